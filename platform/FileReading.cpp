@@ -1,0 +1,148 @@
+#include "FileReading.h"
+
+#include "Exceptions.h"
+#include "Windows1252.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes the descriptor on every way out; closing drops the open-file-description lock.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Converts text in the locale's character set to Windows-1252.
+std::string LocaleToWindows1252(const std::string& text)
+{
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
+        return windows1252::FromUtf8(text);
+    iconv_t cd = iconv_open("UTF-8", codeset);
+    if (cd == iconv_t(-1)) return windows1252::FromUtf8(text);
+    std::string utf8(text.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+    iconv_close(cd);
+    if (result == std::size_t(-1)) return windows1252::FromUtf8(text);
+    utf8.resize(utf8.size() - outLeft);
+    return windows1252::FromUtf8(utf8);
+}
+
+// File names are bytes; they are shown as UTF-8 text would be.
+std::string PathForMessage(const std::string& path) { return windows1252::FromUtf8(path); }
+
+std::string FormatMessage(const char* prefix, const std::string& path, int errorCode)
+{
+    // "<prefix> "%s". %s"
+    return std::string(prefix) + " \"" + PathForMessage(path) + "\". " + SystemErrorText(errorCode);
+}
+
+// Reads until `out` holds `expected` bytes or the file ends; then anything the
+// file grew by since it was measured. Returns 0 or the error code.
+int ReadAll(int fd, std::string& out, std::size_t expected)
+{
+    out.resize(expected);
+    std::size_t done = 0;
+    while (done < expected) {
+        const ssize_t n = ::read(fd, out.data() + done, expected - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    out.resize(done);
+    if (done < expected) return 0;
+    char more[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, more, sizeof more);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        out.append(more, std::size_t(n));
+    }
+}
+
+} // namespace
+
+std::string SystemErrorText(int errorCode)
+{
+    char buffer[512];
+    // The GNU form returns a pointer that may or may not be the buffer.
+    const char* text = strerror_r(errorCode, buffer, sizeof buffer);
+    return LocaleToWindows1252(text != nullptr ? text : "");
+}
+
+EFOpenError FileOpenError(const std::string& path, int errorCode)
+{
+    return EFOpenError(FormatMessage("Impossible d'ouvrir le fichier", path, errorCode));
+}
+
+EReadError FileReadError(const std::string& path, int errorCode)
+{
+    return EReadError(FormatMessage("Erreur de lecture du fichier", path, errorCode));
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    // Non-blocking, so that opening a FIFO or a device never waits for a writer.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) throw FileOpenError(path, errno);
+
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) throw FileOpenError(path, errno);
+    if (S_ISDIR(status.st_mode)) throw FileOpenError(path, EISDIR);
+    if (!S_ISREG(status.st_mode)) throw FileOpenError(path, EINVAL);
+
+    // Deny other writers while the file is read: a writer holding a write lock
+    // keeps us out, and our read lock keeps lock-respecting writers out.
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    if (::fcntl(fd.get(), F_OFD_SETLK, &lock) != 0) throw FileOpenError(path, errno);
+
+    std::string bytes;
+    if (const int error = ReadAll(fd.get(), bytes, std::size_t(status.st_size)); error != 0)
+        throw FileReadError(path, error);
+    return bytes;
+}
+
+std::string ReadWholeDescriptor(int descriptor, const std::string& name)
+{
+    std::string bytes;
+    struct stat status {};
+    std::size_t expected = 0;
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
+        if (position >= 0 && position < status.st_size) expected = std::size_t(status.st_size - position);
+    }
+    if (const int error = ReadAll(descriptor, bytes, expected); error != 0) throw FileReadError(name, error);
+    return bytes;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The rich-text view's document: RTF bytes in through the reader, plain text out.
+
+#include <string>
+#include <string_view>
+
+class QTextDocument;
+
+// Reads RTF bytes into `document`, replacing its contents; false, with the document
+// untouched, when the bytes are not RTF.
+bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document);
+
+// Loads bytes as the rich-text view does: as RTF, or else as plain Windows-1252 text.
+// Throws EStreamError ("Erreur au chargement du flux") when neither works.
+void LoadViewDocument(std::string_view bytes, QTextDocument& document);
+
+// The view's plain text, as 8-bit Windows-1252 text ("?" for what the code page lacks).
+std::string DocumentPlainText(const QTextDocument& document);
+
+// The same text as UTF-8, with nothing replaced.
+std::string DocumentPlainTextUtf8(const QTextDocument& document);

@@ -1,0 +1,84 @@
+#pragma once
+// What the RTF reader reports of a document, in reading order. The reader knows
+// nothing of how a document is shown: a sink builds a view's document, counts, or records.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace rtf {
+
+struct Color
+{
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+enum class Underline { None, Single, Double, Dotted, Dashed, Wave, Thick, Words };
+enum class VerticalPosition { Baseline, Superscript, Subscript };
+enum class Capitals { None, Small, All };
+
+struct CharacterFormat
+{
+    bool bold = false;
+    bool italic = false;
+    bool strikeThrough = false;
+    Underline underline = Underline::None;
+    VerticalPosition verticalPosition = VerticalPosition::Baseline;
+    // \up / \dn raise or lower the text by this many half-points (negative is lower).
+    int baselineOffsetHalfPoints = 0;
+    Capitals capitals = Capitals::None;
+    // The font's name as UTF-8; empty for the view's default face.
+    std::string_view fontFamily;
+    int fontSizeHalfPoints = 24;
+    std::optional<Color> textColor;
+    std::optional<Color> backgroundColor;
+    friend bool operator==(const CharacterFormat&, const CharacterFormat&) = default;
+};
+
+enum class Alignment { Left, Center, Right, Justified };
+
+struct TabStop
+{
+    enum class Kind { Left, Center, Right, Decimal };
+    int positionTwips = 0;
+    Kind kind = Kind::Left;
+    friend bool operator==(const TabStop&, const TabStop&) = default;
+};
+
+struct ParagraphFormat
+{
+    Alignment alignment = Alignment::Left;
+    int leftIndentTwips = 0;
+    int rightIndentTwips = 0;
+    int firstLineIndentTwips = 0;
+    int spaceBeforeTwips = 0;
+    int spaceAfterTwips = 0;
+    // \sl: 0 is single spacing; positive is "at least", negative is "exactly" (in twips);
+    // with \slmult1 it is a multiple of single spacing, 240 being one line.
+    int lineSpacingTwips = 0;
+    bool lineSpacingMultiple = false;
+    std::vector<TabStop> tabStops;
+    friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
+};
+
+// Hidden text (\v) and everything of destinations that are not shown never reach a sink.
+class DocumentSink
+{
+public:
+    virtual ~DocumentSink() = default;
+    // A run of text (UTF-8, never empty) in one character format.
+    virtual void Text(std::string_view utf8, const CharacterFormat& format) = 0;
+    virtual void Tab(const CharacterFormat& format) = 0;
+    // A line break inside a paragraph (\line).
+    virtual void LineBreak(const CharacterFormat& format) = 0;
+    // The end of a paragraph, with the format of the paragraph that it ends.
+    virtual void ParagraphEnd(const ParagraphFormat& format) = 0;
+    // The end of the document, with the format of its last paragraph, which has no break after it.
+    virtual void DocumentEnd(const ParagraphFormat& format) = 0;
+};
+
+} // namespace rtf
