@@ -59,6 +59,18 @@ std::size_t FindNextSpecial(const unsigned char* bytes, std::size_t from, std::s
 
 #endif
 
+// Bytes that end a control word's run of ordinary bytes: its delimiters and the braces.
+constexpr auto kEndsControlWord = [] {
+    struct Table
+    {
+        bool ends[256] = {};
+    } table;
+    for (const unsigned char c : {' ', '\\', '{', '}'}) table.ends[c] = true;
+    table.ends[CR] = true;
+    table.ends[LF] = true;
+    return table;
+}();
+
 int HexDigitValue(unsigned char c) noexcept
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -94,6 +106,11 @@ private:
     //     it is copied unless suppressed or nested deeper than depth 1.
     //  4. PrevChar := c.
     bool Step(unsigned char c);
+
+    // Takes a whole control word that starts at the backslash at `i`, when it is one of
+    // the common forms: a word ended by a space, CR, LF or backslash, or a complete
+    // escape. Gives exactly what Step would give byte by byte; false leaves it to Step.
+    bool TakeControlWord(std::size_t& i);
 
     // Examines ControlWord with the current byte: break and tab keywords at a delimiter,
     // the "\'hh" escape at its fourth byte. False when the escape is malformed.
@@ -212,27 +229,74 @@ bool Converter::Step(unsigned char c)
     return true;
 }
 
+bool Converter::TakeControlWord(std::size_t& i)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
+    const std::size_t size = Source.size();
+    if (i + 1 >= size) return false;
+    const unsigned char second = bytes[i + 1];
+    if (second == '\'') {
+        if (i + 3 >= size) return false;
+        const int high = HexDigitValue(bytes[i + 2]);
+        const int low = HexDigitValue(bytes[i + 3]);
+        if (high < 0 || low < 0) return false;
+        Output.push_back(char(high * 16 + low));
+        PrevChar = bytes[i + 3];
+        i += 4;
+        return true;
+    }
+    // An escaped backslash or brace, or a word ended at once, goes by the literal rules.
+    if (kEndsControlWord.ends[second]) return false;
+    std::size_t end = i + 2;
+    while (end < size && !kEndsControlWord.ends[bytes[end]]) ++end;
+    // A brace inside the word, or the end of the input, goes by the literal rules too.
+    if (end == size || bytes[end] == '{' || bytes[end] == '}') return false;
+
+    const std::string_view word(Source.data() + i, end - i);
+    if (word == "\\par" || word == "\\line" || word == "\\pard") {
+        AppendBreak();
+    } else if (word == "\\tab") {
+        Output.push_back('\t');
+    }
+    if (bytes[end] == '\\') {
+        // The backslash that ends this word starts the next one.
+        PrevChar = bytes[end - 1];
+        i = end;
+    } else {
+        // The space, CR or LF that ends a control word is not copied.
+        PrevChar = bytes[end];
+        i = end + 1;
+    }
+    return true;
+}
+
 bool Converter::Scan()
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
     const std::size_t size = Source.size();
     std::size_t i = 0;
     while (i < size) {
-        std::size_t next = i;
         if (!InControlWord) {
             // Ordinary bytes outside a control word: copied at depth 1 or less, dropped deeper.
-            next = FindNextSpecial<false>(bytes, i, size);
-            if (next > i && GroupDepth <= 1) Output.append(Source.data() + i, next - i);
-        } else if (ControlWordLength >= 4) {
-            // Inside a control word past any keyword or escape: bytes up to the next
-            // delimiter or brace join it without effect.
-            next = FindNextSpecial<true>(bytes, i, size);
-            ControlWordLength += next - i;
-        }
-        if (next > i) {
-            PrevChar = bytes[next - 1];
-            i = next;
-            if (i == size) break;
+            const std::size_t next = FindNextSpecial<false>(bytes, i, size);
+            if (next > i) {
+                if (GroupDepth <= 1) Output.append(Source.data() + i, next - i);
+                PrevChar = bytes[next - 1];
+                i = next;
+                if (i == size) break;
+            }
+            if (bytes[i] == '\\' && PrevChar != '\\' && TakeControlWord(i)) continue;
+        } else if (ControlWordLength >= 5) {
+            // Inside a control word as long as the longest keyword: an escape has ended at
+            // its fourth byte, and a further byte makes every keyword miss, so bytes up to
+            // the next delimiter or brace join it without effect.
+            const std::size_t next = FindNextSpecial<true>(bytes, i, size);
+            if (next > i) {
+                ControlWordLength += next - i;
+                PrevChar = bytes[next - 1];
+                i = next;
+                if (i == size) break;
+            }
         }
         if (!Step(bytes[i])) return false;
         ++i;

@@ -1,0 +1,194 @@
+#include "RtfToPlainText.h"
+
+#include "LiteralRtfToPlainText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    std::string source;
+    std::string expected;
+    bool singleLine = false;
+    std::int32_t maxLen = 0;
+};
+
+std::string Printable(const std::string& bytes)
+{
+    std::string out;
+    for (const unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "<%02X>", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ConverterCase : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(ConverterCase, GivesExpectedBytes)
+{
+    const Case& c = GetParam();
+    const std::string result = RtfToPlainText(c.source, c.singleLine, c.maxLen);
+    EXPECT_EQ(Printable(result), Printable(c.expected)) << "source: " << Printable(c.source);
+    // The literal model agrees on every case of the table.
+    EXPECT_EQ(Printable(literal::RtfToPlainText(c.source, c.singleLine, c.maxLen)), Printable(c.expected));
+}
+
+// Breaks, tabs and the delimiters that let a keyword be recognised.
+const Case kKeywords[] = {
+    {"Empty", "", ""},
+    {"OnlyBlanksAndControls", " \t\r\n \x01\x1F"s, ""},
+    {"FontTableDocument", R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Hello\par World\par})",
+     "Hello\r\nWorld"},
+    {"FontTableDocumentSingleLine", R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Hello\par World\par})",
+     "Hello World", true},
+    {"TwoBreaks", R"({\rtf1\ansi Hello\par\par World})", "Hello\r\n\r\nWorld"},
+    {"TwoBreaksSingleLine", R"({\rtf1\ansi Hello\par\par World})", "Hello  World", true},
+    {"PardIsBreak", R"({\rtf1 A\pard\plain B})", "A\r\nB"},
+    {"LineIsBreak", R"({\rtf1 A\line B})", "A\r\nB"},
+    {"Tab", R"({\rtf1 a\tab b})", "a\tb"},
+    {"KeywordBeforeBraceProducesNothing", R"({\rtf1 a\par})", "a"},
+    {"KeywordAtEndProducesNothing", R"(a\par)", "a"},
+    {"KeywordSwallowsTextUpToDelimiter", R"(a\par;b)", "a"},
+    {"CaseMatters", R"(a\PAR b)", "ab"},
+    {"ParameterMakesOtherWord", R"(a\par0 b)", "ab"},
+    {"TabDoesNotEndControlWord", "a\\par\tb", "a"},
+    {"CrEndsKeywordLfCopiedAtTop", "a\\par\r\nb", "a\r\n\nb"},
+    {"CrEndsKeywordLfDroppedInGroup", "{a\\par\r\nb}", "a\r\nb"},
+    {"EachControlWordTakesOneSpace", R"(a\b bold\b0  c)", "abold c"},
+    {"SpaceAfterKeywordStopsTrim", "a \\par  ", "a \r\n "},
+    {"SpaceAfterKeywordSingleLine", "a \\par  ", "a   ", true},
+    {"TrailingBreakTrimmed", "x\\par ", "x"},
+    {"TrailingSpaceKeptSingleLine", "x\\par ", "x ", true},
+};
+INSTANTIATE_TEST_SUITE_P(Keywords, ConverterCase, testing::ValuesIn(kKeywords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Groups, depth and the literal backslash and braces.
+const Case kGroups[] = {
+    {"NestedGroupDropped", R"({\rtf1 plain {\b bold} more})", "plain  more"},
+    {"BreakAtDepthTwoThenTrimmed", R"({{a\par b}})", ""},
+    {"DepthOneAndTopCopied", "{a}{{b}}c", "ac"},
+    {"NegativeDepthCopies", "}}a{", "a"},
+    {"EscapedBraces", R"(\{x\})", "{x}"},
+    {"EscapedBackslash", R"(a\\b)", "a\\b"},
+    {"FourBackslashesGiveThree", R"(\\\\)", R"(\\\)"},
+    {"ThreeBackslashesBeforeKeyword", R"(\\\par x)", R"(\\par x)"},
+    {"BraceJoinsControlWord", R"(\b{x)", ""},
+    {"LinesAtTopUnchanged", "line1\r\nline2", "line1\r\nline2"},
+    {"LinesInGroupJoined", "{line1\r\nline2}", "line1line2"},
+    {"BraceAfterEscapedBackslashIsLiteral", R"(a\\{b)", "a\\{b"},
+    {"ClosingBraceInsideControlWordCloses", R"({{\x} y})", "y"},
+    {"TextAfterBraceStaysInControlWord", R"({{\x}y})", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Groups, ConverterCase, testing::ValuesIn(kGroups),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The hexadecimal escape, its zero-byte fourth place and the early stop.
+const Case kEscapes[] = {
+    {"EscapeInFontTableReachesOutput", R"({\fonttbl{\f0\fnil Caf\'e9;}})", "\xE9"},
+    {"EscapeDecodedAtFourthByte", R"(x\'41yz)", "xAyz"},
+    {"UpperHex", R"(x\'E9y)", "x\xE9y"},
+    {"LowerHex", R"(x\'e9y)", "x\xE9y"},
+    {"CutBySpace", R"(x\'4 y)", "xy"},
+    {"CutByEnd", R"(x\'4)", "x"},
+    {"CutByBackslash", R"(\'4\'41)", "A"},
+    {"ZeroValue", R"(x\'00y)", "x\0y"s},
+    {"ZeroFourthByteEndsNumber", "a\\'a\0b"s, "a\nb"},
+    {"ZeroThirdByteStops", "a\\'\0ab"s, "a"},
+    {"BadDigitStopsWithoutTrim", R"( x \'zz)", " x "},
+    {"BadDigitInGroup", R"({\rtf1 x\'zz y})", "x"},
+    {"BadDigitSkipsCut", R"(abcdef\'zz)", "abcdef", false, 3},
+    {"BraceInEscapeStopsClosing", R"(x\'4}y)", "x"},
+    {"BraceInEscapeStopsOpening", R"(x\'{41)", "x"},
+    {"EscapeNotDelimiterKeywordAfter", R"(a\'41\par b)", "aA\r\nb"},
+};
+INSTANTIATE_TEST_SUITE_P(Escapes, ConverterCase, testing::ValuesIn(kEscapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The two trims and the cut.
+const Case kFinishing[] = {
+    {"TrailingControlsKeptBehindSpace", "trail\r\n\t ", "trail\r\n\t "},
+    {"HighBytesNeverTrimmed", "\x80\xA0x\xFF", "\x80\xA0x\xFF"},
+    {"LeadingControlsAndSpacesTrimmed", "\x01 \t\nx", "x"},
+    {"ZeroBytesTrimmedAtEnd", "x\0\0"s, "x"},
+    {"ZeroByteInsideKept", "a\0b"s, "a\0b"s},
+    {"CutWithEllipsis", "Hello world", "Hello...", false, 5},
+    {"ExactLengthKeptWhole", "Hello", "Hello", false, 5},
+    {"CutOneShort", "Hello", "Hell...", false, 4},
+    {"ZeroMeansNoLimit", "Hello", "Hello", false, 0},
+    {"NegativeMeansNoLimit", "Hello", "Hello", false, -1},
+    {"NoTrimAfterCut", "ab  cd", "ab ...", false, 3},
+    {"CutAfterTrims", "  abcdef", "abcde...", false, 5},
+};
+INSTANTIATE_TEST_SUITE_P(Finishing, ConverterCase, testing::ValuesIn(kFinishing),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random inputs built from the pieces that the rules care about, long enough that
+// the bulk paths take runs of every kind.
+std::string RandomSource(std::mt19937& random)
+{
+    static const char* const kPieces[] = {
+        "\\", "\\\\", "{", "}", "\\{", "\\}", "\\par", "\\line", "\\pard", "\\tab", "\\par0", "\\PAR",
+        "\\'", "\\'4", "\\'41", "\\'e9", "\\'zz", "\\'a", "\\b", "\\fonttbl", " ", "  ", "\r", "\n",
+        "\r\n", "\t", "abc", "x", "The quick brown fox jumps over the lazy dog", "\x80", "\xE9", "\xFF",
+        ";", "0", "\\longcontrolwordwithoutend",
+    };
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces));
+    std::uniform_int_distribution<int> length(0, 120);
+    std::string source;
+    const int count = length(random);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t p = piece(random);
+        if (p == std::size(kPieces)) {
+            source += '\0';
+        } else {
+            source += kPieces[p];
+        }
+    }
+    return source;
+}
+
+TEST(ConverterDifferential, FastPathMatchesLiteralRules)
+{
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> maxLen(-2, 40);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string source = RandomSource(random);
+        const bool singleLine = (round & 1) != 0;
+        const std::int32_t limit = (round % 3 == 0) ? maxLen(random) : 0;
+        const std::string expected = literal::RtfToPlainText(source, singleLine, limit);
+        const std::string actual = RtfToPlainText(source, singleLine, limit);
+        ASSERT_EQ(Printable(actual), Printable(expected))
+            << "seed " << seed << ", round " << round << ", source " << Printable(source);
+    }
+}
+
+TEST(ConverterMemory, ResultNeverOutgrowsOneReservation)
+{
+    // A document made only of keywords and escapes gives the most output per byte.
+    std::string source;
+    for (int i = 0; i < 1000; ++i) source += "\\par\r\n\\tab\\'41\\\\{}";
+    const std::string result = RtfToPlainText(source, false, 0);
+    EXPECT_LE(result.capacity(), source.size() + 3 + 15);
+}
+
+} // namespace
