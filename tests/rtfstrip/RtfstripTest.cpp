@@ -1,0 +1,209 @@
+// rtfstrip run as a process: exact bytes in and out, exit codes, messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/stat.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct ProcessResult
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs rtfstrip with `arguments`, feeding `input` on standard input.
+ProcessResult RunStrip(const std::vector<std::string>& arguments, const std::string& input = "")
+{
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(RTFSTRIP_PATH));
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        setenv("LC_ALL", "C", 1);
+        execv(RTFSTRIP_PATH, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    ProcessResult run;
+    std::size_t written = 0;
+    pollfd fds[3] = {{in[1], POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    if (input.empty()) {
+        close(in[1]);
+        fds[0].fd = -1;
+    }
+    while (fds[1].fd >= 0 || fds[2].fd >= 0) {
+        if (poll(fds, 3, 10000) <= 0) break;
+        if (fds[0].fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR))) {
+            const ssize_t n = write(in[1], input.data() + written, input.size() - written);
+            if (n > 0) written += std::size_t(n);
+            if (n < 0 || written == input.size()) {
+                close(in[1]);
+                fds[0].fd = -1;
+            }
+        }
+        for (int k = 1; k < 3; ++k) {
+            if (fds[k].fd >= 0 && (fds[k].revents & (POLLIN | POLLHUP))) {
+                char buffer[65536];
+                const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    close(fds[k].fd);
+                    fds[k].fd = -1;
+                } else {
+                    (k == 1 ? run.out : run.err).append(buffer, std::size_t(n));
+                }
+            }
+        }
+    }
+    if (fds[0].fd >= 0) close(in[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+class Rtfstrip : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("rtfstrip-test-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(Rtfstrip, WritesTheConvertersExactBytes)
+{
+    // Zero bytes and high bytes pass through untouched; the escape's byte is not recoded.
+    const std::string file = WriteFile("a.rtf", "{\\rtf1 caf\\'e9 \\'00x\x80\\par y}"s);
+    const ProcessResult run = RunStrip({file});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "caf\xE9 \0x\x80\r\ny"s);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Rtfstrip, OptionsAndStandardInput)
+{
+    const std::string document = "{\\rtf1 Hello\\par World caf\\'e9\\'80}";
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string expected;
+    } cases[] = {
+        {{}, "Hello\r\nWorld caf\xE9\x80"},
+        {{"-"}, "Hello\r\nWorld caf\xE9\x80"},
+        {{"--single-line"}, "Hello World caf\xE9\x80"},
+        {{"--max-len", "5"}, "Hello..."},
+        {{"--max-len=-1"}, "Hello\r\nWorld caf\xE9\x80"},
+        {{"--utf8", "--single-line"}, "Hello World caf\xC3\xA9\xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = RunStrip(c.arguments, document);
+        EXPECT_EQ(run.exitCode, 0) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.out, c.expected) << testing::PrintToString(c.arguments);
+    }
+}
+
+TEST_F(Rtfstrip, Utf8MapsTheUndefinedBytesToControls)
+{
+    const ProcessResult run = RunStrip({"--utf8"}, "\x81\x8D\x8F\x90\x9D");
+    EXPECT_EQ(run.out, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+}
+
+TEST_F(Rtfstrip, FilesThatCannotBeRead)
+{
+    const std::string missing = (folder_ / "missing.rtf").string();
+    ProcessResult run = RunStrip({missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "rtfstrip: Impossible d'ouvrir le fichier \"" + missing + "\". No such file or directory\n");
+
+    run = RunStrip({folder_.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "rtfstrip: Impossible d'ouvrir le fichier \"" + folder_.string() + "\". Is a directory\n");
+
+    // A FIFO with no writer is refused at once, never waited on.
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    run = RunStrip({fifo});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Impossible d'ouvrir le fichier"), std::string::npos);
+}
+
+TEST_F(Rtfstrip, BadCommandLines)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--bogus"}, {"--max-len"}, {"--max-len", "x"}, {"--max-len", "2147483648"},
+          {"a", "b"}}) {
+        const ProcessResult run = RunStrip(arguments);
+        EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find("usage: rtfstrip"), std::string::npos);
+    }
+    EXPECT_EQ(RunStrip({"--max-len", "-2147483648"}, "x").exitCode, 0);
+}
+
+TEST_F(Rtfstrip, HelpAndVersion)
+{
+    ProcessResult run = RunStrip({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("Usage: rtfstrip [OPTION]... [FILE]\n", 0), 0u);
+    run = RunStrip({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "rtfstrip (rtfprism) 1.0.0.0\n");
+}
+
+TEST_F(Rtfstrip, OutputThatCannotBeWrittenFails)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        dup2(full, 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        const char* argv[] = {RTFSTRIP_PATH, "--version", nullptr};
+        execv(RTFSTRIP_PATH, const_cast<char**>(argv));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// rtfstrip: the converter as a command-line filter.
+
+#include "Options.h"
+
+#include "Exceptions.h"
+#include "FileReading.h"
+#include "RtfToPlainText.h"
+#include "Windows1252.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#ifndef RTFPRISM_VERSION
+#define RTFPRISM_VERSION "1.0.0.0"
+#endif
+
+namespace {
+
+// Messages are Windows-1252 inside the system; a terminal reads UTF-8.
+void Complain(const std::string& message)
+{
+    const std::string line = "rtfstrip: " + windows1252::ToUtf8(message) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+std::string ReadInput(const std::string& file)
+{
+    if (file.empty() || file == "-") return ReadWholeDescriptor(STDIN_FILENO, "-");
+    return ReadWholeFile(file);
+}
+
+// Writes every byte or says why not; a closed pipe or a full disk is a failure.
+bool WriteAll(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Complain("Erreur d'\xE9" "criture de la sortie. " + SystemErrorText(errno));
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+std::string Strip(const StripOptions& options, const std::string& input)
+{
+    switch (options.source) {
+    case StripOptions::Source::File:
+        break;
+    case StripOptions::Source::RichTextView:
+    case StripOptions::Source::RichTextViewText:
+        throw Exception("Cette version de rtfstrip ne lit pas encore la vue");
+    }
+    const Text result = RtfToPlainText(input, options.singleLine, options.maxLen);
+    return options.utf8 ? windows1252::ToUtf8(result) : result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    // A closed pipe is reported as a write error, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    const auto options = ParseStripOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "rtfstrip: %s (%s)\n", error.c_str(), kStripUsage);
+        return 2;
+    }
+    if (options->help) return WriteAll(kStripHelp) ? 0 : 1;
+    if (options->version) return WriteAll("rtfstrip (rtfprism) " RTFPRISM_VERSION "\n") ? 0 : 1;
+
+    try {
+        const std::string input = ReadInput(options->file);
+        return WriteAll(Strip(*options, input)) ? 0 : 1;
+    } catch (const Exception& failure) {
+        Complain(failure.Message());
+    } catch (const std::bad_alloc&) {
+        Complain("M\xE9moire insuffisante");
+    }
+    return 1;
+}
