@@ -1,0 +1,39 @@
+"""Takes a PNG of the whole screen with the program's window on it.
+
+Usage: screenshot.py PROGRAM OUTPUT.png [FILE]
+With FILE, the shot shows it loaded through Button1 and the dialog, as a
+person would open it.
+"""
+
+import os
+import sys
+import time
+
+from xsession import BUTTON1, START_TIMEOUT, Session
+# The program paints on its own time after its window appears; nothing
+# outside it tells when it is done, so the shot waits a moment.
+SETTLE_SECONDS = 1.0
+
+
+def main(program, output, document=None):
+    with Session() as x:
+        _, env = x.empty_home()
+        app = x.start(program, env)
+        window = app.window("Form1", START_TIMEOUT)
+        x.wait_active(window, "the main window")
+        if document:
+            x.click(window, *BUTTON1)
+            dialog = app.window("Ouvrir")
+            x.wait_active(dialog, "the file dialog")
+            x.type_text(os.path.abspath(document))
+            x.key("Return")
+            app.wait_gone(dialog, "the file dialog")
+        time.sleep(SETTLE_SECONDS)
+        x.screenshot(output)
+    print(output)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__.strip())
+    main(*sys.argv[1:])

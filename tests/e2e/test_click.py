@@ -1,0 +1,103 @@
+"""A click on Button1 of the real program, driven as a person would with xdotool.
+
+Usage: test_click.py PROGRAM [unittest options]
+"""
+
+import os
+import sys
+import unittest
+
+from xsession import BUTTON1, MEMO1, MEMO2, RICHEDIT1, START_TIMEOUT, Session, wait_for, written
+
+PROGRAM = None
+
+# Windows-1252 throughout: an escaped and a raw 8-bit letter, a nested group
+# that the reader shows and the converter would drop, lone LF line ends.
+DOCUMENT = (b"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+            b"\\f0 Caf\\'e9 {\\b gras}\\par\n"
+            b"Ligne deux : d\xe9j\xe0\\par\n"
+            b"}")
+DOCUMENT_TEXT = "Café gras\nLigne deux : déjà"
+
+
+class Click(unittest.TestCase):
+    def test_open_a_file_then_a_missing_one_then_cancel(self):
+        with Session() as x:
+            home, env = x.empty_home()
+            document = os.path.join(x.scratch, "document.rtf")
+            with open(document, "wb") as f:
+                f.write(DOCUMENT)
+            missing = os.path.join(x.scratch, "missing.rtf")
+
+            app = x.start(PROGRAM, env)
+            window = app.window("Form1", START_TIMEOUT)
+            x.wait_active(window, "the main window")
+
+            # An existing file: the dialog closes and the three views show it.
+            dialog = self.open_dialog(x, app, window)
+            self.assert_centred(x, dialog)
+            x.type_text(document)
+            x.key("Return")
+            app.wait_gone(dialog, "the file dialog")
+            self.assertEqual(x.copy_text(window, *MEMO1), DOCUMENT.decode("cp1252"))
+            self.assertEqual(x.copy_text(window, *RICHEDIT1).strip(), DOCUMENT_TEXT)
+            self.assertEqual(x.copy_text(window, *MEMO2), DOCUMENT_TEXT)
+            self.assertEqual(x.search("Rtfprism", app.pid), [], "no error box")
+
+            # The very next click opens the dialog again, its name box holding
+            # the path just confirmed; a missing file brings the error box,
+            # titled with the application's title, over a window that stays.
+            dialog = self.open_dialog(x, app, window)
+            self.assertIn(x.copy_text(), [document, os.path.basename(document)])
+            x.type_text(missing)
+            x.key("Return")
+            error_box = app.window("Rtfprism")
+            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG",
+                          x.property_atoms(error_box, "_NET_WM_WINDOW_TYPE"))
+            x.wait_active(error_box, "the error box")
+            x.key("Return")
+            app.wait_gone(error_box, "the error box")
+            self.assertTrue(x.is_viewable(window))
+            self.assertEqual(x.copy_text(window, *MEMO1), DOCUMENT.decode("cp1252"),
+                             "Memo1 unchanged by the failed load")
+
+            # And once more after the error box: cancelling changes nothing.
+            dialog = self.open_dialog(x, app, window)
+            x.key("Escape")
+            app.wait_gone(dialog, "the file dialog")
+            self.assertEqual(x.copy_text(window, *MEMO2), DOCUMENT_TEXT)
+
+            x.activate(window)
+            x.key("alt+F4")
+            self.assertEqual(app.wait_exit(), 0, app.log())
+            self.assertEqual(written(env), {})
+
+    def open_dialog(self, x, app, window):
+        x.click(window, *BUTTON1)
+        dialog = app.window("Ouvrir")
+        x.wait_active(dialog, "the file dialog")
+        return dialog
+
+    def assert_centred(self, x, dialog):
+        """Centred across the screen, a third of the free height above it.
+
+        Whether the program centres its frame or its client area is its own
+        affair: allow the frame's height on the vertical."""
+        _, _, work_width, work_height = x.property_numbers("root", "_NET_WORKAREA")[:4]
+        frame = x.property_numbers(dialog, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+
+        def placed():
+            left, top, width, height = x.outer_geometry(dialog)
+            return (abs(left + width / 2 - work_width / 2) <= 1
+                    and abs(top - (work_height - height) / 3) <= frame[2] + frame[3])
+        try:
+            wait_for("the dialog to be placed", placed)
+        except Exception:
+            self.fail(f"dialog at {x.outer_geometry(dialog)} on a {work_width}x{work_height} work area")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__.strip())
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

@@ -1,0 +1,392 @@
+"""A private X display for driving the real program from outside.
+
+Each session starts its own Xvfb (which picks a free display number itself, so
+parallel test runs never meet), optionally openbox as the window manager, and
+stops all of it on the way out, whatever happened. Every wait is bounded: a
+test that finds its window missing fails with what it last saw instead of
+hanging a CI run.
+"""
+
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN = (1280, 1024)
+
+# Points of the main window's client area: the middle of Button1, and a point
+# inside each view away from its scroll bars.
+BUTTON1 = (8 + 75 // 2, 16 + 25 // 2)
+RICHEDIT1 = (200, 280)
+MEMO1 = (560, 290)
+MEMO2 = (870, 290)
+
+# The folders that a run must leave as empty as it found them.
+WRITABLE_FOLDERS = ["HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                    "XDG_STATE_HOME", "XDG_RUNTIME_DIR"]
+
+# Generous bounds for a sanitizer build on a loaded two-core machine.
+START_TIMEOUT = 30.0
+STEP_TIMEOUT = 10.0
+POLL_INTERVAL = 0.05
+
+
+class Failure(Exception):
+    """A check that did not hold; the message says what was expected and seen."""
+
+
+def _die_with_parent():
+    # A harness killed outright (a CTest timeout) must not leave its X server
+    # or the program behind: the kernel ends each child when the harness goes.
+    libc = ctypes.CDLL(None, use_errno=True)
+    PR_SET_PDEATHSIG = 1
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _raise_on_termination(signum, _frame):
+    raise SystemExit(128 + signum)
+
+
+signal.signal(signal.SIGTERM, _raise_on_termination)
+signal.signal(signal.SIGHUP, _raise_on_termination)
+
+
+def wait_for(what, probe, timeout=STEP_TIMEOUT):
+    """Polls probe() until it returns something truthy, and returns that.
+
+    On time-out, fails with what, and with probe's last result when it has
+    something to say (a geometry seen, a window list)."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(POLL_INTERVAL)
+
+
+def wait_equal(what, read, expected, timeout=STEP_TIMEOUT):
+    """Polls read() until it gives expected; fails with the last value it gave."""
+    seen = []
+
+    def probe():
+        seen[:] = [read()]
+        return seen[0] == expected
+    try:
+        wait_for(what, probe, timeout)
+    except Failure:
+        raise Failure(f"{what}: expected {expected!r}, last saw {seen[0]!r}") from None
+
+
+def written(env):
+    """What a run left in its writable folders, as {variable: [relative paths]}."""
+    found = {}
+    for variable in WRITABLE_FOLDERS:
+        folder = env[variable]
+        for root, dirs, files in os.walk(folder):
+            for name in dirs + files:
+                found.setdefault(variable, []).append(
+                    os.path.relpath(os.path.join(root, name), folder))
+    return found
+
+
+class Program:
+    """The program under test, started with a clean environment on the session's display."""
+
+    def __init__(self, session, path, env):
+        self.session = session
+        self.path = path
+        self.log_path = os.path.join(session.scratch, f"{os.path.basename(path)}.log")
+        self._log = open(self.log_path, "wb")
+        self.process = subprocess.Popen(
+            [path], env=env, cwd=session.scratch, stdin=subprocess.DEVNULL,
+            stdout=self._log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def log(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def window(self, title, timeout=STEP_TIMEOUT):
+        """The id of this program's visible window whose title is exactly title."""
+        def probe():
+            if not self.alive():
+                raise Failure(f"the program ended (code {self.process.returncode}) while "
+                              f"waiting for its window {title!r}; its output:\n{self.log()}")
+            ids = self.session.search(title, self.pid)
+            return ids[0] if ids else None
+        return wait_for(f"a window titled {title!r}", probe, timeout)
+
+    def wait_gone(self, window, what, timeout=STEP_TIMEOUT):
+        wait_for(f"{what} to close", lambda: not self.session.is_viewable(window), timeout)
+
+    def wait_exit(self, timeout=STEP_TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout:g} s") from None
+
+    def stop(self):
+        if self.alive():
+            self.process.kill()
+            self.process.wait()
+        self._log.close()
+
+
+class Session:
+    """Xvfb, openbox and the helpers that look at and drive windows on them."""
+
+    def __init__(self, window_manager=True):
+        self.scratch = tempfile.mkdtemp(prefix="rtfprism-e2e-")
+        self._children = []
+        self._programs = []
+        try:
+            self._start_server()
+            if window_manager:
+                self._start_window_manager()
+        except BaseException:
+            self.close()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    # Starting and stopping.
+
+    def _spawn(self, args, env, log_name, pass_fds=()):
+        with open(os.path.join(self.scratch, log_name), "wb") as log:
+            child = subprocess.Popen(args, env=env, cwd=self.scratch, stdin=subprocess.DEVNULL,
+                                     stdout=log, stderr=subprocess.STDOUT,
+                                     preexec_fn=_die_with_parent, pass_fds=pass_fds)
+        self._children.append(child)
+        return child
+
+    def _start_server(self):
+        read_end, write_end = os.pipe()
+        try:
+            server = self._spawn(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                 "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+                {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}, "xvfb.log", (write_end,))
+            os.close(write_end)
+            write_end = -1
+            number = b""
+            deadline = time.monotonic() + START_TIMEOUT
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise Failure("Xvfb did not report its display in time")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise Failure(f"Xvfb ended (code {server.poll()}) before reporting a display")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+        self.display = ":" + number.decode().strip()
+        self.tool_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
+                         "HOME": self._folder("tools-home")}
+
+    def _start_window_manager(self):
+        # openbox has a home of its own: whatever it keeps must never be
+        # mistaken for something the program wrote.
+        home = self._folder("wm-home")
+        env = dict(self.tool_env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
+        self._spawn(["openbox", "--sm-disable"], env, "openbox.log")
+
+        def managing():
+            check = self.xprop("-root", "_NET_SUPPORTING_WM_CHECK")
+            match = re.search(r"window id # (0x[0-9a-f]+)", check)
+            return match and "Openbox" in self.xprop("-id", match.group(1), "_NET_WM_NAME")
+        wait_for("openbox to manage the screen", managing, START_TIMEOUT)
+
+    def _folder(self, name, mode=0o755):
+        path = os.path.join(self.scratch, name)
+        os.makedirs(path, mode=mode, exist_ok=True)
+        return path
+
+    def close(self):
+        for program in self._programs:
+            program.stop()
+        for child in reversed(self._children):
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(2)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    # The program.
+
+    def empty_home(self, name="home"):
+        """A home folder with the XDG folders inside it, all empty, for the program.
+
+        Returns (home, environment): the environment is the whole of what the
+        program gets, so nothing of the caller's desktop leaks into a run."""
+        home = self._folder(name)
+        env = {"PATH": "/usr/bin:/bin", "DISPLAY": self.display, "HOME": home, "LANG": "C.UTF-8",
+               # The sanitizer build's libraries hold memory to the end on purpose.
+               "ASAN_OPTIONS": "detect_leaks=0"}
+        for variable, folder in [("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
+                                 ("XDG_CACHE_HOME", ".cache"), ("XDG_STATE_HOME", ".local/state"),
+                                 ("XDG_RUNTIME_DIR", "runtime")]:
+            path = os.path.join(self.scratch, name + "-" + folder.replace("/", "-").lstrip("."))
+            os.makedirs(path, mode=0o700)
+            env[variable] = path
+        return home, env
+
+    def start(self, path, env):
+        program = Program(self, path, env)
+        self._programs.append(program)
+        return program
+
+    def named_copy(self, program_path, name):
+        """The program under another file name (a hard link where it can be one)."""
+        copy = os.path.join(self._folder("bin"), name)
+        try:
+            os.link(program_path, copy)
+        except OSError:
+            shutil.copy2(program_path, copy)
+        return copy
+
+    # Looking at windows.
+
+    def run(self, *args, timeout=STEP_TIMEOUT, check=True):
+        try:
+            done = subprocess.run(args, env=self.tool_env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{args[0]} did not answer within {timeout:g} s") from None
+        if check and done.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed: {done.stderr.decode(errors='replace')}")
+        return done.stdout.decode("utf-8", "replace")
+
+    def xprop(self, *args):
+        return self.run("xprop", *args, check=False)
+
+    def search(self, title, pid):
+        """Ids of pid's viewable windows titled exactly title."""
+        pattern = "^" + re.escape(title) + "$"
+        out = self.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                       "--name", pattern, check=False)
+        return [int(line) for line in out.split()]
+
+    def is_viewable(self, window):
+        info = self.run("xwininfo", "-id", str(window), check=False)
+        return "IsViewable" in info
+
+    @staticmethod
+    def _target(window):
+        return ["-root"] if window == "root" else ["-id", str(window)]
+
+    def property_strings(self, window, name):
+        """The strings of a text property (WM_CLASS has two), [] when it is absent."""
+        out = self.xprop(*self._target(window), name)
+        if "=" not in out:
+            return []
+        return re.findall(r'"((?:[^"\\]|\\.)*)"', out.split("=", 1)[1])
+
+    def property_numbers(self, window, name):
+        out = self.xprop(*self._target(window), name)
+        if "=" not in out:
+            return []
+        return [int(n) for n in re.findall(r"-?\d+", out.split("=", 1)[1])]
+
+    def property_atoms(self, window, name):
+        out = self.xprop(*self._target(window), name)
+        if "=" not in out:
+            return []
+        return [atom.strip() for atom in out.split("=", 1)[1].split(",")]
+
+    def outer_geometry(self, window):
+        """(left, top, width, height) of the window with the frame the manager drew."""
+        info = self.run("xwininfo", "-id", str(window))
+        field = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        left, top = field("Absolute upper-left X"), field("Absolute upper-left Y")
+        width, height = field("Width"), field("Height")
+        extents = self.property_numbers(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+        frame_left, frame_right, frame_top, frame_bottom = extents
+        return (left - frame_left, top - frame_top,
+                width + frame_left + frame_right, height + frame_top + frame_bottom)
+
+    def active_window(self):
+        out = self.run("xdotool", "getactivewindow", check=False).strip()
+        return int(out) if out.isdigit() else None
+
+    # Driving windows.
+
+    def activate(self, window):
+        """Gives window the input focus through the manager, as a click on it would."""
+        self.run("xdotool", "windowactivate", str(window), check=False)
+        wait_for("the window to become active", lambda: self.active_window() == window)
+
+    def wait_active(self, window, what):
+        wait_for(f"{what} to become active", lambda: self.active_window() == window)
+
+    def click(self, window, x, y):
+        """A left click at (x, y) of window's client area."""
+        self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
+
+    def key(self, *keys):
+        self.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type_text(self, text):
+        self.run("xdotool", "type", "--delay", "5", text, timeout=STEP_TIMEOUT + len(text) * 0.05)
+
+    def copy_text(self, window=None, x=0, y=0):
+        """What a person gets by clicking at (x, y) of window, selecting all and copying.
+
+        With no window, it copies from wherever the keyboard focus already is.
+        A stand-in owner holds the clipboard first, so the text read afterwards
+        is known to come from this copy and not from an earlier one."""
+        sentinel = subprocess.Popen(
+            ["xclip", "-quiet", "-in", "-selection", "clipboard"], env=self.tool_env,
+            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        try:
+            sentinel.stdin.write(b"rtfprism-e2e-sentinel")
+            sentinel.stdin.close()
+            wait_for("the clipboard to take the sentinel",
+                     lambda: self._clipboard() == "rtfprism-e2e-sentinel")
+            if window is not None:
+                self.click(window, x, y)
+            self.key("ctrl+a")
+            self.key("ctrl+c")
+            # The stand-in ends once the program has taken the clipboard over;
+            # with nothing to copy it never does, and the copy is empty.
+            try:
+                wait_for("the program to take the clipboard", lambda: sentinel.poll() is not None)
+            except Failure:
+                return ""
+        finally:
+            if sentinel.poll() is None:
+                sentinel.kill()
+            sentinel.wait()
+        return self._clipboard()
+
+    def _clipboard(self):
+        return self.run("xclip", "-out", "-selection", "clipboard", "-target", "UTF8_STRING",
+                        check=False, timeout=5)
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path, timeout=30)
