@@ -3,10 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <malloc.h>
 #include <cstring>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,14 +86,20 @@ void Convert(benchmark::State& state, const std::string& document)
 
 void Copy(benchmark::State& state, const std::string& document)
 {
-    std::vector<char> destination(document.size());
-    std::memset(destination.data(), 1, destination.size());
+    // The destination sits at the same offset within a page as the document: memcpy is at
+    // its fastest then on this machine (several times slower at some other offsets), so
+    // the ratio is the harder one to meet.
+    const std::size_t size = document.size();
+    const std::unique_ptr<char, decltype(&std::free)> block(static_cast<char*>(std::aligned_alloc(4096, size + 8192)),
+                                                      &std::free);
+    char* destination = block.get() + reinterpret_cast<std::uintptr_t>(document.data()) % 4096;
+    std::memset(destination, 1, size);
     for (auto _ : state) {
-        std::memcpy(destination.data(), document.data(), document.size());
-        benchmark::DoNotOptimize(destination.data());
+        std::memcpy(destination, document.data(), size);
+        benchmark::DoNotOptimize(destination);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(document.size()));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
 }
 
 // memcpy into a newly allocated result, as a first conversion writes into fresh pages.

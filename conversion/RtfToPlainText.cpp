@@ -1,6 +1,7 @@
 #include "RtfToPlainText.h"
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #if defined(__SSE2__)
@@ -12,52 +13,10 @@ namespace {
 constexpr unsigned char CR = 0x0D;
 constexpr unsigned char LF = 0x0A;
 
-// Finding the next byte that the rules must look at. Every other byte is copied or
-// dropped by the group depth alone (outside a control word), or joins the control word
-// without effect (inside a long one), so runs of them are taken in one step.
-#if defined(__SSE2__)
-
-template <bool StopAtSpace>
-std::size_t FindNextSpecial(const unsigned char* bytes, std::size_t from, std::size_t size) noexcept
-{
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i cr = _mm_set1_epi8(char(CR));
-    const __m128i lf = _mm_set1_epi8(char(LF));
-    const __m128i space = _mm_set1_epi8(' ');
-    std::size_t i = from;
-    while (i + 16 <= size) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, open)),
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, close),
-                         _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
-        if constexpr (StopAtSpace) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, space));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return i + std::size_t(__builtin_ctz(unsigned(mask)));
-        i += 16;
-    }
-    for (; i < size; ++i) {
-        const unsigned char c = bytes[i];
-        if (c == '\\' || c == '{' || c == '}' || c == CR || c == LF || (StopAtSpace && c == ' ')) return i;
-    }
-    return size;
-}
-
-#else
-
-template <bool StopAtSpace>
-std::size_t FindNextSpecial(const unsigned char* bytes, std::size_t from, std::size_t size) noexcept
-{
-    for (std::size_t i = from; i < size; ++i) {
-        const unsigned char c = bytes[i];
-        if (c == '\\' || c == '{' || c == '}' || c == CR || c == LF || (StopAtSpace && c == ' ')) return i;
-    }
-    return size;
-}
-
-#endif
+// Output never runs ahead of the source: every source byte gives at most one output
+// byte, and a keyword of four bytes or more gives at most two. The slack lets a run be
+// copied in whole 16-byte pieces, and covers the three bytes of the cut's "...".
+constexpr std::size_t kOutputSlack = 16;
 
 // Bytes that end a control word's run of ordinary bytes: its delimiters and the braces.
 constexpr auto kEndsControlWord = [] {
@@ -79,17 +38,68 @@ int HexDigitValue(unsigned char c) noexcept
     return -1;
 }
 
-// The state of one conversion, under the names the rules give it.
+#if defined(__SSE2__)
+
+// The bytes of a 16-byte piece that the rules must look at outside a control word. CR
+// and LF matter only at depth 1, the one depth where they are dropped while the text
+// around them is copied: deeper, everything is dropped; at 0 or less, they are copied.
+template <bool LineEndsMatter>
+inline unsigned SpecialMask(__m128i chunk) noexcept
+{
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')),
+                                _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('{')),
+                                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8('}'))));
+    if constexpr (LineEndsMatter)
+        hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(char(CR))),
+                                               _mm_cmpeq_epi8(chunk, _mm_set1_epi8(char(LF)))));
+    return unsigned(_mm_movemask_epi8(hits));
+}
+
+#endif
+
+// Copies (when `copy`) or skips the ordinary bytes from `i`; returns the index of the next
+// byte that the rules must look at, or `size`. Each piece is stored whole and the cursor
+// moves past its ordinary bytes only: the buffer's slack takes what a store writes beyond them.
+template <bool LineEndsMatter>
+inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, std::size_t size, bool copy,
+                                   char*& out) noexcept
+{
+#if defined(__SSE2__)
+    while (i + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const unsigned mask = SpecialMask<LineEndsMatter>(chunk);
+        if (copy) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
+        if (mask != 0) {
+            const auto ordinary = std::size_t(__builtin_ctz(mask));
+            if (copy) out += ordinary;
+            return i + ordinary;
+        }
+        if (copy) out += 16;
+        i += 16;
+    }
+#endif
+    for (; i < size; ++i) {
+        const unsigned char c = bytes[i];
+        if (c == '\\' || c == '{' || c == '}' || (LineEndsMatter && (c == CR || c == LF))) break;
+        if (copy) *out++ = char(c);
+    }
+    return i;
+}
+
+// The state of one conversion, under the names the rules give it. `Output` is written
+// through a cursor into a buffer sized once for the whole call.
 class Converter
 {
 public:
-    Converter(std::string_view source, bool singleLine, Text& output) noexcept
-        : Source(source), SingleLine(singleLine), Output(output)
+    Converter(std::string_view source, bool singleLine, char* output) noexcept
+        : Source(source), SingleLine(singleLine), OutputStart(output), Output(output)
     {
     }
 
     // Scans the whole source; false when a malformed escape stopped the conversion.
-    bool Scan();
+    bool Scan() noexcept;
+
+    std::size_t OutputLength() const noexcept { return std::size_t(Output - OutputStart); }
 
 private:
     // Only the first bytes of a control word can decide anything: the longest keyword
@@ -105,21 +115,27 @@ private:
     //  3. Inside a control word the byte joins it and ProcessControlWord runs; otherwise
     //     it is copied unless suppressed or nested deeper than depth 1.
     //  4. PrevChar := c.
-    bool Step(unsigned char c);
-
-    // Takes a whole control word that starts at the backslash at `i`, when it is one of
-    // the common forms: a word ended by a space, CR, LF or backslash, or a complete
-    // escape. Gives exactly what Step would give byte by byte; false leaves it to Step.
-    bool TakeControlWord(std::size_t& i);
+    bool Step(unsigned char c) noexcept;
 
     // Examines ControlWord with the current byte: break and tab keywords at a delimiter,
     // the "\'hh" escape at its fourth byte. False when the escape is malformed.
-    bool ProcessControlWord(unsigned char c);
+    bool ProcessControlWord(unsigned char c) noexcept;
+
+    // The fast paths below give exactly what Step gives byte by byte.
+
+    // Takes a whole control word that starts at the backslash at `i`, when it is one of
+    // the common forms: a word ended by a space, CR, LF or backslash, or a complete
+    // escape, writing at `out` and setting `prevChar`. False leaves it to Step.
+    bool TakeControlWord(std::size_t& i, char*& out, unsigned char& prevChar) const noexcept;
+
+    // Skips bytes that join a control word already too long to be a keyword or an
+    // escape; returns the index of the next delimiter or brace, or the size.
+    std::size_t SkipLongControlWord(std::size_t i) noexcept;
 
     bool ControlWordIs(std::string_view keyword) const noexcept
     {
         return ControlWordLength == keyword.size() &&
-               std::string_view(ControlWord, ControlWordLength) == keyword;
+               std::memcmp(ControlWord, keyword.data(), keyword.size()) == 0;
     }
 
     void AppendToControlWord(unsigned char c) noexcept
@@ -128,19 +144,20 @@ private:
         ++ControlWordLength;
     }
 
-    void AppendBreak()
+    void AppendBreak() noexcept
     {
         if (SingleLine) {
-            Output.push_back(' ');
+            *Output++ = ' ';
         } else {
-            Output.push_back(char(CR));
-            Output.push_back(char(LF));
+            *Output++ = char(CR);
+            *Output++ = char(LF);
         }
     }
 
     const std::string_view Source;
     const bool SingleLine;
-    Text& Output;
+    char* const OutputStart;
+    char* Output;
 
     char ControlWord[StoredControlWordBytes] = {};
     std::size_t ControlWordLength = 0;
@@ -151,7 +168,7 @@ private:
     unsigned char PrevChar = 0;
 };
 
-bool Converter::ProcessControlWord(unsigned char c)
+bool Converter::ProcessControlWord(unsigned char c) noexcept
 {
     if (c == LF || c == CR || c == ' ' || c == '\\') {
         if (ControlWordIs("\\par") || ControlWordIs("\\line") || ControlWordIs("\\pard")) {
@@ -160,7 +177,7 @@ bool Converter::ProcessControlWord(unsigned char c)
             Suppress = true;
         }
         if (ControlWordIs("\\tab")) {
-            Output.push_back('\t');
+            *Output++ = '\t';
             InControlWord = false;
             Suppress = true;
         }
@@ -171,14 +188,14 @@ bool Converter::ProcessControlWord(unsigned char c)
         const int low = fourth == 0 ? 0 : HexDigitValue(fourth);
         if (high < 0 || low < 0) return false;
         // A zero byte in the fourth place ends the number after its first digit.
-        Output.push_back(char(fourth == 0 ? high : high * 16 + low));
+        *Output++ = char(fourth == 0 ? high : high * 16 + low);
         InControlWord = false;
         Suppress = true;
     }
     return true;
 }
 
-bool Converter::Step(unsigned char c)
+bool Converter::Step(unsigned char c) noexcept
 {
     Suppress = false;
     switch (c) {
@@ -223,13 +240,29 @@ bool Converter::Step(unsigned char c)
         AppendToControlWord(c);
         if (!ProcessControlWord(c)) return false;
     } else if (!Suppress && GroupDepth <= 1) {
-        Output.push_back(char(c));
+        *Output++ = char(c);
     }
     PrevChar = c;
     return true;
 }
 
-bool Converter::TakeControlWord(std::size_t& i)
+std::size_t Converter::SkipLongControlWord(std::size_t i) noexcept
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
+    const std::size_t size = Source.size();
+#if defined(__SSE2__)
+    while (i + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const unsigned mask = SpecialMask<true>(chunk) | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '))));
+        if (mask != 0) return i + std::size_t(__builtin_ctz(mask));
+        i += 16;
+    }
+#endif
+    while (i < size && !kEndsControlWord.ends[bytes[i]]) ++i;
+    return i;
+}
+
+inline bool Converter::TakeControlWord(std::size_t& i, char*& out, unsigned char& prevChar) const noexcept
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
     const std::size_t size = Source.size();
@@ -240,8 +273,8 @@ bool Converter::TakeControlWord(std::size_t& i)
         const int high = HexDigitValue(bytes[i + 2]);
         const int low = HexDigitValue(bytes[i + 3]);
         if (high < 0 || low < 0) return false;
-        Output.push_back(char(high * 16 + low));
-        PrevChar = bytes[i + 3];
+        *out++ = char(high * 16 + low);
+        prevChar = bytes[i + 3];
         i += 4;
         return true;
     }
@@ -252,58 +285,97 @@ bool Converter::TakeControlWord(std::size_t& i)
     // A brace inside the word, or the end of the input, goes by the literal rules too.
     if (end == size || bytes[end] == '{' || bytes[end] == '}') return false;
 
-    const std::string_view word(Source.data() + i, end - i);
-    if (word == "\\par" || word == "\\line" || word == "\\pard") {
-        AppendBreak();
-    } else if (word == "\\tab") {
-        Output.push_back('\t');
+    const char* word = Source.data() + i;
+    const std::size_t length = end - i;
+    if ((length == 4 && std::memcmp(word, "\\par", 4) == 0) ||
+        (length == 5 && (std::memcmp(word, "\\line", 5) == 0 || std::memcmp(word, "\\pard", 5) == 0))) {
+        if (SingleLine) {
+            *out++ = ' ';
+        } else {
+            *out++ = char(CR);
+            *out++ = char(LF);
+        }
+    } else if (length == 4 && std::memcmp(word, "\\tab", 4) == 0) {
+        *out++ = '\t';
     }
     if (bytes[end] == '\\') {
         // The backslash that ends this word starts the next one.
-        PrevChar = bytes[end - 1];
+        prevChar = bytes[end - 1];
         i = end;
     } else {
         // The space, CR or LF that ends a control word is not copied.
-        PrevChar = bytes[end];
+        prevChar = bytes[end];
         i = end + 1;
     }
     return true;
 }
 
-bool Converter::Scan()
+bool Converter::Scan() noexcept
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
     const std::size_t size = Source.size();
+    // The hot state in locals: output goes through a char pointer, which the compiler must
+    // assume may alias any member, so members are touched only around Step.
+    char* out = Output;
+    unsigned char prevChar = PrevChar;
+    std::int64_t depth = GroupDepth;
     std::size_t i = 0;
     while (i < size) {
         if (!InControlWord) {
-            // Ordinary bytes outside a control word: copied at depth 1 or less, dropped deeper.
-            const std::size_t next = FindNextSpecial<false>(bytes, i, size);
+            const std::size_t next = depth == 1 ? TakeOrdinaryRun<true>(bytes, i, size, true, out)
+                                                : TakeOrdinaryRun<false>(bytes, i, size, depth <= 0, out);
             if (next > i) {
-                if (GroupDepth <= 1) Output.append(Source.data() + i, next - i);
-                PrevChar = bytes[next - 1];
+                prevChar = bytes[next - 1];
                 i = next;
                 if (i == size) break;
             }
-            if (bytes[i] == '\\' && PrevChar != '\\' && TakeControlWord(i)) continue;
+            const unsigned char c = bytes[i];
+            if (prevChar != '\\') {
+                // The common cases of Step, outside a control word and after a byte that
+                // is not a backslash.
+                if (c == '\\') {
+                    if (TakeControlWord(i, out, prevChar)) continue;
+                } else if (c == '{' || c == '}') {
+                    depth += c == '{' ? 1 : -1;
+                    prevChar = c;
+                    ++i;
+                    continue;
+                } else {
+                    // CR or LF: copied only at depth 0 or less.
+                    if (depth <= 0) *out++ = char(c);
+                    prevChar = c;
+                    ++i;
+                    continue;
+                }
+            }
         } else if (ControlWordLength >= 5) {
             // Inside a control word as long as the longest keyword: an escape has ended at
             // its fourth byte, and a further byte makes every keyword miss, so bytes up to
             // the next delimiter or brace join it without effect.
-            const std::size_t next = FindNextSpecial<true>(bytes, i, size);
+            const std::size_t next = SkipLongControlWord(i);
             if (next > i) {
                 ControlWordLength += next - i;
-                PrevChar = bytes[next - 1];
+                prevChar = bytes[next - 1];
                 i = next;
                 if (i == size) break;
             }
         }
+        Output = out;
+        PrevChar = prevChar;
+        GroupDepth = depth;
         if (!Step(bytes[i])) return false;
+        out = Output;
+        prevChar = PrevChar;
+        depth = GroupDepth;
         ++i;
     }
+    Output = out;
     return true;
 }
 
+
+// Trims control bytes from the end, blanks and control bytes from the start (as unsigned
+// values, so bytes from 0x80 up stay), then cuts to `maxLen` bytes and "...".
 void TrimAndShorten(Text& output, std::int32_t maxLen)
 {
     std::size_t end = output.size();
@@ -324,14 +396,15 @@ Text RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLe
 {
     Text Output;
     try {
-        // Every source byte gives at most one output byte (a keyword gives at most two
-        // for its four or more), and the cut adds three: one reservation serves the call.
-        Output.reserve(Source.size() + 3);
-        Converter converter(Source, SingleLine, Output);
-        if (!converter.Scan()) return Output;
-        TrimAndShorten(Output, MaxLen);
+        Output.resize(Source.size() + kOutputSlack);
     } catch (const std::bad_alloc&) {
         // Running out of memory ends the conversion like a malformed escape: what was built stands.
+        return Output;
     }
+    Converter converter(Source, SingleLine, Output.data());
+    const bool finished = converter.Scan();
+    Output.resize(converter.OutputLength());
+    // Neither finishing step allocates: both work inside the buffer already held.
+    if (finished) TrimAndShorten(Output, MaxLen);
     return Output;
 }
