@@ -4,6 +4,7 @@
 
 #include "Exceptions.h"
 #include "FileReading.h"
+#include "HeadlessView.h"
 #include "RtfToPlainText.h"
 #include "Windows1252.h"
 
@@ -53,11 +54,15 @@ bool WriteAll(const std::string& bytes)
 std::string Strip(const StripOptions& options, const std::string& input)
 {
     switch (options.source) {
+    case StripOptions::Source::RichTextViewText:
+        return ViewTextOfBytes(input, options.utf8);
+    case StripOptions::Source::RichTextView: {
+        // What the window's third pane shows: the converter run on the view's plain text.
+        const Text result = RtfToPlainText(ViewTextOfBytes(input, false), options.singleLine, options.maxLen);
+        return options.utf8 ? windows1252::ToUtf8(result) : result;
+    }
     case StripOptions::Source::File:
         break;
-    case StripOptions::Source::RichTextView:
-    case StripOptions::Source::RichTextViewText:
-        throw Exception("Cette version de rtfstrip ne lit pas encore la vue");
     }
     const Text result = RtfToPlainText(input, options.singleLine, options.maxLen);
     return options.utf8 ? windows1252::ToUtf8(result) : result;
