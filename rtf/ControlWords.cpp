@@ -1,0 +1,129 @@
+#include "ControlWords.h"
+
+#include <array>
+
+namespace rtf {
+namespace {
+
+struct NamedWord
+{
+    std::string_view name;
+    ControlWordEntry entry;
+};
+
+using W = ControlWord;
+
+constexpr NamedWord kWords[] = {
+    {"rtf", {W::Rtf}}, {"urtf", {W::Urtf}}, {"ansi", {W::Ansi}}, {"mac", {W::Mac}}, {"pc", {W::Pc}}, {"pca", {W::Pca}},
+    {"ansicpg", {W::AnsiCodePage}}, {"deff", {W::DefaultFont}},
+
+    {"fonttbl", {W::FontTable}}, {"colortbl", {W::ColorTable}},
+    {"field", {W::Field}}, {"fldrslt", {W::FieldResult}},
+    {"listtext", {W::ListText}}, {"pntext", {W::ListText}},
+    {"shppict", {W::ShapePicture}}, {"upr", {W::Upr}}, {"ud", {W::UnicodeDestination}},
+    {"object", {W::Object}}, {"result", {W::ObjectResult}},
+    {"shp", {W::ShapeInstructions}}, {"shpinst", {W::ShapeInstructions}}, {"shptxt", {W::ShapeText}},
+
+    // Destinations whose text is never shown: tables the reader does not need, document
+    // properties, headers and footers, notes, pictures' data and the markers' own definitions.
+    {"stylesheet", {W::SkippedDestination}}, {"info", {W::SkippedDestination}},
+    {"header", {W::SkippedDestination}}, {"headerl", {W::SkippedDestination}}, {"headerr", {W::SkippedDestination}},
+    {"headerf", {W::SkippedDestination}}, {"footer", {W::SkippedDestination}}, {"footerl", {W::SkippedDestination}},
+    {"footerr", {W::SkippedDestination}}, {"footerf", {W::SkippedDestination}}, {"footnote", {W::SkippedDestination}},
+    {"annotation", {W::SkippedDestination}}, {"atnid", {W::SkippedDestination}}, {"atnauthor", {W::SkippedDestination}},
+    {"atntime", {W::SkippedDestination}}, {"atnref", {W::SkippedDestination}}, {"atnicn", {W::SkippedDestination}},
+    {"atndate", {W::SkippedDestination}}, {"atnparent", {W::SkippedDestination}},
+    {"pict", {W::SkippedDestination}}, {"nonshppict", {W::SkippedDestination}}, {"shprslt", {W::SkippedDestination}},
+    {"sp", {W::SkippedDestination}}, {"sn", {W::SkippedDestination}}, {"sv", {W::SkippedDestination}},
+    {"do", {W::SkippedDestination}}, {"objdata", {W::SkippedDestination}}, {"objclass", {W::SkippedDestination}},
+    {"objname", {W::SkippedDestination}}, {"objalias", {W::SkippedDestination}}, {"objsect", {W::SkippedDestination}},
+    {"objtime", {W::SkippedDestination}}, {"objitem", {W::SkippedDestination}}, {"objtopic", {W::SkippedDestination}},
+    {"pn", {W::SkippedDestination}}, {"pntxta", {W::SkippedDestination}}, {"pntxtb", {W::SkippedDestination}},
+    {"listtable", {W::SkippedDestination}}, {"listoverridetable", {W::SkippedDestination}},
+    {"fldinst", {W::SkippedDestination}}, {"xe", {W::SkippedDestination}}, {"tc", {W::SkippedDestination}},
+    {"txe", {W::SkippedDestination}}, {"rxe", {W::SkippedDestination}}, {"bkmkstart", {W::SkippedDestination}},
+    {"bkmkend", {W::SkippedDestination}}, {"private", {W::SkippedDestination}}, {"template", {W::SkippedDestination}},
+    {"revtbl", {W::SkippedDestination}}, {"rsidtbl", {W::SkippedDestination}}, {"filetbl", {W::SkippedDestination}},
+    {"nextfile", {W::SkippedDestination}}, {"ftnsep", {W::SkippedDestination}}, {"ftnsepc", {W::SkippedDestination}},
+    {"ftncn", {W::SkippedDestination}}, {"aftnsep", {W::SkippedDestination}}, {"aftnsepc", {W::SkippedDestination}},
+    {"aftncn", {W::SkippedDestination}}, {"falt", {W::SkippedDestination}}, {"panose", {W::SkippedDestination}},
+    {"fname", {W::SkippedDestination}}, {"fontemb", {W::SkippedDestination}}, {"fontfile", {W::SkippedDestination}},
+    {"author", {W::SkippedDestination}}, {"title", {W::SkippedDestination}}, {"subject", {W::SkippedDestination}},
+    {"operator", {W::SkippedDestination}}, {"keywords", {W::SkippedDestination}}, {"comment", {W::SkippedDestination}},
+    {"doccomm", {W::SkippedDestination}}, {"company", {W::SkippedDestination}}, {"manager", {W::SkippedDestination}},
+    {"category", {W::SkippedDestination}}, {"hlinkbase", {W::SkippedDestination}}, {"fchars", {W::SkippedDestination}},
+    {"lchars", {W::SkippedDestination}}, {"docvar", {W::SkippedDestination}}, {"userprops", {W::SkippedDestination}},
+    {"formfield", {W::SkippedDestination}}, {"datafield", {W::SkippedDestination}},
+
+    {"cpg", {W::FontCodePage}}, {"fcharset", {W::FontCharset}},
+    {"red", {W::Red}}, {"green", {W::Green}}, {"blue", {W::Blue}},
+    {"uc", {W::UnicodeSkipCount}}, {"u", {W::Unicode}},
+
+    {"par", {W::Par}}, {"sect", {W::Sect}}, {"page", {W::Page}}, {"line", {W::Line}}, {"tab", {W::Tab}},
+    {"cell", {W::Cell}}, {"nestcell", {W::Cell}}, {"row", {W::Row}}, {"nestrow", {W::Row}},
+    {"emdash", {W::NamedCharacter, U'\u2014'}}, {"endash", {W::NamedCharacter, U'\u2013'}},
+    {"bullet", {W::NamedCharacter, U'\u2022'}}, {"lquote", {W::NamedCharacter, U'\u2018'}},
+    {"rquote", {W::NamedCharacter, U'\u2019'}}, {"ldblquote", {W::NamedCharacter, U'\u201C'}},
+    {"rdblquote", {W::NamedCharacter, U'\u201D'}}, {"emspace", {W::NamedCharacter, U'\u2003'}},
+    {"enspace", {W::NamedCharacter, U'\u2002'}}, {"qmspace", {W::NamedCharacter, U'\u2005'}},
+    {"zwj", {W::NamedCharacter, U'\u200D'}}, {"zwnj", {W::NamedCharacter, U'\u200C'}},
+    {"ltrmark", {W::NamedCharacter, U'\u200E'}}, {"rtlmark", {W::NamedCharacter, U'\u200F'}},
+
+    {"plain", {W::Plain}}, {"b", {W::Bold}}, {"i", {W::Italic}}, {"ul", {W::Underline}},
+    {"uldb", {W::UnderlineDouble}}, {"uld", {W::UnderlineDotted}}, {"uldash", {W::UnderlineDashed}},
+    {"uldashd", {W::UnderlineDashed}}, {"uldashdd", {W::UnderlineDashed}}, {"ulldash", {W::UnderlineDashed}},
+    {"ulwave", {W::UnderlineWave}}, {"ulhwave", {W::UnderlineWave}}, {"ululdbwave", {W::UnderlineWave}},
+    {"ulth", {W::UnderlineThick}}, {"ulthd", {W::UnderlineThick}}, {"ulthdash", {W::UnderlineThick}},
+    {"ulthdashd", {W::UnderlineThick}}, {"ulthdashdd", {W::UnderlineThick}}, {"ulthldash", {W::UnderlineThick}},
+    {"ulw", {W::UnderlineWords}}, {"ulnone", {W::UnderlineNone}},
+    {"strike", {W::Strike}}, {"striked", {W::Strike}}, {"super", {W::Superscript}}, {"sub", {W::Subscript}},
+    {"nosupersub", {W::NoSuperSub}}, {"up", {W::Up}}, {"dn", {W::Down}}, {"scaps", {W::SmallCaps}},
+    {"caps", {W::Caps}}, {"v", {W::Hidden}}, {"f", {W::Font}}, {"fs", {W::FontSize}}, {"cf", {W::TextColor}},
+    {"cb", {W::BackgroundColor}}, {"highlight", {W::BackgroundColor}}, {"chcbpat", {W::BackgroundColor}},
+
+    {"pard", {W::Pard}}, {"ql", {W::AlignLeft}}, {"qc", {W::AlignCenter}}, {"qr", {W::AlignRight}},
+    {"qj", {W::AlignJustified}}, {"qd", {W::AlignJustified}}, {"li", {W::LeftIndent}}, {"lin", {W::LeftIndent}},
+    {"ri", {W::RightIndent}}, {"rin", {W::RightIndent}}, {"fi", {W::FirstLineIndent}}, {"sb", {W::SpaceBefore}},
+    {"sa", {W::SpaceAfter}}, {"sl", {W::LineSpacing}}, {"slmult", {W::LineSpacingMultiple}},
+    {"tx", {W::TabPosition}}, {"tqr", {W::TabRight}}, {"tqc", {W::TabCenter}}, {"tqdec", {W::TabDecimal}},
+};
+
+constexpr std::uint32_t Hash(std::string_view name) noexcept
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+constexpr std::size_t kSlots = 1024; // a power of two well above the number of words
+
+// Open addressing: each slot holds an index into kWords plus one, 0 when empty.
+constexpr std::array<std::uint16_t, kSlots> BuildSlots()
+{
+    std::array<std::uint16_t, kSlots> slots{};
+    for (std::size_t i = 0; i < std::size(kWords); ++i) {
+        std::size_t slot = Hash(kWords[i].name) & (kSlots - 1);
+        while (slots[slot] != 0)
+            slot = (slot + 1) & (kSlots - 1);
+        slots[slot] = static_cast<std::uint16_t>(i + 1);
+    }
+    return slots;
+}
+
+constexpr std::array<std::uint16_t, kSlots> kSlotsTable = BuildSlots();
+
+} // namespace
+
+ControlWordEntry LookUpControlWord(std::string_view name) noexcept
+{
+    std::size_t slot = Hash(name) & (kSlots - 1);
+    while (const std::uint16_t index = kSlotsTable[slot]) {
+        if (kWords[index - 1].name == name)
+            return kWords[index - 1].entry;
+        slot = (slot + 1) & (kSlots - 1);
+    }
+    return {};
+}
+
+} // namespace rtf

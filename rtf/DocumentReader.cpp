@@ -1,0 +1,513 @@
+#include "DocumentReader.h"
+
+#include "SymbolFont.h"
+#include "Utf8.h"
+
+#include <algorithm>
+
+namespace rtf {
+namespace {
+
+constexpr int kMaxTwips = 31680; // 22 inches, the widest page a word processor allows
+constexpr int kMaxFontSizeHalfPoints = 3276;
+constexpr int kDefaultShiftHalfPoints = 6; // \up and \dn without a parameter
+
+bool IsOn(const Token& token) noexcept { return !token.hasParameter || token.parameter != 0; }
+
+int Twips(const Token& token) noexcept { return std::clamp(token.hasParameter ? token.parameter : 0, -kMaxTwips, kMaxTwips); }
+
+bool IsDestinationWord(ControlWord word) noexcept
+{
+    switch (word) {
+    case ControlWord::FontTable:
+    case ControlWord::ColorTable:
+    case ControlWord::SkippedDestination:
+    case ControlWord::Field:
+    case ControlWord::FieldResult:
+    case ControlWord::ListText:
+    case ControlWord::ShapePicture:
+    case ControlWord::Upr:
+    case ControlWord::UnicodeDestination:
+    case ControlWord::Object:
+    case ControlWord::ObjectResult:
+    case ControlWord::ShapeInstructions:
+    case ControlWord::ShapeText: return true;
+    default: return false;
+    }
+}
+
+bool IsHighSurrogate(char32_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+
+} // namespace
+
+DocumentReader::DocumentReader(std::string_view bytes, DocumentSink& sink) : tokenizer_(bytes), writer_(sink)
+{
+    decoder_.SetCodePage(&codePages_.Get(documentCodePage_));
+    nameDecoder_.SetCodePage(&codePages_.Get(documentCodePage_));
+}
+
+void DocumentReader::Read()
+{
+    Token token;
+    tokenizer_.Next(token); // the document's opening brace
+    bool open = true;
+    while (open) {
+        tokenizer_.Next(token);
+        if (decoder_.HasPending() && token.kind != Token::Kind::Text && token.kind != Token::Kind::HexByte)
+            FinishDoubleByte();
+        const bool standsInForUnicode = token.kind == Token::Kind::ControlWord || token.kind == Token::Kind::ControlSymbol ||
+                                        token.kind == Token::Kind::HexByte || token.kind == Token::Kind::Binary;
+        if (fallbackToSkip_ > 0 && standsInForUnicode) {
+            --fallbackToSkip_; // an escape, a control word or a \bin block is one fallback character
+            continue;
+        }
+        switch (token.kind) {
+        case Token::Kind::End: open = false; break;
+        case Token::Kind::GroupStart:
+            fallbackToSkip_ = 0; // a brace ends the characters that stand in for a \uN
+            starred_ = false;
+            OnGroupStart();
+            break;
+        case Token::Kind::GroupEnd:
+            fallbackToSkip_ = 0;
+            starred_ = false;
+            open = OnGroupEnd();
+            break;
+        case Token::Kind::ControlWord: OnControlWord(token); break;
+        case Token::Kind::ControlSymbol: OnControlSymbol(token.symbol); break;
+        case Token::Kind::HexByte: OnByte(token.symbol); break;
+        case Token::Kind::Text: OnText(token.bytes); break;
+        case Token::Kind::Binary: break; // the data of a \bin block is never text
+        }
+    }
+    if (decoder_.HasPending())
+        FinishDoubleByte();
+    if (highSurrogate_ != 0 && ShowsText())
+        EmitPendingSurrogate();
+    writer_.DocumentEnd(groups_.Top().paragraph);
+}
+
+void DocumentReader::OnGroupStart() { groups_.Push(); }
+
+bool DocumentReader::OnGroupEnd()
+{
+    if (groups_.Top().destination == Destination::FontTable)
+        fonts_.End(); // a font entry without its ";" ends with its group
+    if (!groups_.Pop())
+        return false; // what follows the document's closing brace is not part of it
+    FormatChanged();
+    return true;
+}
+
+void DocumentReader::FinishDoubleByte()
+{
+    // A lead byte whose trail never came is a character that cannot be read.
+    decoder_.DropPending();
+    if (ShowsText())
+        EmitCharacter(kReplacementCharacter);
+}
+
+void DocumentReader::Refresh()
+{
+    formatChanged_ = false;
+    writerFormatStale_ = true;
+    const GroupState& state = groups_.Top();
+    const Font* font = fonts_.Find(state.fontNumber >= 0 ? state.fontNumber : defaultFont_);
+    format_ = state.character;
+    format_.fontFamily = font != nullptr ? std::string_view(font->name) : std::string_view();
+    symbolFont_ = font != nullptr && font->isSymbol;
+    const int page = utf8Document_ ? kUtf8 : font != nullptr && font->codePage != 0 ? font->codePage : documentCodePage_;
+    if (decoder_.Page()->Number() != page)
+        decoder_.SetCodePage(&codePages_.Get(page));
+}
+
+std::string& DocumentReader::Run()
+{
+    if (formatChanged_)
+        Refresh();
+    if (writerFormatStale_) {
+        writer_.SetFormat(format_);
+        writerFormatStale_ = false;
+    }
+    return writer_.RunText();
+}
+
+void DocumentReader::EmitPendingSurrogate()
+{
+    if (highSurrogate_ == 0)
+        return;
+    highSurrogate_ = 0;
+    AppendUtf8(Run(), kReplacementCharacter); // a high surrogate with no low one after it
+}
+
+void DocumentReader::EmitCharacter(char32_t c)
+{
+    EmitPendingSurrogate();
+    AppendUtf8(Run(), c);
+}
+
+void DocumentReader::EmitBreak(ControlWord word)
+{
+    if (!ShowsText())
+        return;
+    EmitPendingSurrogate();
+    if (formatChanged_)
+        Refresh();
+    switch (word) {
+    case ControlWord::Line: writer_.LineBreak(format_); break;
+    case ControlWord::Tab:
+    case ControlWord::Cell: writer_.Tab(format_); break;
+    default: writer_.ParagraphEnd(groups_.Top().paragraph); break;
+    }
+}
+
+void DocumentReader::OnText(std::string_view bytes)
+{
+    if (fallbackToSkip_ > 0) {
+        const auto skipped = std::min(bytes.size(), static_cast<std::size_t>(fallbackToSkip_));
+        bytes.remove_prefix(skipped);
+        fallbackToSkip_ -= static_cast<int>(skipped);
+    }
+    if (bytes.empty())
+        return;
+    starred_ = false;
+    switch (groups_.Top().destination) {
+    case Destination::FontTable:
+        for (const char c : bytes)
+            OnFontNameByte(static_cast<unsigned char>(c));
+        return;
+    case Destination::ColorTable:
+        for (const char c : bytes)
+            if (c == ';')
+                colors_.EndEntry();
+        return;
+    default: break;
+    }
+    if (!ShowsText())
+        return;
+    if (formatChanged_)
+        Refresh();
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at != end) {
+        if (!symbolFont_ && !decoder_.HasPending() && highSurrogate_ == 0) {
+            // Fast path: printable ASCII is the same in every code page that the reader meets.
+            const char* start = at;
+            while (at != end && static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x80)
+                ++at;
+            if (at != start)
+                Run().append(start, static_cast<std::size_t>(at - start));
+            if (at == end)
+                break;
+        }
+        OnByte(static_cast<unsigned char>(*at++));
+    }
+    if (decoder_.HasPending()) {
+        // A raw lead byte takes the next byte as its trail even when that is a backslash or a brace.
+        const int next = tokenizer_.PeekByte();
+        unsigned char trail;
+        if (((next == '\\' && !tokenizer_.AtHexEscape()) || next == '{' || next == '}') && tokenizer_.TakeRawByte(trail))
+            OnByte(trail);
+    }
+}
+
+void DocumentReader::OnByte(unsigned char byte)
+{
+    const Destination destination = groups_.Top().destination;
+    if (destination == Destination::FontTable) {
+        OnFontNameByte(byte);
+        return;
+    }
+    if (destination == Destination::ColorTable) {
+        if (byte == ';')
+            colors_.EndEntry();
+        return;
+    }
+    if (!ShowsText())
+        return;
+    if (formatChanged_)
+        Refresh();
+    if (!decoder_.HasPending() && byte < 0x20) {
+        if (byte == '\t')
+            EmitBreak(ControlWord::Tab);
+        return; // other control characters are not text
+    }
+    if (symbolFont_) {
+        EmitCharacter(SymbolFontCharacter(byte));
+        return;
+    }
+    decoder_.Feed(byte, [this](char32_t c) { EmitCharacter(c); });
+}
+
+void DocumentReader::OnFontNameByte(unsigned char byte)
+{
+    Font* font = fonts_.Current();
+    if (font == nullptr)
+        return;
+    if (byte == ';' && !nameDecoder_.HasPending()) {
+        fonts_.End();
+        return;
+    }
+    const int page = utf8Document_ ? kUtf8 : font->codePage != 0 ? font->codePage : documentCodePage_;
+    if (nameDecoder_.Page()->Number() != page)
+        nameDecoder_.SetCodePage(&codePages_.Get(page));
+    nameDecoder_.Feed(byte, [font](char32_t c) {
+        if (c >= 0x20)
+            AppendUtf8(font->name, c);
+    });
+}
+
+void DocumentReader::OnControlSymbol(unsigned char symbol)
+{
+    switch (symbol) {
+    case '*': starred_ = true; return;
+    case '\\':
+    case '{':
+    case '}': {
+        const char c = static_cast<char>(symbol);
+        OnText(std::string_view(&c, 1));
+        return;
+    }
+    case '\n': EmitBreak(ControlWord::Par); return;
+    default: break;
+    }
+    char32_t c = 0;
+    switch (symbol) {
+    case '~': c = U'\u00A0'; break;
+    case '-': c = U'\u00AD'; break;
+    case '_': c = U'\u2011'; break;
+    default: return; // other symbols (index and formula marks, broken escapes) show nothing
+    }
+    if (ShowsText())
+        EmitCharacter(c);
+}
+
+void DocumentReader::OnControlWord(const Token& token)
+{
+    const ControlWordEntry entry = LookUpControlWord(token.name);
+    GroupState& state = groups_.Top();
+    if (starred_) {
+        starred_ = false;
+        if (!IsDestinationWord(entry.word)) {
+            state.destination = Destination::Skipped; // a "\*" group that the reader does not know
+            return;
+        }
+    }
+    if (state.destination == Destination::Skipped)
+        return;
+    if (IsDestinationWord(entry.word)) {
+        OnDestination(entry.word);
+        return;
+    }
+    switch (entry.word) {
+    case ControlWord::UnicodeSkipCount:
+        state.unicodeSkipCount = std::max(token.hasParameter ? token.parameter : 1, 0);
+        return;
+    case ControlWord::Unicode: OnUnicode(token.parameter); return;
+    default: break;
+    }
+    if (state.destination == Destination::FontTable) {
+        OnFontTableWord(entry.word, token);
+        return;
+    }
+    if (state.destination == Destination::ColorTable) {
+        switch (entry.word) {
+        case ControlWord::Red: colors_.SetRed(token.parameter); break;
+        case ControlWord::Green: colors_.SetGreen(token.parameter); break;
+        case ControlWord::Blue: colors_.SetBlue(token.parameter); break;
+        default: break;
+        }
+        return;
+    }
+    switch (entry.word) {
+    case ControlWord::Urtf:
+        utf8Document_ = true;
+        FormatChanged();
+        return;
+    case ControlWord::Ansi: documentCodePage_ = kWindowsLatin1; break;
+    case ControlWord::Mac: documentCodePage_ = 10000; break;
+    case ControlWord::Pc: documentCodePage_ = 437; break;
+    case ControlWord::Pca: documentCodePage_ = 850; break;
+    case ControlWord::AnsiCodePage:
+        if (token.parameter > 0)
+            documentCodePage_ = token.parameter;
+        break;
+    case ControlWord::DefaultFont: defaultFont_ = token.parameter; break;
+    case ControlWord::Par:
+    case ControlWord::Sect:
+    case ControlWord::Page:
+    case ControlWord::Row:
+    case ControlWord::Line:
+    case ControlWord::Tab:
+    case ControlWord::Cell: EmitBreak(entry.word); return;
+    case ControlWord::NamedCharacter:
+        if (ShowsText())
+            EmitCharacter(entry.character);
+        return;
+    default:
+        OnCharacterFormatWord(entry.word, token);
+        OnParagraphFormatWord(entry.word, token);
+        return;
+    }
+    FormatChanged();
+}
+
+void DocumentReader::OnDestination(ControlWord word)
+{
+    GroupState& state = groups_.Top();
+    if (word == ControlWord::SkippedDestination) {
+        state.destination = Destination::Skipped;
+        return;
+    }
+    if (state.destination != Destination::Body && state.destination != Destination::Container)
+        return;
+    switch (word) {
+    case ControlWord::FontTable: state.destination = Destination::FontTable; break;
+    case ControlWord::ColorTable: state.destination = Destination::ColorTable; break;
+    case ControlWord::Field:
+    case ControlWord::Upr:
+    case ControlWord::Object:
+    case ControlWord::ShapeInstructions: state.destination = Destination::Container; break;
+    default: state.destination = Destination::Body; break; // a result, a list marker, \ud, a shape's text
+    }
+}
+
+void DocumentReader::OnFontTableWord(ControlWord word, const Token& token)
+{
+    if (word == ControlWord::Font) {
+        fonts_.Begin(token.parameter);
+        return;
+    }
+    Font* font = fonts_.Current();
+    if (font == nullptr)
+        return;
+    if (word == ControlWord::FontCharset && !font->codePageGiven) {
+        font->codePage = CodePageOfCharset(token.parameter);
+    } else if (word == ControlWord::FontCodePage && token.parameter > 0) {
+        font->codePage = token.parameter;
+        font->codePageGiven = true;
+    }
+}
+
+void DocumentReader::OnUnicode(int parameter)
+{
+    GroupState& state = groups_.Top();
+    fallbackToSkip_ = state.unicodeSkipCount;
+    char32_t c = kReplacementCharacter;
+    if (parameter < 0 && parameter >= -32768)
+        c = static_cast<char32_t>(parameter + 65536); // writers give codes past U+7FFF as negative 16-bit values
+    else if (parameter >= 0 && parameter <= 0x10FFFF)
+        c = static_cast<char32_t>(parameter);
+    if (state.destination == Destination::FontTable) {
+        if (Font* font = fonts_.Current(); font != nullptr && !IsHighSurrogate(c) && !IsLowSurrogate(c))
+            AppendUtf8(font->name, c);
+        return;
+    }
+    if (!ShowsText())
+        return;
+    if (IsHighSurrogate(c)) {
+        EmitPendingSurrogate();
+        highSurrogate_ = c;
+        return;
+    }
+    if (IsLowSurrogate(c)) {
+        if (highSurrogate_ == 0) {
+            EmitCharacter(kReplacementCharacter);
+        } else {
+            const char32_t joined = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
+            highSurrogate_ = 0;
+            AppendUtf8(Run(), joined);
+        }
+        return;
+    }
+    if (formatChanged_)
+        Refresh();
+    EmitCharacter(symbolFont_ ? SymbolFontPrivateUse(c) : c);
+}
+
+void DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
+{
+    GroupState& state = groups_.Top();
+    CharacterFormat& format = state.character;
+    const bool on = IsOn(token);
+    switch (word) {
+    case ControlWord::Plain:
+        format = CharacterFormat();
+        state.fontNumber = -1;
+        state.hidden = false;
+        break;
+    case ControlWord::Bold: format.bold = on; break;
+    case ControlWord::Italic: format.italic = on; break;
+    case ControlWord::Strike: format.strikeThrough = on; break;
+    case ControlWord::Underline: format.underline = on ? Underline::Single : Underline::None; break;
+    case ControlWord::UnderlineDouble: format.underline = on ? Underline::Double : Underline::None; break;
+    case ControlWord::UnderlineDotted: format.underline = on ? Underline::Dotted : Underline::None; break;
+    case ControlWord::UnderlineDashed: format.underline = on ? Underline::Dashed : Underline::None; break;
+    case ControlWord::UnderlineWave: format.underline = on ? Underline::Wave : Underline::None; break;
+    case ControlWord::UnderlineThick: format.underline = on ? Underline::Thick : Underline::None; break;
+    case ControlWord::UnderlineWords: format.underline = on ? Underline::Words : Underline::None; break;
+    case ControlWord::UnderlineNone: format.underline = Underline::None; break;
+    case ControlWord::Superscript:
+        format.verticalPosition = on ? VerticalPosition::Superscript : VerticalPosition::Baseline;
+        break;
+    case ControlWord::Subscript:
+        format.verticalPosition = on ? VerticalPosition::Subscript : VerticalPosition::Baseline;
+        break;
+    case ControlWord::NoSuperSub: format.verticalPosition = VerticalPosition::Baseline; break;
+    case ControlWord::Up:
+    case ControlWord::Down: {
+        const int shift = std::clamp(token.hasParameter ? token.parameter : kDefaultShiftHalfPoints, 0, kMaxFontSizeHalfPoints);
+        format.baselineOffsetHalfPoints = word == ControlWord::Up ? shift : -shift;
+        break;
+    }
+    case ControlWord::SmallCaps: format.capitals = on ? Capitals::Small : Capitals::None; break;
+    case ControlWord::Caps: format.capitals = on ? Capitals::All : Capitals::None; break;
+    case ControlWord::Hidden: state.hidden = on; return;
+    case ControlWord::Font: state.fontNumber = std::max(token.parameter, 0); break;
+    case ControlWord::FontSize:
+        format.fontSizeHalfPoints = token.parameter > 0 ? std::min(token.parameter, kMaxFontSizeHalfPoints) : CharacterFormat().fontSizeHalfPoints;
+        break;
+    case ControlWord::TextColor: format.textColor = colors_.Find(token.parameter); break;
+    case ControlWord::BackgroundColor: format.backgroundColor = colors_.Find(token.parameter); break;
+    default: return;
+    }
+    FormatChanged();
+}
+
+void DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
+{
+    GroupState& state = groups_.Top();
+    ParagraphFormat& format = state.paragraph;
+    switch (word) {
+    case ControlWord::Pard: {
+        auto tabStops = std::move(format.tabStops); // keeps its storage for the next paragraph's stops
+        tabStops.clear();
+        format = ParagraphFormat();
+        format.tabStops = std::move(tabStops);
+        state.nextTabKind = TabStop::Kind::Left;
+        break;
+    }
+    case ControlWord::AlignLeft: format.alignment = Alignment::Left; break;
+    case ControlWord::AlignCenter: format.alignment = Alignment::Center; break;
+    case ControlWord::AlignRight: format.alignment = Alignment::Right; break;
+    case ControlWord::AlignJustified: format.alignment = Alignment::Justified; break;
+    case ControlWord::LeftIndent: format.leftIndentTwips = Twips(token); break;
+    case ControlWord::RightIndent: format.rightIndentTwips = Twips(token); break;
+    case ControlWord::FirstLineIndent: format.firstLineIndentTwips = Twips(token); break;
+    case ControlWord::SpaceBefore: format.spaceBeforeTwips = std::max(Twips(token), 0); break;
+    case ControlWord::SpaceAfter: format.spaceAfterTwips = std::max(Twips(token), 0); break;
+    case ControlWord::LineSpacing: format.lineSpacingTwips = Twips(token); break;
+    case ControlWord::LineSpacingMultiple: format.lineSpacingMultiple = IsOn(token); break;
+    case ControlWord::TabPosition:
+        format.tabStops.push_back({std::max(Twips(token), 0), state.nextTabKind});
+        state.nextTabKind = TabStop::Kind::Left;
+        break;
+    case ControlWord::TabRight: state.nextTabKind = TabStop::Kind::Right; break;
+    case ControlWord::TabCenter: state.nextTabKind = TabStop::Kind::Center; break;
+    case ControlWord::TabDecimal: state.nextTabKind = TabStop::Kind::Decimal; break;
+    default: break;
+    }
+}
+
+} // namespace rtf

@@ -1,0 +1,40 @@
+#pragma once
+// The fonts of \fonttbl: each one's name (UTF-8, for the sink) and code page (for the
+// bytes of text set in it). Names never move once a font is complete, so a format may
+// point at them for the whole reading.
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace rtf {
+
+struct Font
+{
+    std::string name;
+    int codePage = 0; // 0: the document's code page
+    bool codePageGiven = false; // by \cpg, which outranks \fcharset
+    bool isSymbol = false; // the Symbol font, whose bytes draw Greek letters and signs
+};
+
+class FontTable
+{
+public:
+    // Starts the entry of font `number`; the previous one, if any, is complete.
+    void Begin(int number);
+    // The entry being read, or nullptr between entries.
+    Font* Current() noexcept { return current_; }
+    // Completes the entry being read (at its ";" or the end of its group).
+    void End();
+    // The font of `number`, or nullptr when the table has none.
+    const Font* Find(int number) const noexcept;
+
+private:
+    std::deque<Font> fonts_;
+    std::unordered_map<int, const Font*> byNumber_;
+    Font* current_ = nullptr;
+    int currentNumber_ = 0;
+};
+
+} // namespace rtf

@@ -1,0 +1,74 @@
+#pragma once
+// What a group changes and its closing brace restores: where text goes, the character
+// and paragraph formats, hidden text and the \uc count. Groups live on an explicit stack,
+// so nesting costs no recursion; past a depth cap groups are only counted.
+
+#include "DocumentSink.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace rtf {
+
+enum class Destination : unsigned char {
+    Body, // shown
+    Container, // not shown itself, but a group inside may be (a field's result, \upr's \ud)
+    Skipped, // nothing inside is shown or read
+    FontTable,
+    ColorTable,
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Body;
+    bool hidden = false;
+    int unicodeSkipCount = 1;
+    int fontNumber = -1; // -1: the document's default font (\deff)
+    TabStop::Kind nextTabKind = TabStop::Kind::Left;
+    CharacterFormat character; // fontFamily is filled in when text is reported
+    ParagraphFormat paragraph;
+};
+
+inline constexpr std::size_t kMaxStackedGroups = 1000;
+
+class GroupStack
+{
+public:
+    GroupStack() : states_(1) {}
+
+    GroupState& Top() noexcept { return states_[depth_]; }
+    // 0 for the document's own group.
+    std::size_t Depth() const noexcept { return depth_ + unstacked_; }
+
+    void Push()
+    {
+        if (depth_ + 1 >= kMaxStackedGroups) {
+            ++unstacked_; // its changes fall to the deepest stacked group
+            return;
+        }
+        if (depth_ + 1 == states_.size())
+            states_.push_back(states_[depth_]);
+        else
+            states_[depth_ + 1] = states_[depth_]; // reuses the slot's storage
+        ++depth_;
+    }
+    // False when there was no group left to close (the document's own group has ended).
+    bool Pop() noexcept
+    {
+        if (unstacked_ != 0) {
+            --unstacked_;
+            return true;
+        }
+        if (depth_ == 0)
+            return false;
+        --depth_;
+        return true;
+    }
+
+private:
+    std::vector<GroupState> states_;
+    std::size_t depth_ = 0;
+    std::size_t unstacked_ = 0;
+};
+
+} // namespace rtf

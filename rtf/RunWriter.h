@@ -1,0 +1,64 @@
+#pragma once
+// Between the reader and its sink: gathers text of one format into a single run, and holds
+// each paragraph end back until something follows it, so that the last \par of a document
+// ends its last paragraph instead of opening an empty one (as word processors read it).
+
+#include "DocumentSink.h"
+
+#include <string>
+#include <string_view>
+
+namespace rtf {
+
+class RunWriter
+{
+public:
+    explicit RunWriter(DocumentSink& sink) : sink_(sink) {}
+
+    // Makes `format` the format of the text appended next; a change ends the current run.
+    void SetFormat(const CharacterFormat& format)
+    {
+        if (format == runFormat_)
+            return;
+        FlushRun();
+        runFormat_ = format;
+    }
+    // Where the text of the current format goes.
+    std::string& RunText()
+    {
+        if (paragraphEndHeld_)
+            ReleaseParagraphEnd();
+        return run_;
+    }
+    void Append(std::string_view utf8) { RunText().append(utf8); }
+
+    void Tab(const CharacterFormat& format);
+    void LineBreak(const CharacterFormat& format);
+    void ParagraphEnd(const ParagraphFormat& format);
+    // `format` is the format of the paragraph still open at the end of the bytes.
+    void DocumentEnd(const ParagraphFormat& format);
+
+private:
+    void FlushRun()
+    {
+        if (!run_.empty()) {
+            sink_.Text(run_, runFormat_);
+            run_.clear();
+        }
+    }
+    void FlushAll()
+    {
+        FlushRun();
+        if (paragraphEndHeld_)
+            ReleaseParagraphEnd();
+    }
+    void ReleaseParagraphEnd();
+
+    DocumentSink& sink_;
+    std::string run_;
+    CharacterFormat runFormat_;
+    bool paragraphEndHeld_ = false;
+    ParagraphFormat heldParagraph_;
+};
+
+} // namespace rtf

@@ -1,0 +1,197 @@
+#pragma once
+// Splits RTF bytes into tokens: braces, control words with their parameter, control
+// symbols, "\'hh" bytes, runs of plain text and "\bin" blocks. It never fails: whatever
+// it cannot read as markup it passes on as text or drops, and it stops at the last byte.
+
+#include <cstdint>
+#include <string_view>
+
+namespace rtf {
+
+struct Token
+{
+    enum class Kind : std::uint8_t {
+        End,
+        GroupStart,
+        GroupEnd,
+        ControlWord, // name, hasParameter, parameter
+        ControlSymbol, // symbol: the character after the backslash ('\n' for a backslash before CR or LF)
+        HexByte, // byte
+        Text, // bytes: plain text with no backslash, brace, CR or LF
+        Binary, // bytes: the data of a \bin block (possibly cut short by the end of the file)
+    };
+    Kind kind = Kind::End;
+    bool hasParameter = false;
+    unsigned char symbol = 0;
+    int parameter = 0;
+    std::string_view name;
+    std::string_view bytes;
+};
+
+inline constexpr std::size_t kMaxControlWordLetters = 32;
+inline constexpr int kMaxParameterDigits = 10;
+
+class Tokenizer
+{
+public:
+    explicit Tokenizer(std::string_view bytes) noexcept : begin_(bytes.data()), end_(bytes.data() + bytes.size()), at_(begin_) {}
+
+    // Reads the next token into `token`; Kind::End once the bytes are used up.
+    void Next(Token& token) noexcept
+    {
+        for (;;) {
+            if (at_ == end_) {
+                token.kind = Token::Kind::End;
+                return;
+            }
+            const unsigned char c = static_cast<unsigned char>(*at_);
+            switch (c) {
+            case '{':
+                ++at_;
+                token.kind = Token::Kind::GroupStart;
+                return;
+            case '}':
+                ++at_;
+                token.kind = Token::Kind::GroupEnd;
+                return;
+            case '\r':
+            case '\n':
+                ++at_; // bare line ends are not part of the text
+                continue;
+            case '\\':
+                if (ReadEscape(token))
+                    return;
+                continue;
+            default:
+                ReadText(token);
+                return;
+            }
+        }
+    }
+
+    // Takes the next byte raw, whatever it is (the trail byte of a double-byte character
+    // written unescaped); false at the end.
+    bool TakeRawByte(unsigned char& byte) noexcept
+    {
+        if (at_ == end_)
+            return false;
+        byte = static_cast<unsigned char>(*at_++);
+        return true;
+    }
+    // The next byte without taking it; -1 at the end.
+    int PeekByte() const noexcept { return at_ == end_ ? -1 : static_cast<unsigned char>(*at_); }
+    // True when "\'" follows, so that the next character is written as an escape.
+    bool AtHexEscape() const noexcept { return end_ - at_ >= 2 && at_[0] == '\\' && at_[1] == '\''; }
+
+    std::size_t Offset() const noexcept { return static_cast<std::size_t>(at_ - begin_); }
+
+private:
+    static bool IsLetter(unsigned char c) noexcept { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+    static bool IsDigit(unsigned char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
+    static int HexValue(unsigned char c) noexcept
+    {
+        if (IsDigit(c))
+            return c - '0';
+        const unsigned char lower = c | 0x20;
+        if (lower >= 'a' && lower <= 'f')
+            return lower - 'a' + 10;
+        return -1;
+    }
+
+    void ReadText(Token& token) noexcept
+    {
+        const char* start = at_;
+        while (at_ != end_) {
+            const unsigned char c = static_cast<unsigned char>(*at_);
+            if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n')
+                break;
+            ++at_;
+        }
+        token.kind = Token::Kind::Text;
+        token.bytes = std::string_view(start, static_cast<std::size_t>(at_ - start));
+    }
+
+    // Reads what follows a backslash; false when it yields no token (a backslash at the end).
+    bool ReadEscape(Token& token) noexcept
+    {
+        ++at_;
+        if (at_ == end_)
+            return false;
+        const unsigned char c = static_cast<unsigned char>(*at_);
+        if (IsLetter(c)) {
+            ReadControlWord(token);
+            return true;
+        }
+        ++at_;
+        if (c == '\'') {
+            const int high = at_ != end_ ? HexValue(static_cast<unsigned char>(at_[0])) : -1;
+            const int low = high >= 0 && end_ - at_ >= 2 ? HexValue(static_cast<unsigned char>(at_[1])) : -1;
+            if (low < 0) {
+                // A broken escape is dropped; the characters after it read as they stand.
+                token.kind = Token::Kind::ControlSymbol;
+                token.symbol = '\'';
+                return true;
+            }
+            at_ += 2;
+            token.kind = Token::Kind::HexByte;
+            token.symbol = static_cast<unsigned char>(high << 4 | low);
+            return true;
+        }
+        token.kind = Token::Kind::ControlSymbol;
+        token.symbol = c == '\r' || c == '\n' ? '\n' : c;
+        if (c == '\r' && at_ != end_ && *at_ == '\n')
+            ++at_; // CR LF after a backslash is one break
+        return true;
+    }
+
+    void ReadControlWord(Token& token) noexcept
+    {
+        const char* start = at_;
+        while (at_ != end_ && IsLetter(static_cast<unsigned char>(*at_)))
+            ++at_;
+        // Letters past the limit are read and dropped, so they never leak into the text.
+        const auto length = static_cast<std::size_t>(at_ - start);
+        token.name = std::string_view(start, length < kMaxControlWordLetters ? length : kMaxControlWordLetters);
+        token.hasParameter = false;
+        token.parameter = 0;
+        bool negative = false;
+        if (at_ != end_ && *at_ == '-' && end_ - at_ >= 2 && IsDigit(static_cast<unsigned char>(at_[1]))) {
+            negative = true;
+            ++at_;
+        }
+        if (at_ != end_ && IsDigit(static_cast<unsigned char>(*at_))) {
+            // Digits past the limit are read and dropped; the value is clamped to int's range.
+            std::int64_t value = 0;
+            int digits = 0;
+            while (at_ != end_ && IsDigit(static_cast<unsigned char>(*at_))) {
+                if (digits < kMaxParameterDigits)
+                    value = value * 10 + (*at_ - '0');
+                ++digits;
+                ++at_;
+            }
+            if (negative)
+                value = -value;
+            constexpr std::int64_t kMin = -2147483647 - 1, kMax = 2147483647;
+            token.parameter = static_cast<int>(value < kMin ? kMin : value > kMax ? kMax : value);
+            token.hasParameter = true;
+        }
+        if (at_ != end_ && *at_ == ' ')
+            ++at_;
+        token.kind = Token::Kind::ControlWord;
+        if (token.name == "bin") {
+            // The block is raw bytes that may hold anything, braces and backslashes included.
+            const auto available = static_cast<std::size_t>(end_ - at_);
+            const std::size_t wanted = token.hasParameter && token.parameter > 0 ? static_cast<std::size_t>(token.parameter) : 0;
+            const std::size_t taken = wanted < available ? wanted : available;
+            token.kind = Token::Kind::Binary;
+            token.bytes = std::string_view(at_, taken);
+            at_ += taken;
+        }
+    }
+
+    const char* begin_;
+    const char* end_;
+    const char* at_;
+};
+
+} // namespace rtf

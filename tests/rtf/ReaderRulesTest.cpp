@@ -1,0 +1,150 @@
+// The reader's syntax and character rules, one table: each row a small document and the
+// text that the sink receives ("\n" a paragraph end, "\v" a line break, "\t" a tab).
+
+#include "Reader.h"
+#include "RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using rtf::testing::RecordingSink;
+
+struct Case
+{
+    const char* name;
+    std::string_view rtf;
+    std::string_view text;
+};
+
+// Builds documents with bytes that a C++ literal cannot hold plainly.
+constexpr std::string_view operator""_bytes(const char* bytes, std::size_t size) { return {bytes, size}; }
+
+const Case kCases[] = {
+    // The start and the end
+    {"EmptyDocument", "{\\rtf1}", ""},
+    {"LastParEndsTheLastParagraph", "{\\rtf1 a\\par}", "a"},
+    {"TwoParsLeaveAnEmptyLastParagraph", "{\\rtf1 a\\par\\par}", "a\n"},
+    {"LeadingWhiteSpace", " \r\n{\\rtf1 a}", "a"},
+    {"TextAfterTheClosingBraceIsNotRead", "{\\rtf1 a}b", "a"},
+    {"Utf8Rtf", "{\\urtf1 caf\xC3\xA9 \\'e2\\'82\\'ac}", "caf\xC3\xA9 \xE2\x82\xAC"},
+
+    // Control words, symbols and their delimiters
+    {"DelimitingSpaceIsConsumed", "{\\rtf1 \\b bold\\b0  two}", "bold two"},
+    {"ParameterEndsAWord", "{\\rtf1 \\fs20x}", "x"},
+    {"HyphenNotFollowedByDigitIsText", "{\\rtf1 \\b- x}", "- x"},
+    {"UnknownWordsAreIgnored", "{\\rtf1 \\foo \\bar12 x}", "x"},
+    {"WordLongerThan32LettersIsIgnoredWhole", "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnop x}", "x"},
+    {"ParameterLongerThan10DigitsIsIgnoredWhole", "{\\rtf1 \\fs123456789012345 x}", "x"},
+    {"EscapedBackslashAndBraces", "{\\rtf1 \\\\ \\{ \\}}", "\\ { }"},
+    {"BareLineEndsAreIgnored", "{\\rtf1 a\r\nb\rc\nd}", "abcd"},
+    {"BackslashLineEndIsAParagraph", "{\\rtf1 a\\\r\nb\\\nc}", "a\nb\nc"},
+    {"BrokenEscapeIsDropped", "{\\rtf1 a\\'zzb}", "azzb"},
+    {"ControlCharactersAreNotText", "{\\rtf1 a\x01\x7F"
+                                    "b}",
+     "a\x7F"
+     "b"},
+    {"RawTabIsATab", "{\\rtf1 a\tb}", "a\tb"},
+
+    // Breaks
+    {"LineTabPar", "{\\rtf1 a\\line b\\tab c\\par d}", "a\vb\tc\nd"},
+    {"PageAndSectEndParagraphs", "{\\rtf1 a\\page b\\sect c}", "a\nb\nc"},
+    {"TableCellsAndRows", "{\\rtf1 \\trowd\\cellx100\\cellx200 a\\cell b\\cell\\row c}", "a\tb\t\nc"},
+    {"NestedCells", "{\\rtf1 a\\nestcell b}", "a\tb"},
+
+    // Destinations
+    {"FontColourAndStyleTablesAreNotShown",
+     "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}x}", "x"},
+    {"InfoHeaderFooterFootnoteAreSkipped",
+     "{\\rtf1{\\info{\\title T}}{\\header H}{\\footer F}a{\\footnote N}{\\annotation A}b}", "ab"},
+    {"UnknownStarredDestinationIsSkipped", "{\\rtf1 a{\\*\\unknown{x}y}b}", "ab"},
+    {"KnownStarredDestinationIsRead", "{\\rtf1 a{\\*\\shppict{\\pict 0102}}b}", "ab"},
+    {"PictureDataIsNeverShown", "{\\rtf1 a{\\pict\\pngblip 89504e47{\\*\\blipuid 01}}b}", "ab"},
+    {"OnlyOneOfShapePictureAndItsFallback", "{\\rtf1 {\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 11}}x}", "x"},
+    {"FieldShowsItsResultOnly", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt link}}}", "link"},
+    {"FieldWithoutResultShowsNothing", "{\\rtf1 a{\\field{\\*\\fldinst PAGE}}b}", "ab"},
+    {"BareFieldInstructionIsNotShown", "{\\rtf1 {\\field{\\fldinst PAGE}{\\fldrslt 3}}}", "3"},
+    {"ObjectShowsItsResult", "{\\rtf1 {\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result r}}}", "r"},
+    {"ShapeShowsItsTextNotItsProperties",
+     "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn fill}{\\sv 1}}{\\shptxt box}}{\\shprslt box}}}", "box"},
+    {"ListMarkerShownOnceDefinitionsNot",
+     "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext \\'01\\'b7;}}}}{\\listtext 1.\\tab}a\\par"
+     "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta .}}b}",
+     "1.\ta\n2.\tb"},
+    {"HiddenTextIsNotShown", "{\\rtf1 a{\\v hidden\\par}b\\v c\\v0 d}", "abd"},
+    {"PlainEndsHiddenText", "{\\rtf1 \\v a\\plain b}", "b"},
+
+    // Binary blocks
+    {"BinSkipsExactlyItsBytes", "{\\rtf1 a{\\pict\\bin4 }{\\}b}c}", "ac"},
+    {"BinInTextShowsNothing", "{\\rtf1 a\\bin3 xyzb}", "ab"},
+
+    // Code pages
+    {"HexInWindows1252", "{\\rtf1\\ansi caf\\'e9 \\'80\\'93}", "caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x9C"},
+    {"RawHighBytesInWindows1252", "{\\rtf1\\ansi caf\xE9}", "caf\xC3\xA9"},
+    {"AnsiCodePage1251", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}", "\xD0\x9F\xD1\x80"},
+    {"MacCodePage", "{\\rtf1\\mac \\'8e}", "\xC3\xA9"},
+    {"FontCharsetOverridesTheDocument", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\'e9\\f1\\'e9}",
+     "\xC3\xA9\xD0\xB9"},
+    {"FontCodePageOverridesItsCharset", "{\\rtf1{\\fonttbl{\\f1\\fcharset0\\cpg1253 G;}}\\f1\\'e1}", "\xCE\xB1"},
+    {"ShiftJisEscapedPair", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83\\'5c}", "\xE3\x81\x82\xE3\x82\xBD"},
+    {"ShiftJisRawPairWithBackslashTrail", "{\\rtf1\\ansi\\ansicpg932 \x83\\x}", "\xE3\x82\xBDx"},
+    {"ShiftJisRawLeadEscapedTrail", "{\\rtf1\\ansi\\ansicpg932 \x82\\'a0}", "\xE3\x81\x82"},
+    {"Gbk", "{\\rtf1{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0\\'ce\\'c4}", "\xE4\xB8\xAD\xE6\x96\x87"},
+    {"Big5", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\xE4\xB8\xAD"},
+    {"Korean", "{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", "\xED\x95\x9C"},
+    {"LeadByteWithoutTrail", "{\\rtf1\\ansi\\ansicpg932 a\\'82\\par b}", "a\xEF\xBF\xBD\nb"},
+
+    // Unicode
+    {"UnicodeSkipsOneFallback", "{\\rtf1 \\u233?x}", "\xC3\xA9x"},
+    {"UnicodeNegative", "{\\rtf1 \\u-3913?}", "\xEF\x82\xB7"},
+    {"UcZeroSkipsNothing", "{\\rtf1\\uc0 \\u233 x}", "\xC3\xA9x"},
+    {"UcTwoSkipsEscapes", "{\\rtf1\\uc2 \\u12354\\'82\\'a0x}", "\xE3\x81\x82x"},
+    {"FallbackControlWordCountsAsOne", "{\\rtf1 \\u233\\emdash x}", "\xC3\xA9x"},
+    {"FallbackBinCountsAsOne", "{\\rtf1 \\u233\\bin2 ??x}", "\xC3\xA9x"},
+    {"BraceEndsTheFallback", "{\\rtf1\\uc3 {\\u233}xy}", "\xC3\xA9xy"},
+    {"UcIsScopedToItsGroup", "{\\rtf1 {\\uc2 \\u233??}\\u233??}", "\xC3\xA9\xC3\xA9?"},
+    {"SurrogatePairJoined", "{\\rtf1 \\u-10179?\\u-8704?}", "\xF0\x9F\x98\x80"},
+    {"UnpairedSurrogates", "{\\rtf1 \\u-10179?x\\u-8704?}", "\xEF\xBF\xBDx\xEF\xBF\xBD"},
+    {"UprShowsItsUnicodePart", "{\\rtf1 {\\upr{ansi}{\\*\\ud{\\u945?}}}}", "\xCE\xB1"},
+    {"NamedCharacters",
+     "{\\rtf1 \\~\\-\\_\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\emspace\\enspace\\qmspace"
+     "\\zwj\\zwnj\\ltrmark\\rtlmark}",
+     "\xC2\xA0\xC2\xAD\xE2\x80\x91\xE2\x80\x94\xE2\x80\x93\xE2\x80\xA2\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D"
+     "\xE2\x80\x83\xE2\x80\x82\xE2\x80\x85\xE2\x80\x8D\xE2\x80\x8C\xE2\x80\x8E\xE2\x80\x8F"},
+    {"SymbolFontBytesAndPrivateUse", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\'b7\\u-3913?}", "\xCE\xB1\xE2\x80\xA2\xE2\x80\xA2"},
+    {"PrivateUseOutsideSymbolFontUnchanged", "{\\rtf1{\\fonttbl{\\f1 Wingdings;}}\\f1\\u-3913?}", "\xEF\x82\xB7"},
+    {"NulInsideIsDropped", "{\\rtf1 a\0b}"_bytes, "ab"},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class ReaderRules : public ::testing::TestWithParam<Case>
+{};
+
+TEST_P(ReaderRules, ReportsTheText)
+{
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(GetParam().rtf, sink));
+    EXPECT_EQ(sink.PlainText(), GetParam().text);
+    ASSERT_FALSE(sink.Events().empty());
+    EXPECT_EQ(sink.Events().back().kind, rtf::testing::Event::Kind::DocumentEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReaderRules, ::testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReaderStart, RefusesWhatIsNotRtf)
+{
+    for (const std::string_view bytes : {"", "   ", "rtf1", "{rtf1}", "\\rtf1", "x{\\rtf1 a}", "{\\rt"}) {
+        RecordingSink sink;
+        EXPECT_FALSE(rtf::LooksLikeRtf(bytes)) << bytes;
+        EXPECT_FALSE(rtf::ReadRtf(bytes, sink)) << bytes;
+        EXPECT_TRUE(sink.Events().empty()) << bytes;
+    }
+    EXPECT_TRUE(rtf::LooksLikeRtf("{\\rtf"));
+    EXPECT_TRUE(rtf::LooksLikeRtf("\n{\\urtf1}"));
+}
+
+} // namespace
