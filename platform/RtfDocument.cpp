@@ -1,27 +1,139 @@
 #include "RtfDocument.h"
 
 #include "Exceptions.h"
+#include "QtDocumentSink.h"
+#include "Reader.h"
 #include "Windows1252.h"
 
 #include <QString>
 #include <QTextDocument>
 
-// Until the reader is plugged in, nothing is taken as RTF.
-bool LoadRtfIntoDocument(std::string_view, QTextDocument&) { return false; }
+#include <new>
+
+namespace {
+
+const char* const kStreamErrorMessage = "Erreur au chargement du flux";
+
+// False when the bytes are not RTF (the document untouched), or when the document's
+// text is beyond the capacity (the document emptied, for the plain-text load to try).
+bool LoadRtf(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters)
+{
+    if (!rtf::LooksLikeRtf(bytes)) return false;
+    bool withinCapacity = false;
+    {
+        QtDocumentSink sink(document, capacityCharacters);
+        rtf::ReadRtf(bytes, sink);
+        withinCapacity = !sink.OverCapacity();
+    }
+    if (!withinCapacity) document.clear();
+    return withinCapacity;
+}
+
+void LoadPlainText(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters)
+{
+    // One byte is one character of the code page, so the size is known before decoding.
+    if (bytes.size() > capacityCharacters) throw EStreamError(kStreamErrorMessage);
+    const std::string utf8 = windows1252::ToUtf8(bytes);
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    const bool undoWasEnabled = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.setPlainText(text);
+    document.setUndoRedoEnabled(undoWasEnabled);
+}
+
+enum class Encoding { Windows1252, Utf8 };
+
+// Qt's marks around a frame (a table, a cell) in the raw text: not characters of the document.
+constexpr char32_t kBeginningOfFrame = 0xFDD0;
+constexpr char32_t kEndOfFrame = 0xFDD1;
+
+// What the code page lacks but the named characters of RTF need: their spaces are
+// spaces, the non-breaking hyphen a hyphen, and the invisible joiners and direction
+// marks nothing at all, rather than a "?" where the reader sees no character.
+void AppendWindows1252(std::string& out, char32_t character)
+{
+    switch (character) {
+    case 0x2002: // \enspace
+    case 0x2003: // \emspace
+    case 0x2005: // \qmspace
+        out.push_back(' ');
+        return;
+    case 0x2011: // \_
+        out.push_back('-');
+        return;
+    case 0x200C: // \zwnj
+    case 0x200D: // \zwj
+    case 0x200E: // \ltrmark
+    case 0x200F: // \rtlmark
+        return;
+    default: break;
+    }
+    const int byte = windows1252::FromUnicode(character);
+    out.push_back(byte < 0 ? '?' : char(byte));
+}
+
+// The document's text block by block: a paragraph ends in CR LF except the last, a line
+// break inside a paragraph is CR LF too. The raw text keeps U+00A0, which
+// QTextDocument::toPlainText() would turn into a space.
+std::string PlainText(const QTextDocument& document, Encoding encoding)
+{
+    const QString raw = document.toRawText();
+    std::string out;
+    out.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        char32_t character = raw[i].unicode();
+        if (QChar::isHighSurrogate(character) && i + 1 < raw.size() && raw[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(raw[i], raw[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(character))
+            character = 0xFFFD;
+        switch (character) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            out += "\r\n";
+            continue;
+        case kBeginningOfFrame:
+        case kEndOfFrame:
+            continue;
+        default: break;
+        }
+        if (encoding == Encoding::Utf8)
+            windows1252::AppendUtf8(out, character);
+        else
+            AppendWindows1252(out, character);
+    }
+    return out;
+}
+
+} // namespace
+
+bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document)
+{
+    return LoadRtf(bytes, document, kViewCapacityCharacters);
+}
 
 void LoadViewDocument(std::string_view bytes, QTextDocument& document)
 {
-    if (LoadRtfIntoDocument(bytes, document)) return;
-    const std::string utf8 = windows1252::ToUtf8(bytes);
-    document.setPlainText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    LoadViewDocument(bytes, document, kViewCapacityCharacters);
 }
 
-std::string DocumentPlainTextUtf8(const QTextDocument& document)
+void LoadViewDocument(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters)
 {
-    return document.toRawText().toStdString();
+    // Running out of memory is this load failing, which the view reports as a stream error.
+    try {
+        if (LoadRtf(bytes, document, capacityCharacters)) return;
+        LoadPlainText(bytes, document, capacityCharacters);
+    } catch (const std::bad_alloc&) {
+        throw EStreamError(kStreamErrorMessage);
+    }
 }
 
 std::string DocumentPlainText(const QTextDocument& document)
 {
-    return windows1252::FromUtf8(DocumentPlainTextUtf8(document));
+    return PlainText(document, Encoding::Windows1252);
+}
+
+std::string DocumentPlainTextUtf8(const QTextDocument& document)
+{
+    return PlainText(document, Encoding::Utf8);
 }

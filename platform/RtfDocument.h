@@ -1,18 +1,26 @@
 #pragma once
 // The rich-text view's document: RTF bytes in through the reader, plain text out.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 class QTextDocument;
 
+// The most characters the view's document holds (a paragraph end counts as one). Far
+// above any ordinary document, and well inside the int positions of Qt's documents.
+inline constexpr std::size_t kViewCapacityCharacters = std::size_t(1) << 28;
+
 // Reads RTF bytes into `document`, replacing its contents; false, with the document
-// untouched, when the bytes are not RTF.
+// untouched, when the bytes are not RTF (false too, the document emptied, when its
+// text is beyond the view's capacity).
 bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document);
 
 // Loads bytes as the rich-text view does: as RTF, or else as plain Windows-1252 text.
-// Throws EStreamError ("Erreur au chargement du flux") when neither works.
+// Throws EStreamError ("Erreur au chargement du flux") when neither works: the text is
+// beyond the capacity, or memory runs out.
 void LoadViewDocument(std::string_view bytes, QTextDocument& document);
+void LoadViewDocument(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters);
 
 // The view's plain text, as 8-bit Windows-1252 text ("?" for what the code page lacks).
 std::string DocumentPlainText(const QTextDocument& document);

@@ -1,0 +1,249 @@
+#include "QtDocumentSink.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace {
+
+// The largest length a word processor's page allows (22 inches): beyond it an absurd
+// indent or spacing would only push the text out of sight, or past what the layout's
+// fixed-point arithmetic can hold.
+constexpr int kLargestPageLengthTwips = 31680;
+
+// Sizes outside what a word processor offers (1 to 1638 points) are brought back into it,
+// so that an absurd \fs neither vanishes the text nor asks for glyphs of unbounded size.
+constexpr int kSmallestFontHalfPoints = 2;
+constexpr int kLargestFontHalfPoints = 3276;
+
+// RTF's default tab interval (\deftab720) when the document names none.
+constexpr int kDefaultTabIntervalTwips = 720;
+
+double PageLength(int twips) noexcept
+{
+    return TwipsToPixels(std::clamp(twips, -kLargestPageLengthTwips, kLargestPageLengthTwips));
+}
+
+QTextCharFormat::UnderlineStyle QtUnderline(rtf::Underline underline) noexcept
+{
+    switch (underline) {
+    case rtf::Underline::None: return QTextCharFormat::NoUnderline;
+    case rtf::Underline::Dotted: return QTextCharFormat::DotLine;
+    case rtf::Underline::Dashed: return QTextCharFormat::DashUnderline;
+    case rtf::Underline::Wave: return QTextCharFormat::WaveUnderline;
+    // Qt draws no double or thick line: the single line stands in. Word underlining
+    // is single underlining that the sink leaves off the spaces.
+    case rtf::Underline::Single:
+    case rtf::Underline::Double:
+    case rtf::Underline::Thick:
+    case rtf::Underline::Words: return QTextCharFormat::SingleUnderline;
+    }
+    return QTextCharFormat::SingleUnderline;
+}
+
+Qt::Alignment QtAlignment(rtf::Alignment alignment) noexcept
+{
+    switch (alignment) {
+    case rtf::Alignment::Left: return Qt::AlignLeft;
+    case rtf::Alignment::Center: return Qt::AlignHCenter;
+    case rtf::Alignment::Right: return Qt::AlignRight;
+    case rtf::Alignment::Justified: return Qt::AlignJustify;
+    }
+    return Qt::AlignLeft;
+}
+
+QTextOption::Tab QtTab(const rtf::TabStop& stop)
+{
+    const qreal position = PageLength(stop.positionTwips);
+    switch (stop.kind) {
+    case rtf::TabStop::Kind::Left: return {position, QTextOption::LeftTab};
+    case rtf::TabStop::Kind::Center: return {position, QTextOption::CenterTab};
+    case rtf::TabStop::Kind::Right: return {position, QTextOption::RightTab};
+    case rtf::TabStop::Kind::Decimal: return {position, QTextOption::DelimiterTab, QLatin1Char('.')};
+    }
+    return {position, QTextOption::LeftTab};
+}
+
+QColor QtColor(const rtf::Color& color)
+{
+    return QColor(color.red, color.green, color.blue);
+}
+
+} // namespace
+
+QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format)
+{
+    QTextCharFormat qt;
+    if (format.bold) qt.setFontWeight(QFont::Bold);
+    if (format.italic) qt.setFontItalic(true);
+    if (format.strikeThrough) qt.setFontStrikeOut(true);
+    if (format.underline != rtf::Underline::None) qt.setUnderlineStyle(QtUnderline(format.underline));
+    if (format.verticalPosition == rtf::VerticalPosition::Superscript)
+        qt.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (format.verticalPosition == rtf::VerticalPosition::Subscript)
+        qt.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (format.capitals == rtf::Capitals::Small) qt.setFontCapitalization(QFont::SmallCaps);
+    else if (format.capitals == rtf::Capitals::All) qt.setFontCapitalization(QFont::AllUppercase);
+    // An absent face is left to Qt's font matching, which puts the closest installed
+    // face of the same kind in its place.
+    if (!format.fontFamily.empty())
+        qt.setFontFamilies(QStringList{QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))});
+    // \fs0 names no size: the view's own size shows.
+    const int halfPoints = format.fontSizeHalfPoints;
+    if (halfPoints > 0) {
+        const int shown = std::clamp(halfPoints, kSmallestFontHalfPoints, kLargestFontHalfPoints);
+        qt.setFontPointSize(shown / 2.0);
+        // Qt raises text by a share of the font's height; \up and \dn give half-points.
+        if (format.baselineOffsetHalfPoints != 0)
+            qt.setBaselineOffset(100.0 * std::clamp(format.baselineOffsetHalfPoints, -shown, shown) / shown);
+    }
+    if (format.textColor) qt.setForeground(QtColor(*format.textColor));
+    if (format.backgroundColor) qt.setBackground(QtColor(*format.backgroundColor));
+    return qt;
+}
+
+QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format)
+{
+    QTextBlockFormat qt;
+    qt.setAlignment(QtAlignment(format.alignment));
+    if (format.leftIndentTwips != 0) qt.setLeftMargin(PageLength(format.leftIndentTwips));
+    if (format.rightIndentTwips != 0) qt.setRightMargin(PageLength(format.rightIndentTwips));
+    if (format.firstLineIndentTwips != 0) qt.setTextIndent(PageLength(format.firstLineIndentTwips));
+    if (format.spaceBeforeTwips != 0) qt.setTopMargin(PageLength(format.spaceBeforeTwips));
+    if (format.spaceAfterTwips != 0) qt.setBottomMargin(PageLength(format.spaceAfterTwips));
+
+    // \sl: positive is "at least", negative "exactly", and with \slmult1 a multiple of
+    // single spacing (240 being one line); an exact height stays exact under \slmult.
+    const int spacing = format.lineSpacingTwips;
+    if (spacing > 0 && format.lineSpacingMultiple)
+        qt.setLineHeight(100.0 * std::min(spacing, kLargestPageLengthTwips) / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (spacing > 0)
+        qt.setLineHeight(PageLength(spacing), QTextBlockFormat::MinimumHeight);
+    else if (spacing < 0)
+        qt.setLineHeight(PageLength(-std::max(spacing, -kLargestPageLengthTwips)), QTextBlockFormat::FixedHeight);
+
+    if (!format.tabStops.empty()) {
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(qsizetype(format.tabStops.size()));
+        for (const rtf::TabStop& stop : format.tabStops) tabs.append(QtTab(stop));
+        // Qt takes the first stop past the pen, so the stops must be in order.
+        std::stable_sort(tabs.begin(), tabs.end(),
+                         [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
+        qt.setTabPositions(tabs);
+    }
+    return qt;
+}
+
+QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
+    : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()), capacity_(capacityCharacters)
+{
+    // A loaded document starts a new history: the load itself is not an edit to undo,
+    // and an undo stack would hold a second copy of the whole text.
+    document_.setUndoRedoEnabled(false);
+    document_.clear();
+    QTextOption option = document_.defaultTextOption();
+    option.setTabStopDistance(TwipsToPixels(kDefaultTabIntervalTwips));
+    document_.setDefaultTextOption(option);
+    // The empty document's one block is the first paragraph.
+    cursor_ = QTextCursor(&document_);
+    // One edit block, so that a view lays the document out once, not after every run.
+    cursor_.beginEditBlock();
+}
+
+QtDocumentSink::~QtDocumentSink()
+{
+    Finish();
+}
+
+void QtDocumentSink::Finish()
+{
+    if (finished_) return;
+    finished_ = true;
+    cursor_.endEditBlock();
+    document_.setUndoRedoEnabled(undoWasEnabled_);
+}
+
+bool QtDocumentSink::Reserve(std::size_t characters)
+{
+    if (overCapacity_ || capacity_ - characters_ < characters) {
+        overCapacity_ = true;
+        return false;
+    }
+    characters_ += characters;
+    return true;
+}
+
+const QTextCharFormat& QtDocumentSink::QtFormat(const rtf::CharacterFormat& format)
+{
+    if (!haveLastFormat_ || !(format == lastFormat_)) {
+        lastQtFormat_ = QtCharFormat(format);
+        lastFormat_ = format;
+        // The reader's string may not outlive this call: keep a copy of the face's name.
+        lastFontFamily_.assign(format.fontFamily);
+        lastFormat_.fontFamily = lastFontFamily_;
+        haveLastFormat_ = true;
+    }
+    return lastQtFormat_;
+}
+
+void QtDocumentSink::Insert(const QString& text, const rtf::CharacterFormat& format)
+{
+    if (!Reserve(std::size_t(text.size()))) return;
+    const QTextCharFormat& qt = QtFormat(format);
+    markFormat_ = qt;
+    if (format.underline != rtf::Underline::Words) {
+        cursor_.insertText(text, qt);
+        return;
+    }
+    // Word underlining: the spaces between the words are left without a line.
+    QTextCharFormat spaces = qt;
+    spaces.setUnderlineStyle(QTextCharFormat::NoUnderline);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const bool space = text[start] == QLatin1Char(' ');
+        qsizetype end = start + 1;
+        while (end < text.size() && (text[end] == QLatin1Char(' ')) == space) ++end;
+        cursor_.insertText(text.mid(start, end - start), space ? spaces : qt);
+        start = end;
+    }
+}
+
+void QtDocumentSink::Text(std::string_view utf8, const rtf::CharacterFormat& format)
+{
+    if (overCapacity_ || utf8.empty()) return;
+    Insert(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), format);
+}
+
+void QtDocumentSink::Tab(const rtf::CharacterFormat& format)
+{
+    Insert(QString(QLatin1Char('\t')), format);
+}
+
+void QtDocumentSink::LineBreak(const rtf::CharacterFormat& format)
+{
+    Insert(QString(QChar::LineSeparator), format);
+}
+
+void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
+{
+    if (!Reserve(1)) return;
+    cursor_.setBlockFormat(QtBlockFormat(format));
+    cursor_.setBlockCharFormat(markFormat_);
+    cursor_.insertBlock(QTextBlockFormat(), markFormat_);
+}
+
+void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
+{
+    if (!overCapacity_) {
+        cursor_.setBlockFormat(QtBlockFormat(format));
+        cursor_.setBlockCharFormat(markFormat_);
+    }
+    Finish();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Builds the rich-text view's QTextDocument from what the RTF reader reports:
+// formats in, QTextCursor calls out, all inside one edit block. No parsing here.
+
+#include "DocumentSink.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <cstddef>
+#include <string>
+
+class QTextDocument;
+
+class QtDocumentSink final : public rtf::DocumentSink
+{
+public:
+    // Clears `document` and opens the edit block; the document is complete once
+    // DocumentEnd has been reported (or the sink is destroyed). Text beyond
+    // `capacityCharacters` is dropped and marks the load as over capacity.
+    QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters);
+    ~QtDocumentSink() override;
+    QtDocumentSink(const QtDocumentSink&) = delete;
+    QtDocumentSink& operator=(const QtDocumentSink&) = delete;
+
+    void Text(std::string_view utf8, const rtf::CharacterFormat& format) override;
+    void Tab(const rtf::CharacterFormat& format) override;
+    void LineBreak(const rtf::CharacterFormat& format) override;
+    void ParagraphEnd(const rtf::ParagraphFormat& format) override;
+    void DocumentEnd(const rtf::ParagraphFormat& format) override;
+
+    bool OverCapacity() const noexcept { return overCapacity_; }
+
+private:
+    void Insert(const QString& text, const rtf::CharacterFormat& format);
+    const QTextCharFormat& QtFormat(const rtf::CharacterFormat& format);
+    bool Reserve(std::size_t characters);
+    void Finish();
+
+    QTextDocument& document_;
+    QTextCursor cursor_;
+    bool undoWasEnabled_;
+    bool finished_ = false;
+    std::size_t capacity_;
+    std::size_t characters_ = 0;
+    bool overCapacity_ = false;
+
+    // Runs mostly come in long stretches of one format: the last conversion is kept.
+    rtf::CharacterFormat lastFormat_;
+    std::string lastFontFamily_;
+    QTextCharFormat lastQtFormat_;
+    bool haveLastFormat_ = false;
+    // The format of the paragraph mark, which gives an empty paragraph its height.
+    QTextCharFormat markFormat_;
+};
+
+// The conversions from the reader's formats, apart so that they can be checked alone.
+QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format);
+QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format);
+
+// Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
+constexpr double TwipsToPixels(int twips) noexcept { return twips / 15.0; }

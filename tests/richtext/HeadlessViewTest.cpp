@@ -1,0 +1,20 @@
+// The view's text without a display: this process has no application of its own, and
+// its environment names a platform that cannot start.
+#include "HeadlessView.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HeadlessView, GivesTheViewTextInBothEncodings)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(ViewTextOfBytes("caf\xE9 \x80\r\nnext", false), "caf\xE9 \x80\r\nnext");
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    // A second call starts its own application again.
+    EXPECT_EQ(ViewTextOfBytes("caf\xE9 \x80\r\nnext", true), "caf\u00e9 \u20ac\r\nnext");
+}
+
+} // namespace
