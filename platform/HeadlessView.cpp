@@ -6,7 +6,33 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
+#include <QtGlobal>
+
 #include <optional>
+
+namespace {
+
+// Qt's own notes about the machine it starts on (no runtime folder, no session...) are
+// not the tool's output: only its critical and fatal messages reach the error stream.
+QtMessageHandler gPreviousHandler = nullptr;
+
+void KeepCriticalMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && gPreviousHandler != nullptr)
+        gPreviousHandler(type, context, message);
+}
+
+// Qt's message handler is the process's: it is put back when the call ends.
+class QuietStart
+{
+public:
+    QuietStart() { gPreviousHandler = qInstallMessageHandler(KeepCriticalMessages); }
+    ~QuietStart() { qInstallMessageHandler(gPreviousHandler); }
+    QuietStart(const QuietStart&) = delete;
+    QuietStart& operator=(const QuietStart&) = delete;
+};
+
+} // namespace
 
 std::string ViewTextOfBytes(std::string_view bytes, bool utf8)
 {
@@ -17,8 +43,12 @@ std::string ViewTextOfBytes(std::string_view bytes, bool utf8)
     char platform[] = "offscreen";
     char* argv[] = {program, platformOption, platform, nullptr};
     int argc = 3;
+    std::optional<QuietStart> quiet;
     std::optional<QGuiApplication> application;
-    if (QCoreApplication::instance() == nullptr) application.emplace(argc, argv);
+    if (QCoreApplication::instance() == nullptr) {
+        quiet.emplace();
+        application.emplace(argc, argv);
+    }
 
     QTextDocument document;
     LoadViewDocument(bytes, document);
