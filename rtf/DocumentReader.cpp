@@ -308,8 +308,13 @@ void DocumentReader::OnControlWord(const Token& token)
     default: break;
     }
     if (state.destination == Destination::FontTable) {
-        OnFontTableWord(entry.word, token);
-        return;
+        if (entry.word != ControlWord::Pard && entry.word != ControlWord::Par) {
+            OnFontTableWord(entry.word, token);
+            return;
+        }
+        // A font table whose closing brace is missing: the document's text has begun.
+        fonts_.End();
+        state.destination = Destination::Body;
     }
     if (state.destination == Destination::ColorTable) {
         switch (entry.word) {

@@ -58,6 +58,7 @@ const Case kCases[] = {
     // Destinations
     {"FontColourAndStyleTablesAreNotShown",
      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}x}", "x"},
+    {"FontTableWithoutClosingBraceEndsAtTheText", "{\\rtf1{\\fonttbl{\\f0 Verdana;}\\pard a\\par}}", "a"},
     {"InfoHeaderFooterFootnoteAreSkipped",
      "{\\rtf1{\\info{\\title T}}{\\header H}{\\footer F}a{\\footnote N}{\\annotation A}b}", "ab"},
     {"UnknownStarredDestinationIsSkipped", "{\\rtf1 a{\\*\\unknown{x}y}b}", "ab"},

@@ -1,0 +1,94 @@
+// Inputs that break the rules on purpose: the reader must neither crash nor hang, and it
+// must still report the text that can be read. Their time bounds live in the corpus and
+// fuzzing scripts, not here.
+
+#include "Reader.h"
+#include "RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using rtf::testing::Event;
+using rtf::testing::RecordingSink;
+
+std::string ReadText(const std::string& bytes)
+{
+    RecordingSink sink;
+    EXPECT_TRUE(rtf::ReadRtf(bytes, sink));
+    int documentEnds = 0;
+    for (const Event& event : sink.Events())
+        documentEnds += event.kind == Event::Kind::DocumentEnd;
+    EXPECT_EQ(documentEnds, 1);
+    return sink.PlainText();
+}
+
+TEST(HostileInput, MillionNestedBraces)
+{
+    const std::size_t depth = 1'000'000;
+    std::string bytes = "{\\rtf1 a";
+    bytes.append(depth, '{');
+    bytes += "\\b deep";
+    bytes.append(depth, '}');
+    bytes += "z}";
+    EXPECT_EQ(ReadText(bytes), "adeepz");
+}
+
+TEST(HostileInput, DeepGroupsClosingRestoreTheFormat)
+{
+    // Past the stacking cap a group's changes fall to the deepest stacked one; below it
+    // every closing brace still restores its own.
+    std::string bytes = "{\\rtf1 ";
+    bytes.append(100, '{');
+    bytes += "\\b x";
+    bytes.append(100, '}');
+    bytes += "y}";
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(bytes, sink));
+    ASSERT_NE(sink.RunContaining("y"), nullptr);
+    EXPECT_FALSE(sink.RunContaining("y")->character.bold);
+    EXPECT_TRUE(sink.RunContaining("x")->character.bold);
+}
+
+TEST(HostileInput, UnbalancedAndCutShort)
+{
+    struct Case
+    {
+        const char* name;
+        std::string rtf;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"MissingClosingBraces", "{\\rtf1 a{\\b b{\\i c", "abc"},
+        {"ExtraClosingBraceEndsTheDocument", "{\\rtf1 a}}b}", "a"},
+        {"CutInsideAControlWord", "{\\rtf1 a\\par b\\pa", "a\nb"},
+        {"CutAfterABackslash", "{\\rtf1 a\\", "a"},
+        {"CutInsideAnEscape", "{\\rtf1 a\\'e", "ae"},
+        {"CutInsideTheFontTable", "{\\rtf1{\\fonttbl{\\f0 Ari", ""},
+        {"CutInsideAPicture", "{\\rtf1 a{\\pict 0102", "a"},
+        {"CutAfterUnicode", "{\\rtf1 a\\u233", "a\xC3\xA9"},
+        {"BinLongerThanTheFile", "{\\rtf1 a\\bin999999 xyz}", "a"},
+        {"BinNegative", "{\\rtf1 a\\bin-5 b}", "ab"},
+        {"HugeParameters", "{\\rtf1 \\fs99999999999999999999\\li-99999999999\\uc99999999999 a\\u99999999999 bc{}d}", "a\xEF\xBF\xBD" "d"},
+        {"HugeFontAndColourIndexes", "{\\rtf1 \\f2147483647\\cf2147483647\\highlight-2147483647 a}", "a"},
+        {"OnlyAStart", "{\\rtf", ""},
+        {"StarWithoutWord", "{\\rtf1 a{\\*}b}", "ab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadText(c.rtf), c.text) << c.name;
+}
+
+TEST(HostileInput, EveryByteValueAfterAValidStart)
+{
+    std::string bytes = "{\\rtf1\\ansicpg932 ";
+    for (int repeat = 0; repeat < 4; ++repeat)
+        for (int byte = 0; byte < 256; ++byte)
+            bytes += static_cast<char>(byte);
+    RecordingSink sink;
+    EXPECT_TRUE(rtf::ReadRtf(bytes, sink));
+    EXPECT_EQ(sink.Events().back().kind, Event::Kind::DocumentEnd);
+}
+
+} // namespace
