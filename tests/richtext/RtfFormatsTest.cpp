@@ -1,0 +1,92 @@
+// Small documents in the style of the writers people use, read by our reader into the
+// view's document: the formats that matter to a reader of the view.
+#include "RtfDocument.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<QTextFragment> Fragments(const QTextBlock& block)
+{
+    std::vector<QTextFragment> fragments;
+    for (auto it = block.begin(); !it.atEnd(); ++it) fragments.push_back(it.fragment());
+    return fragments;
+}
+
+// As WordPad writes: a font table, a colour table, a centred and indented paragraph
+// with bold and italic runs, then a coloured one in another face with a right tab.
+constexpr const char* kWordPadStyle = R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\froman\fcharset0 Times New Roman;}}
+{\colortbl ;\red255\green0\blue0;}
+{\*\generator Riched20 10.0.19041}\viewkind4\uc1
+\pard\qc\li720\ri360\fi-360\sb120\sa240\f0\fs20\lang1036 Centr\'e9 \b gras\b0  et \i italique\i0\par
+\pard\tqr\tx4320\cf1\f1\fs24 Rouge\tab fin\cf0\par
+}
+)";
+
+TEST(RtfFormats, WordPadStyleParagraphsAndRuns)
+{
+    QTextDocument document;
+    ASSERT_TRUE(LoadRtfIntoDocument(kWordPadStyle, document));
+    EXPECT_EQ(DocumentPlainText(document), "Centr\xE9 gras et italique\r\nRouge\tfin");
+    ASSERT_EQ(document.blockCount(), 2);
+
+    const QTextBlock centred = document.firstBlock();
+    const QTextBlockFormat paragraph = centred.blockFormat();
+    EXPECT_EQ(paragraph.alignment(), Qt::AlignHCenter);
+    EXPECT_DOUBLE_EQ(paragraph.leftMargin(), 48);
+    EXPECT_DOUBLE_EQ(paragraph.rightMargin(), 24);
+    EXPECT_DOUBLE_EQ(paragraph.textIndent(), -24);
+    EXPECT_DOUBLE_EQ(paragraph.topMargin(), 8);
+    EXPECT_DOUBLE_EQ(paragraph.bottomMargin(), 16);
+    const auto runs = Fragments(centred);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].text(), QString::fromUtf8("Centr\u00e9 "));
+    EXPECT_EQ(runs[0].charFormat().fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_DOUBLE_EQ(runs[0].charFormat().fontPointSize(), 10);
+    EXPECT_EQ(runs[1].text(), "gras");
+    EXPECT_EQ(runs[1].charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(runs[2].charFormat().fontWeight(), QFont::Normal);
+    EXPECT_EQ(runs[3].text(), "italique");
+    EXPECT_TRUE(runs[3].charFormat().fontItalic());
+
+    const QTextBlock red = centred.next();
+    EXPECT_EQ(red.blockFormat().alignment(), Qt::AlignLeft);
+    EXPECT_DOUBLE_EQ(red.blockFormat().leftMargin(), 0);
+    EXPECT_EQ(red.blockFormat().tabPositions(), QList<QTextOption::Tab>{QTextOption::Tab(288, QTextOption::RightTab)});
+    const auto redRuns = Fragments(red);
+    ASSERT_FALSE(redRuns.empty());
+    EXPECT_EQ(redRuns[0].charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(redRuns[0].charFormat().fontFamilies().toStringList(), QStringList{"Times New Roman"});
+    EXPECT_DOUBLE_EQ(redRuns[0].charFormat().fontPointSize(), 12);
+}
+
+// As Word writes a bulleted list: the marker comes from \listtext (a Symbol-font bullet),
+// shown once, with the list's hanging indent; the list tables show nothing.
+constexpr const char* kWordStyleList = R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Calibri;}{\f1\fbidi \fnil\fcharset2\fprq2 Symbol;}}
+{\stylesheet{\ql \li0\ri0\sa160\sl259\slmult1 \f0\fs22 \snext0 Normal;}}
+{\*\listtable{\list\listtemplateid-1{\listlevel\levelnfc23\levelstartat1{\leveltext\leveltemplateid67698689\'01\u-3913 ?;}{\levelnumbers;}\f1\fi-360\li720}{\listname ;}\listid1}}
+{\*\listoverridetable{\listoverride\listid1\listoverridecount0\ls1}}
+\pard\plain\ql\fi-360\li720\sa160\sl259\slmult1\ls1\f0\fs22{\listtext\pard\plain\f1\fs22 \u-3913 ?\tab}Premier\par
+{\listtext\pard\plain\f1\fs22 \u-3913 ?\tab}Second\par
+\pard\plain\f0\fs22 Fin\par
+}
+)";
+
+TEST(RtfFormats, WordStyleListMarkersAndIndents)
+{
+    QTextDocument document;
+    ASSERT_TRUE(LoadRtfIntoDocument(kWordStyleList, document));
+    EXPECT_EQ(DocumentPlainText(document), "\x95\tPremier\r\n\x95\tSecond\r\nFin");
+    ASSERT_EQ(document.blockCount(), 3);
+    const QTextBlockFormat item = document.firstBlock().blockFormat();
+    EXPECT_DOUBLE_EQ(item.leftMargin(), 48);
+    EXPECT_DOUBLE_EQ(item.textIndent(), -24);
+    EXPECT_EQ(item.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_NEAR(item.lineHeight(), 107.9, 0.1);
+    EXPECT_DOUBLE_EQ(document.lastBlock().blockFormat().leftMargin(), 0);
+}
+
+} // namespace
