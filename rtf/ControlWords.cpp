@@ -88,12 +88,31 @@ constexpr NamedWord kWords[] = {
     {"tx", {W::TabPosition}}, {"tqr", {W::TabRight}}, {"tqc", {W::TabCenter}}, {"tqdec", {W::TabDecimal}},
 };
 
+// Mixes the length with the first two and the last letter: enough to spread the known
+// names over the table, and a fixed cost whatever a word's length.
 constexpr std::uint32_t Hash(std::string_view name) noexcept
 {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+    if (name.empty())
+        return 0;
+    const auto first = static_cast<unsigned char>(name[0]);
+    const auto second = static_cast<unsigned char>(name.size() > 1 ? name[1] : 0);
+    const auto last = static_cast<unsigned char>(name.back());
+    std::uint32_t hash = static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u;
+    hash ^= first * 0x85EBCA77u;
+    hash ^= second * 0xC2B2AE3Du;
+    hash ^= last * 0x27D4EB2Fu;
+    return hash ^ (hash >> 15);
+}
+
+// Names are a few letters long: a plain loop beats a call to memcmp.
+bool SameLetters(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 constexpr std::size_t kSlots = 1024; // a power of two well above the number of words
@@ -119,7 +138,7 @@ ControlWordEntry LookUpControlWord(std::string_view name) noexcept
 {
     std::size_t slot = Hash(name) & (kSlots - 1);
     while (const std::uint16_t index = kSlotsTable[slot]) {
-        if (kWords[index - 1].name == name)
+        if (SameLetters(kWords[index - 1].name, name))
             return kWords[index - 1].entry;
         slot = (slot + 1) & (kSlots - 1);
     }

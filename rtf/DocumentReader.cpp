@@ -77,7 +77,7 @@ void DocumentReader::Read()
         case Token::Kind::ControlWord: OnControlWord(token); break;
         case Token::Kind::ControlSymbol: OnControlSymbol(token.symbol); break;
         case Token::Kind::HexByte: OnByte(token.symbol); break;
-        case Token::Kind::Text: OnText(token.bytes); break;
+        case Token::Kind::Text: OnText(token.bytes, token.printableAscii); break;
         case Token::Kind::Binary: break; // the data of a \bin block is never text
         }
     }
@@ -94,9 +94,11 @@ bool DocumentReader::OnGroupEnd()
 {
     if (groups_.Top().destination == Destination::FontTable)
         fonts_.End(); // a font entry without its ";" ends with its group
+    const bool changed = groups_.Top().changedCharacterFormat;
     if (!groups_.Pop())
         return false; // what follows the document's closing brace is not part of it
-    FormatChanged();
+    if (changed)
+        formatChanged_ = true; // the outer group's format differs from the run's
     return true;
 }
 
@@ -162,7 +164,7 @@ void DocumentReader::EmitBreak(ControlWord word)
     }
 }
 
-void DocumentReader::OnText(std::string_view bytes)
+void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
 {
     if (fallbackToSkip_ > 0) {
         const auto skipped = std::min(bytes.size(), static_cast<std::size_t>(fallbackToSkip_));
@@ -188,11 +190,14 @@ void DocumentReader::OnText(std::string_view bytes)
         return;
     if (formatChanged_)
         Refresh();
+    if (printableAscii && !symbolFont_ && !decoder_.HasPending() && highSurrogate_ == 0) {
+        Run().append(bytes); // printable ASCII is the same in every code page that the reader meets
+        return;
+    }
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at != end) {
         if (!symbolFont_ && !decoder_.HasPending() && highSurrogate_ == 0) {
-            // Fast path: printable ASCII is the same in every code page that the reader meets.
             const char* start = at;
             while (at != end && static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x80)
                 ++at;
@@ -266,7 +271,7 @@ void DocumentReader::OnControlSymbol(unsigned char symbol)
     case '{':
     case '}': {
         const char c = static_cast<char>(symbol);
-        OnText(std::string_view(&c, 1));
+        OnText(std::string_view(&c, 1), false);
         return;
     }
     case '\n': EmitBreak(ControlWord::Par); return;

@@ -26,7 +26,7 @@ private:
     bool OnGroupEnd();
     void OnControlWord(const Token& token);
     void OnControlSymbol(unsigned char symbol);
-    void OnText(std::string_view bytes);
+    void OnText(std::string_view bytes, bool printableAscii);
     void OnByte(unsigned char byte);
     void OnDestination(ControlWord word);
     void OnFontTableWord(ControlWord word, const Token& token);
@@ -44,7 +44,11 @@ private:
     void EmitCharacter(char32_t c);
     void EmitPendingSurrogate();
     void EmitBreak(ControlWord word);
-    void FormatChanged() noexcept { formatChanged_ = true; }
+    void FormatChanged() noexcept
+    {
+        formatChanged_ = true;
+        groups_.Top().changedCharacterFormat = true;
+    }
     void FinishDoubleByte();
     std::string& Run();
     void OnFontNameByte(unsigned char byte);

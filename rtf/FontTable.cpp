@@ -33,10 +33,11 @@ void FontTable::End()
     current_->isSymbol = EqualsIgnoringCase(name, "Symbol");
     // A font defined twice keeps its last definition, as the text after it expects.
     byNumber_[currentNumber_] = current_;
+    lastFont_ = nullptr;
     current_ = nullptr;
 }
 
-const Font* FontTable::Find(int number) const noexcept
+const Font* FontTable::FindInTable(int number) const noexcept
 {
     const auto found = byNumber_.find(number);
     return found == byNumber_.end() ? nullptr : found->second;

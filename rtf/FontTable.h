@@ -28,13 +28,25 @@ public:
     // Completes the entry being read (at its ";" or the end of its group).
     void End();
     // The font of `number`, or nullptr when the table has none.
-    const Font* Find(int number) const noexcept;
+    const Font* Find(int number) noexcept
+    {
+        if (number != lastNumber_ || lastFont_ == nullptr) {
+            lastNumber_ = number;
+            lastFont_ = FindInTable(number);
+        }
+        return lastFont_;
+    }
 
 private:
+    const Font* FindInTable(int number) const noexcept;
+
     std::deque<Font> fonts_;
     std::unordered_map<int, const Font*> byNumber_;
     Font* current_ = nullptr;
     int currentNumber_ = 0;
+    // The last font looked up: text changes font far less often than it asks for one.
+    int lastNumber_ = 0;
+    const Font* lastFont_ = nullptr;
 };
 
 } // namespace rtf

@@ -25,6 +25,7 @@ struct GroupState
     int unicodeSkipCount = 1;
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
+    bool changedCharacterFormat = false; // so that closing the group needs a new run format
     CharacterFormat character; // fontFamily is filled in when text is reported
     ParagraphFormat paragraph;
 };
@@ -51,6 +52,7 @@ public:
         else
             states_[depth_ + 1] = states_[depth_]; // reuses the slot's storage
         ++depth_;
+        states_[depth_].changedCharacterFormat = false;
     }
     // False when there was no group left to close (the document's own group has ended).
     bool Pop() noexcept

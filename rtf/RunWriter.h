@@ -18,7 +18,7 @@ public:
     // Makes `format` the format of the text appended next; a change ends the current run.
     void SetFormat(const CharacterFormat& format)
     {
-        if (format == runFormat_)
+        if (SameFormat(format, runFormat_))
             return;
         FlushRun();
         runFormat_ = format;
@@ -39,6 +39,17 @@ public:
     void DocumentEnd(const ParagraphFormat& format);
 
 private:
+    // Equality of formats, but with font names compared by where they are stored: the
+    // reader's names stay put, and this is asked at every change of group.
+    static bool SameFormat(const CharacterFormat& a, const CharacterFormat& b) noexcept
+    {
+        return a.fontFamily.data() == b.fontFamily.data() && a.fontFamily.size() == b.fontFamily.size() &&
+               a.bold == b.bold && a.italic == b.italic && a.strikeThrough == b.strikeThrough && a.underline == b.underline &&
+               a.verticalPosition == b.verticalPosition && a.baselineOffsetHalfPoints == b.baselineOffsetHalfPoints &&
+               a.capitals == b.capitals && a.fontSizeHalfPoints == b.fontSizeHalfPoints && a.textColor == b.textColor &&
+               a.backgroundColor == b.backgroundColor;
+    }
+
     void FlushRun()
     {
         if (!run_.empty()) {

@@ -3,8 +3,13 @@
 // symbols, "\'hh" bytes, runs of plain text and "\bin" blocks. It never fails: whatever
 // it cannot read as markup it passes on as text or drops, and it stops at the last byte.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 
@@ -22,6 +27,7 @@ struct Token
     };
     Kind kind = Kind::End;
     bool hasParameter = false;
+    bool printableAscii = false; // Text: every byte is between 0x20 and 0x7F
     unsigned char symbol = 0;
     int parameter = 0;
     std::string_view name;
@@ -98,16 +104,55 @@ private:
         return -1;
     }
 
+    static constexpr std::array<bool, 256> kEndsText = [] {
+        std::array<bool, 256> ends{};
+        ends['\\'] = ends['{'] = ends['}'] = ends['\r'] = ends['\n'] = true;
+        return ends;
+    }();
+
+    // The literal rule: text runs to the next backslash, brace, CR or LF. The fast path
+    // below finds the same end 16 bytes at a time, and notes on the way whether the text is
+    // all printable ASCII, which the reader then copies without decoding.
     void ReadText(Token& token) noexcept
     {
         const char* start = at_;
-        while (at_ != end_) {
-            const unsigned char c = static_cast<unsigned char>(*at_);
-            if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n')
-                break;
+        bool printableAscii = true;
+#if defined(__SSE2__)
+        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
+        while (end_ - at_ >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
+            const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, open)),
+                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, close),
+                                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+            // As signed bytes, control characters and bytes from 0x80 up are all below the space.
+            const auto unusual = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)));
+            const auto endMask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+            if (endMask != 0) {
+                const unsigned length = static_cast<unsigned>(__builtin_ctz(endMask));
+                if ((unusual & ((1u << length) - 1)) != 0)
+                    printableAscii = false;
+                at_ += length;
+                FinishText(token, start, printableAscii);
+                return;
+            }
+            if (unusual != 0)
+                printableAscii = false;
+            at_ += 16;
+        }
+#endif
+        while (at_ != end_ && !kEndsText[static_cast<unsigned char>(*at_)]) {
+            if (static_cast<signed char>(*at_) < ' ')
+                printableAscii = false;
             ++at_;
         }
+        FinishText(token, start, printableAscii);
+    }
+
+    void FinishText(Token& token, const char* start, bool printableAscii) noexcept
+    {
         token.kind = Token::Kind::Text;
+        token.printableAscii = printableAscii;
         token.bytes = std::string_view(start, static_cast<std::size_t>(at_ - start));
     }
 
@@ -178,7 +223,7 @@ private:
         if (at_ != end_ && *at_ == ' ')
             ++at_;
         token.kind = Token::Kind::ControlWord;
-        if (token.name == "bin") {
+        if (token.name.size() == 3 && start[0] == 'b' && start[1] == 'i' && start[2] == 'n') {
             // The block is raw bytes that may hold anything, braces and backslashes included.
             const auto available = static_cast<std::size_t>(end_ - at_);
             const std::size_t wanted = token.hasParameter && token.parameter > 0 ? static_cast<std::size_t>(token.parameter) : 0;
