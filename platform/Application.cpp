@@ -1,0 +1,95 @@
+#include "Application.h"
+
+#include "ErrorBox.h"
+#include "Exceptions.h"
+#include "Form.h"
+#include "VersionInfo.h"
+#include "Windows1252Qt.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QPixmap>
+#include <QSettings>
+#include <QTranslator>
+
+#include <new>
+
+namespace {
+
+#include "rtfprism.xpm"
+
+// Qt's own settings (the file dialog's history and last folder, saved when a dialog is
+// destroyed) would go to the user's configuration folder. Pointing them below a file,
+// where no folder can be made, keeps every such write from happening and every read empty.
+void StoreNoSettings()
+{
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, nowhere);
+}
+
+} // namespace
+
+std::string ApplicationTitleFor(const std::string& executablePath)
+{
+    QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(executablePath))).fileName();
+    if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0) name.truncate(dot);
+    return windows1252::FromQString(name.left(1).toUpper() + name.mid(1).toLower());
+}
+
+TApplication::TApplication(int& argc, char** argv)
+{
+    StoreNoSettings();
+    qt_ = std::make_unique<QApplication>(argc, argv);
+    title_ = ApplicationTitleFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    QCoreApplication::setApplicationName(windows1252::ToQString(title_));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(version_info::FileVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("rtfprism"));
+    QGuiApplication::setWindowIcon(QIcon(QPixmap(rtfprism_xpm)));
+
+    // The platform's own texts (dialog, message box, context menus) in French.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& file : {QStringLiteral("qtbase_fr.qm"), QStringLiteral("qt_fr.qm")}) {
+        auto translation = std::make_unique<QTranslator>();
+        if (translation->load(file, folder) && QCoreApplication::installTranslator(translation.get()))
+            translations_.push_back(std::move(translation));
+    }
+}
+
+TApplication::~TApplication()
+{
+    mainForm_.reset();
+    translations_.clear();
+}
+
+void TApplication::Run()
+{
+    if (mainForm_) mainForm_->show();
+    QApplication::exec();
+}
+
+void TApplication::HandleException() noexcept
+{
+    try {
+        std::string message;
+        try {
+            throw;
+        } catch (const Exception& error) {
+            message = error.Message();
+        } catch (const std::bad_alloc&) {
+            message = EOutOfMemory("M\xE9moire insuffisante").Message();
+        } catch (const std::exception& error) {
+            message = error.what();
+        } catch (...) {
+            // An error of no known kind still ends the handler; the box has no text to show.
+        }
+        ShowErrorBox(title_, message, mainForm_.get());
+    } catch (...) {
+        // Showing the error failed too (no memory left for the box): the program goes on
+        // without it rather than letting the error into Qt's event loop.
+    }
+}

@@ -1,0 +1,5 @@
+#include "Lines.h"
+
+#include "FileReading.h"
+
+TLines::TLines() : readFile_(ReadWholeFile) {}

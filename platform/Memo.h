@@ -1,0 +1,47 @@
+#pragma once
+// The plain-text pane: 8-bit text with CR LF line breaks, shown up to its first zero byte.
+
+#include "Component.h"
+#include "Lines.h"
+
+#include <QPlainTextEdit>
+
+#include <cstddef>
+
+class TMemo : public QPlainTextEdit, public TControl
+{
+public:
+    // Far above any ordinary file, well within what a machine can show.
+    static constexpr std::size_t DefaultCapacity = std::size_t(64) << 20;
+
+    explicit TMemo(TForm* Owner);
+
+    // Throws EOutOfResources when the text as shown exceeds the capacity; text equal
+    // to what the pane holds leaves it untouched (its cursor, its undo history).
+    void SetText(std::string_view Text);
+    std::string Text() const;
+
+    void SetCapacity(std::size_t bytes) { capacity_ = bytes; }
+    std::size_t Capacity() const { return capacity_; }
+    void SetScrollBars(TScrollStyle ScrollBars);
+    void SetWordWrap(bool WordWrap);
+
+private:
+    class MemoLines : public TLines
+    {
+    public:
+        explicit MemoLines(TMemo& memo) : memo_(memo) {}
+        void LoadFromFile(const std::string& FileName) override;
+        void SetText(std::string_view Text) override { memo_.SetText(Text); }
+        std::string Text() const override { return memo_.Text(); }
+
+    private:
+        TMemo& memo_;
+    };
+
+    MemoLines lines_{*this};
+    std::size_t capacity_ = DefaultCapacity;
+
+public:
+    TLines* const Lines = &lines_;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// What a plain-text pane makes of the text put into it, apart from any toolkit.
+
+#include <string>
+#include <string_view>
+
+// The text as a pane shows it: only up to its first zero byte, and with every lone
+// CR and every lone LF turned into the line break CR LF.
+std::string PaneText(std::string_view text);
