@@ -182,13 +182,45 @@ TEST(ConverterDifferential, FastPathMatchesLiteralRules)
     }
 }
 
+// Documents shaped like real ones, long enough for whole blocks to be taken at once,
+// with the constructs that must leave a block to the literal rules now and then.
+std::string RandomDocument(std::mt19937& random)
+{
+    static const char* const kPieces[] = {
+        "word ", "text ", "a ", "{\\b bold} ", "{\\i italic}", "\\par\r\n", "\\par ", "\\pard\\plain ",
+        "\\line ", "\\tab ", "caf\\'e9 ", "\\'41", "\\f0\\fs20 ", "{\\fonttbl{\\f0 Arial;}}", "\r\n",
+        "\n", "}", "{", "{{deep \\par text}}", "\\\\", "\\{", "\\}", "\\'zz", "\\'4 ", "\\b{x}",
+        "\\verylongcontrolwordthatkeepsgoingpastanyblockwindowofeightybytesatallforsure ", "\xE9\x80 ",
+        "\\par\\par ", "\\tab\\tab", "\\'e9\\'e8", "\\u8364?", "\\*\\generator x;",
+    };
+    std::discrete_distribution<std::size_t> piece({30, 30, 20, 8, 8, 8, 4, 3, 3, 3, 5, 3, 4, 1, 3, 3, 2, 2, 1, 0.3,
+                                                   0.3, 0.3, 0.05, 0.1, 0.2, 0.2, 2, 1, 1, 1, 1, 1});
+    std::string source = "{\\rtf1\\ansi ";
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(200, 4000)(random);
+    while (source.size() < length) source += kPieces[piece(random)];
+    return source;
+}
+
+TEST(ConverterDifferential, BlocksMatchLiteralRulesOnDocuments)
+{
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string source = RandomDocument(random);
+        const bool singleLine = (round & 1) != 0;
+        ASSERT_EQ(Printable(RtfToPlainText(source, singleLine, 0)), Printable(literal::RtfToPlainText(source, singleLine, 0)))
+            << "seed " << seed << ", round " << round << ", source " << Printable(source);
+    }
+}
+
 TEST(ConverterMemory, ResultNeverOutgrowsOneReservation)
 {
     // A document made only of keywords and escapes gives the most output per byte.
     std::string source;
     for (int i = 0; i < 1000; ++i) source += "\\par\r\n\\tab\\'41\\\\{}";
     const std::string result = RtfToPlainText(source, false, 0);
-    EXPECT_LE(result.capacity(), source.size() + 3 + 15);
+    // The buffer is the source's size and a fixed slack of 16 bytes, rounded by the allocator.
+    EXPECT_LE(result.capacity(), source.size() + 16 + 16);
 }
 
 } // namespace
