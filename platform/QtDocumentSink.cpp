@@ -231,19 +231,27 @@ void QtDocumentSink::LineBreak(const rtf::CharacterFormat& format)
     Insert(QString(QChar::LineSeparator), format);
 }
 
+void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
+{
+    // A new block starts in the format of the one before it, which is most often its own.
+    if (blockFormatted_ && format == blockParagraphFormat_) return;
+    blockParagraphFormat_ = format;
+    blockFormat_ = QtBlockFormat(format);
+    blockFormatted_ = true;
+    cursor_.setBlockFormat(blockFormat_);
+}
+
 void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
     if (!Reserve(1)) return;
-    cursor_.setBlockFormat(QtBlockFormat(format));
-    cursor_.setBlockCharFormat(markFormat_);
-    cursor_.insertBlock(QTextBlockFormat(), markFormat_);
+    FormatParagraph(format);
+    // The paragraph mark takes the format of the text before it, which is what gives
+    // the next paragraph its height while it stays empty.
+    cursor_.insertBlock(blockFormat_, markFormat_);
 }
 
 void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 {
-    if (!overCapacity_) {
-        cursor_.setBlockFormat(QtBlockFormat(format));
-        cursor_.setBlockCharFormat(markFormat_);
-    }
+    if (!overCapacity_) FormatParagraph(format);
     Finish();
 }

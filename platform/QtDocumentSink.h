@@ -4,6 +4,7 @@
 
 #include "DocumentSink.h"
 
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
@@ -35,6 +36,7 @@ private:
     void Insert(const QString& text, const rtf::CharacterFormat& format);
     const QTextCharFormat& QtFormat(const rtf::CharacterFormat& format);
     bool Reserve(std::size_t characters);
+    void FormatParagraph(const rtf::ParagraphFormat& format);
     void Finish();
 
     QTextDocument& document_;
@@ -52,6 +54,11 @@ private:
     bool haveLastFormat_ = false;
     // The format of the paragraph mark, which gives an empty paragraph its height.
     QTextCharFormat markFormat_;
+    // The format that the block under the cursor has, so that a run of paragraphs in one
+    // format is formatted once.
+    rtf::ParagraphFormat blockParagraphFormat_;
+    QTextBlockFormat blockFormat_;
+    bool blockFormatted_ = false;
 };
 
 // The conversions from the reader's formats, apart so that they can be checked alone.

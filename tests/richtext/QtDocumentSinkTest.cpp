@@ -19,7 +19,8 @@ std::vector<QTextFragment> Fragments(const QTextBlock& block)
 }
 
 // Each paragraph's format lands on its own block, the document's first block included,
-// and no empty block is added at either end.
+// also when a paragraph repeats the format of the one before it or goes back to the
+// default; and no empty block is added at either end.
 TEST(QtDocumentSink, ParagraphFormatsLandOnTheirBlocks)
 {
     rtf::ParagraphFormat centred{.alignment = rtf::Alignment::Center,
@@ -28,24 +29,30 @@ TEST(QtDocumentSink, ParagraphFormatsLandOnTheirBlocks)
                                  .firstLineIndentTwips = -360,
                                  .spaceBeforeTwips = 120,
                                  .spaceAfterTwips = 240};
-    rtf::ParagraphFormat right{.alignment = rtf::Alignment::Right};
     rtf::ParagraphFormat justified{.alignment = rtf::Alignment::Justified};
     QTextDocument document;
-    Play({TextRun("one"), Paragraph(centred), TextRun("two"), Paragraph(right), TextRun("three")}, document, justified);
+    Play({TextRun("one"), Paragraph(centred), TextRun("two"), Paragraph(centred), TextRun("three"), Paragraph(),
+          TextRun("four")},
+         document, justified);
 
-    ASSERT_EQ(document.blockCount(), 3);
-    const QTextBlockFormat first = document.firstBlock().blockFormat();
+    ASSERT_EQ(document.blockCount(), 4);
     EXPECT_EQ(document.firstBlock().text(), "one");
-    EXPECT_EQ(first.alignment(), Qt::AlignHCenter);
-    EXPECT_DOUBLE_EQ(first.leftMargin(), 96);
-    EXPECT_DOUBLE_EQ(first.rightMargin(), 48);
-    EXPECT_DOUBLE_EQ(first.textIndent(), -24);
-    EXPECT_DOUBLE_EQ(first.topMargin(), 8);
-    EXPECT_DOUBLE_EQ(first.bottomMargin(), 16);
-    EXPECT_EQ(document.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignRight);
-    EXPECT_DOUBLE_EQ(document.findBlockByNumber(1).blockFormat().leftMargin(), 0);
-    EXPECT_EQ(document.lastBlock().text(), "three");
+    for (int number : {0, 1}) {
+        const QTextBlockFormat format = document.findBlockByNumber(number).blockFormat();
+        EXPECT_EQ(format.alignment(), Qt::AlignHCenter) << number;
+        EXPECT_DOUBLE_EQ(format.leftMargin(), 96) << number;
+        EXPECT_DOUBLE_EQ(format.rightMargin(), 48) << number;
+        EXPECT_DOUBLE_EQ(format.textIndent(), -24) << number;
+        EXPECT_DOUBLE_EQ(format.topMargin(), 8) << number;
+        EXPECT_DOUBLE_EQ(format.bottomMargin(), 16) << number;
+    }
+    const QTextBlockFormat third = document.findBlockByNumber(2).blockFormat();
+    EXPECT_EQ(third.alignment(), Qt::AlignLeft);
+    EXPECT_DOUBLE_EQ(third.leftMargin(), 0);
+    EXPECT_DOUBLE_EQ(third.textIndent(), 0);
+    EXPECT_EQ(document.lastBlock().text(), "four");
     EXPECT_EQ(document.lastBlock().blockFormat().alignment(), Qt::AlignJustify);
+    EXPECT_DOUBLE_EQ(document.lastBlock().blockFormat().leftMargin(), 0);
 }
 
 TEST(QtDocumentSink, CharacterRunsKeepTheirFormats)
