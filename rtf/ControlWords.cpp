@@ -54,6 +54,16 @@ constexpr NamedWord kWords[] = {
     {"category", {W::SkippedDestination}}, {"hlinkbase", {W::SkippedDestination}}, {"fchars", {W::SkippedDestination}},
     {"lchars", {W::SkippedDestination}}, {"docvar", {W::SkippedDestination}}, {"userprops", {W::SkippedDestination}},
     {"formfield", {W::SkippedDestination}}, {"datafield", {W::SkippedDestination}},
+    // Word's own tables, which it writes behind "\*" but knows without it too.
+    {"themedata", {W::SkippedDestination}}, {"colorschememapping", {W::SkippedDestination}},
+    {"datastore", {W::SkippedDestination}}, {"latentstyles", {W::SkippedDestination}},
+    {"xmlnstbl", {W::SkippedDestination}}, {"generator", {W::SkippedDestination}},
+    {"mmathPr", {W::SkippedDestination}}, {"listpicture", {W::SkippedDestination}},
+    {"pgdsctbl", {W::SkippedDestination}}, {"wgrffmtfilter", {W::SkippedDestination}},
+    {"passwordhash", {W::SkippedDestination}}, {"protusertbl", {W::SkippedDestination}},
+    {"defchp", {W::SkippedDestination}}, {"defpap", {W::SkippedDestination}},
+    {"pnseclvl", {W::SkippedDestination}}, {"listoverride", {W::SkippedDestination}},
+    {"list", {W::SkippedDestination}}, {"listlevel", {W::SkippedDestination}},
 
     {"cpg", {W::FontCodePage}}, {"fcharset", {W::FontCharset}},
     {"red", {W::Red}}, {"green", {W::Green}}, {"blue", {W::Blue}},
