@@ -71,6 +71,17 @@ QTextOption::Tab QtTab(const rtf::TabStop& stop)
     return {position, QTextOption::LeftTab};
 }
 
+// The reader hands text in the Symbol font over as the Unicode characters that the font
+// draws (Greek letters, mathematical signs, the bullet); the stand-in for that face here
+// is symbol-encoded and draws none of them, so the text takes the face around it.
+bool IsSymbolFace(std::string_view family) noexcept
+{
+    constexpr std::string_view kSymbol = "symbol";
+    return family.size() == kSymbol.size() &&
+           std::equal(family.begin(), family.end(), kSymbol.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+}
+
 QColor QtColor(const rtf::Color& color)
 {
     return QColor(color.red, color.green, color.blue);
@@ -93,7 +104,7 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format)
     else if (format.capitals == rtf::Capitals::All) qt.setFontCapitalization(QFont::AllUppercase);
     // An absent face is left to Qt's font matching, which puts the closest installed
     // face of the same kind in its place.
-    if (!format.fontFamily.empty())
+    if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily))
         qt.setFontFamilies(QStringList{QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))});
     // \fs0 names no size: the view's own size shows.
     const int halfPoints = format.fontSizeHalfPoints;

@@ -112,6 +112,11 @@ const std::vector<CharacterCase> kCharacterCases = {
      [](const QTextCharFormat& f) { EXPECT_EQ(f.underlineStyle(), QTextCharFormat::SingleUnderline); }},
     {"WaveUnderline", {.underline = rtf::Underline::Wave},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.underlineStyle(), QTextCharFormat::WaveUnderline); }},
+    // Its characters come as Unicode: the Symbol face here would draw none of them.
+    {"SymbolFaceLeftToTheView", {.fontFamily = "SYMBOL"},
+     [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies)); }},
+    {"OtherFaceNamed", {.fontFamily = "Symbolic Sans"},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Symbolic Sans"}); }},
     // Sizes: \fs0 leaves the view's own size; an absurd size is brought back to 1638 points.
     {"NoSize", {.fontSizeHalfPoints = 0},
      [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontPointSize)); }},
