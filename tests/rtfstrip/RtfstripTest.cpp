@@ -139,6 +139,35 @@ TEST_F(Rtfstrip, OptionsAndStandardInput)
     }
 }
 
+TEST_F(Rtfstrip, ViewOptionsGoThroughTheRichTextView)
+{
+    // The view decodes the escapes and Unicode; the converter then works on the view's text,
+    // where the document's literal braces are markup again.
+    const std::string file =
+        WriteFile("v.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9 {\\b bold} \\{x\\} \\u8364?\\emdash\\par two\\par}");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string expected;
+    } cases[] = {
+        {{"--view-text"}, "caf\xE9 bold {x} \x80\x97\r\ntwo"},
+        {{"--view-text", "--utf8"}, "caf\xC3\xA9 bold {x} \xE2\x82\xAC\xE2\x80\x94\r\ntwo"},
+        {{"--view"}, "caf\xE9 bold x \x80\x97\r\ntwo"},
+        {{"--view", "--max-len", "4", "--utf8"}, "caf\xC3\xA9..."},
+    };
+    for (const Case& c : cases) {
+        auto arguments = c.arguments;
+        arguments.push_back(file);
+        const ProcessResult run = RunStrip(arguments);
+        EXPECT_EQ(run.exitCode, 0) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.out, c.expected) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.err, "") << testing::PrintToString(c.arguments);
+    }
+    // Bytes that are not RTF are the view's plain text as they stand, decoded as Windows-1252.
+    const ProcessResult plain = RunStrip({"--view-text", "--utf8"}, "not {rtf} \x80");
+    EXPECT_EQ(plain.out, "not {rtf} \xE2\x82\xAC");
+}
+
 TEST_F(Rtfstrip, Utf8MapsTheUndefinedBytesToControls)
 {
     const ProcessResult run = RunStrip({"--utf8"}, "\x81\x8D\x8F\x90\x9D");
