@@ -324,11 +324,11 @@ bool Converter::Scan() noexcept
         if (!InControlWord) {
             const std::size_t next = depth == 1 ? TakeOrdinaryRun<true>(bytes, i, size, true, out)
                                                 : TakeOrdinaryRun<false>(bytes, i, size, depth <= 0, out);
-            if (next > i) {
-                prevChar = bytes[next - 1];
-                i = next;
-                if (i == size) break;
-            }
+            // Runs are often empty (a brace or a control word right after another):
+            // no branch on that.
+            prevChar = next > i ? bytes[next - 1] : prevChar;
+            i = next;
+            if (i == size) break;
             const unsigned char c = bytes[i];
             if (prevChar != '\\') {
                 // The common cases of Step, outside a control word and after a byte that
@@ -339,6 +339,8 @@ bool Converter::Scan() noexcept
                     depth += c == '{' ? 1 : -1;
                     prevChar = c;
                     ++i;
+                    // A group mostly opens with a control word.
+                    if (i < size && bytes[i] == '\\') TakeControlWord(i, out, prevChar);
                     continue;
                 } else {
                     // CR or LF: copied only at depth 0 or less.
