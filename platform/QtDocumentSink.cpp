@@ -10,6 +10,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,10 +27,6 @@ constexpr int kLargestFontHalfPoints = 3276;
 // RTF's default tab interval (\deftab720) when the document names none.
 constexpr int kDefaultTabIntervalTwips = 720;
 
-double PageLength(int twips) noexcept
-{
-    return TwipsToPixels(std::clamp(twips, -kLargestPageLengthTwips, kLargestPageLengthTwips));
-}
 
 QTextCharFormat::UnderlineStyle QtUnderline(rtf::Underline underline) noexcept
 {
@@ -59,16 +56,52 @@ Qt::Alignment QtAlignment(rtf::Alignment alignment) noexcept
     return Qt::AlignLeft;
 }
 
-QTextOption::Tab QtTab(const rtf::TabStop& stop)
+int PageTwips(int twips) noexcept
 {
-    const qreal position = PageLength(stop.positionTwips);
-    switch (stop.kind) {
+    return std::clamp(twips, -kLargestPageLengthTwips, kLargestPageLengthTwips);
+}
+
+double PageLength(int twips) noexcept
+{
+    return TwipsToPixels(PageTwips(twips));
+}
+
+QTextOption::Tab QtTab(qreal position, rtf::TabStop::Kind kind)
+{
+    switch (kind) {
     case rtf::TabStop::Kind::Left: return {position, QTextOption::LeftTab};
     case rtf::TabStop::Kind::Center: return {position, QTextOption::CenterTab};
     case rtf::TabStop::Kind::Right: return {position, QTextOption::RightTab};
     case rtf::TabStop::Kind::Decimal: return {position, QTextOption::DelimiterTab, QLatin1Char('.')};
     }
     return {position, QTextOption::LeftTab};
+}
+
+// A word processor measures tab stops from the page's margin; Qt measures them from
+// where the paragraph's first line starts. So the stops are moved by that start; a
+// hanging indent is a stop of its own (which lines a list's text up with its wrapped
+// lines); and past the last stop, the default stops keep to the margin's grid.
+QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format)
+{
+    const int leftIndent = PageTwips(format.leftIndentTwips);
+    const int lineStart = PageTwips(leftIndent + PageTwips(format.firstLineIndentTwips));
+    std::vector<rtf::TabStop> stops = format.tabStops;
+    if (format.firstLineIndentTwips < 0) stops.push_back({leftIndent, rtf::TabStop::Kind::Left});
+    for (rtf::TabStop& stop : stops) stop.positionTwips = PageTwips(stop.positionTwips);
+    // Qt takes the first stop past the pen, so the stops must be in order.
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const rtf::TabStop& a, const rtf::TabStop& b) { return a.positionTwips < b.positionTwips; });
+    if (stops.empty() && lineStart % kDefaultTabIntervalTwips == 0) return {};
+
+    QList<QTextOption::Tab> tabs;
+    for (const rtf::TabStop& stop : stops)
+        if (stop.positionTwips > lineStart)
+            tabs.append(QtTab(TwipsToPixels(stop.positionTwips - lineStart), stop.kind));
+    const int last = std::max(stops.empty() ? 0 : stops.back().positionTwips, lineStart);
+    for (int grid = (std::max(last, 0) / kDefaultTabIntervalTwips + 1) * kDefaultTabIntervalTwips;
+         grid <= kLargestPageLengthTwips; grid += kDefaultTabIntervalTwips)
+        tabs.append(QtTab(TwipsToPixels(grid - lineStart), rtf::TabStop::Kind::Left));
+    return tabs;
 }
 
 // The reader hands text in the Symbol font over as the Unicode characters that the font
@@ -140,15 +173,8 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format)
     else if (spacing < 0)
         qt.setLineHeight(PageLength(-std::max(spacing, -kLargestPageLengthTwips)), QTextBlockFormat::FixedHeight);
 
-    if (!format.tabStops.empty()) {
-        QList<QTextOption::Tab> tabs;
-        tabs.reserve(qsizetype(format.tabStops.size()));
-        for (const rtf::TabStop& stop : format.tabStops) tabs.append(QtTab(stop));
-        // Qt takes the first stop past the pen, so the stops must be in order.
-        std::stable_sort(tabs.begin(), tabs.end(),
-                         [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
-        qt.setTabPositions(tabs);
-    }
+    const QList<QTextOption::Tab> tabs = QtTabs(format);
+    if (!tabs.isEmpty()) qt.setTabPositions(tabs);
     return qt;
 }
 

@@ -1,7 +1,9 @@
 // What the Qt sink makes of the reader's formats.
 #include "SinkEvents.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -169,15 +171,17 @@ const std::vector<ParagraphCase> kParagraphCases = {
          EXPECT_DOUBLE_EQ(f.leftMargin(), 2112);
          EXPECT_DOUBLE_EQ(f.lineHeight(), 2112);
      }},
-    // Stops in order of position, whatever order the writer gave them in.
+    // Stops in order of position, whatever order the writer gave them in, then the
+    // default stops every half inch past the last.
     {"TabStops",
      {.tabStops = {{2880, rtf::TabStop::Kind::Right}, {720, rtf::TabStop::Kind::Decimal}, {1440, rtf::TabStop::Kind::Center}}},
      [](const QTextBlockFormat& f) {
          const QList<QTextOption::Tab> tabs = f.tabPositions();
-         ASSERT_EQ(tabs.size(), 3);
+         ASSERT_GE(tabs.size(), 4);
          EXPECT_EQ(tabs[0], QTextOption::Tab(48, QTextOption::DelimiterTab, QLatin1Char('.')));
          EXPECT_EQ(tabs[1], QTextOption::Tab(96, QTextOption::CenterTab));
          EXPECT_EQ(tabs[2], QTextOption::Tab(192, QTextOption::RightTab));
+         EXPECT_EQ(tabs[3], QTextOption::Tab(240, QTextOption::LeftTab));
      }},
 };
 
@@ -193,6 +197,37 @@ TEST_P(ParagraphFormats, BecomeQtFormats)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ParagraphFormats, testing::ValuesIn(kParagraphCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where the text after a tab starts, measured from the margin as a word processor does,
+// whatever the paragraph's indents (Qt itself measures from the first line's start).
+TEST(QtDocumentSink, TabsStopWhereAWordProcessorPutsThem)
+{
+    struct Case
+    {
+        const char* name;
+        rtf::ParagraphFormat format;
+        double afterTabPixels;
+    };
+    const Case cases[] = {
+        {"NoIndentDefaultStop", {}, 48},
+        {"IndentedStop", {.leftIndentTwips = 1440, .tabStops = {{2880}}}, 192},
+        {"IndentedDefaultStopOnTheMarginGrid", {.leftIndentTwips = 360}, 48},
+        // A list item: the marker hangs, its text lines up with the wrapped lines.
+        {"HangingIndentIsAStop", {.leftIndentTwips = 720, .firstLineIndentTwips = -360}, 48},
+        {"HangingIndentBeforeAStop", {.leftIndentTwips = 1440, .firstLineIndentTwips = -720, .tabStops = {{2880}}}, 96},
+    };
+    for (const Case& c : cases) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setTextWidth(2000);
+        Play({TextRun("a"), TabEvent(), TextRun("b")}, document, c.format);
+        document.documentLayout();
+        const QTextLayout* layout = document.firstBlock().layout();
+        ASSERT_NE(layout, nullptr);
+        ASSERT_GT(layout->lineCount(), 0) << c.name;
+        EXPECT_DOUBLE_EQ(layout->position().x() + layout->lineAt(0).cursorToX(2), c.afterTabPixels) << c.name;
+    }
+}
 
 TEST(QtDocumentSink, WordUnderliningLeavesTheSpacesBare)
 {

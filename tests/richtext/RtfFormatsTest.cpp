@@ -55,7 +55,8 @@ TEST(RtfFormats, WordPadStyleParagraphsAndRuns)
     const QTextBlock red = centred.next();
     EXPECT_EQ(red.blockFormat().alignment(), Qt::AlignLeft);
     EXPECT_DOUBLE_EQ(red.blockFormat().leftMargin(), 0);
-    EXPECT_EQ(red.blockFormat().tabPositions(), QList<QTextOption::Tab>{QTextOption::Tab(288, QTextOption::RightTab)});
+    ASSERT_FALSE(red.blockFormat().tabPositions().isEmpty());
+    EXPECT_EQ(red.blockFormat().tabPositions().front(), QTextOption::Tab(288, QTextOption::RightTab));
     const auto redRuns = Fragments(red);
     ASSERT_FALSE(redRuns.empty());
     EXPECT_EQ(redRuns[0].charFormat().foreground().color(), QColor(255, 0, 0));
