@@ -1,0 +1,352 @@
+// The platform layer's own rules, on Qt's offscreen platform.
+
+#include "Application.h"
+#include "Button.h"
+#include "ErrorBox.h"
+#include "Exceptions.h"
+#include "FileReading.h"
+#include "Form.h"
+#include "Memo.h"
+#include "ModalDriver.h"
+#include "OpenDialog.h"
+#include "PaneText.h"
+#include "Windows1252.h"
+#include "Windows1252Qt.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+TApplication* application = nullptr;
+
+const char* const kOverCapacity = "Le texte d\xE9passe la capacit\xE9 du m\xE9mo";
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string OpenErrorText(const std::string& path, int code)
+{
+    return "Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(code);
+}
+
+// Another process that holds a write lock on a file until it is let go.
+class WriteLockedByChild
+{
+public:
+    explicit WriteLockedByChild(const std::string& path)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            // Only calls that are safe after fork in a threaded process.
+            ::close(ready[0]);
+            ::close(release_[1]);
+            const int fd = ::open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const char status = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &status, 1);
+            char ignored;
+            (void)!::read(release_[0], &ignored, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char status = 'n';
+        locked_ = ::read(ready[0], &status, 1) == 1 && status == 'y';
+        ::close(ready[0]);
+    }
+    ~WriteLockedByChild()
+    {
+        ::close(release_[1]);
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    }
+    bool Locked() const { return locked_; }
+
+private:
+    int release_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool locked_ = false;
+};
+
+} // namespace
+
+class PlatformTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paneText_data()
+    {
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<std::string>("shown");
+        QTest::newRow("CR LF kept") << std::string("a\r\nb\r\n") << std::string("a\r\nb\r\n");
+        QTest::newRow("lone LF") << std::string("a\nb\n") << std::string("a\r\nb\r\n");
+        QTest::newRow("lone CR") << std::string("a\rb\r") << std::string("a\r\nb\r\n");
+        QTest::newRow("CR before CR LF") << std::string("a\r\r\nb") << std::string("a\r\n\r\nb");
+        QTest::newRow("LF CR is two breaks") << std::string("a\n\rb") << std::string("a\r\n\r\nb");
+        QTest::newRow("up to the first zero") << std::string("ab\0c\0d", 6) << std::string("ab");
+        QTest::newRow("zero first") << std::string("\0abc", 4) << std::string();
+        QTest::newRow("break cut by a zero") << std::string("a\r\0\nb", 5) << std::string("a\r\n");
+    }
+    void paneText()
+    {
+        QFETCH(std::string, text);
+        QFETCH(std::string, shown);
+        QCOMPARE(PaneText(text), shown);
+    }
+
+    // Every byte of the code page goes into a pane and comes back as it was, and shows
+    // as its character (0x80 is the euro sign, not a C1 control).
+    void memoKeepsEveryByte()
+    {
+        TForm form(*application);
+        TMemo memo(&form);
+        std::string bytes;
+        for (int byte = 1; byte < 256; ++byte)
+            if (byte != '\r' && byte != '\n') bytes.push_back(char(byte));
+        bytes += "\r\nlast";
+        memo.SetText(bytes);
+        QCOMPARE(memo.Text(), bytes);
+        QVERIFY(memo.toPlainText().contains(QChar(0x20AC)));
+        QVERIFY(memo.toPlainText().contains(QChar(0x00E9)));
+    }
+
+    void memoLeavesEqualTextAlone()
+    {
+        TForm form(*application);
+        TMemo memo(&form);
+        memo.SetText("abc\r\ndef");
+        QTextCursor cursor = memo.textCursor();
+        cursor.setPosition(5);
+        memo.setTextCursor(cursor);
+        const int revision = memo.document()->revision();
+        memo.SetText("abc\ndef");
+        QCOMPARE(memo.document()->revision(), revision);
+        QCOMPARE(memo.textCursor().position(), 5);
+        memo.SetText("abc");
+        QCOMPARE(memo.Text(), std::string("abc"));
+    }
+
+    void memoCapacity_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<std::string>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("exactly full") << 5 << std::string("abcde") << true;
+        QTest::newRow("one byte over") << 5 << std::string("abcdef") << false;
+        QTest::newRow("a lone LF counts as CR LF") << 4 << std::string("ab\nc") << false;
+        QTest::newRow("what follows a zero byte is not held") << 3 << std::string("abc\0defgh", 9) << true;
+    }
+    void memoCapacity()
+    {
+        QFETCH(int, capacity);
+        QFETCH(std::string, text);
+        QFETCH(bool, fits);
+        TForm form(*application);
+        TMemo memo(&form);
+        memo.SetText("Memo1");
+        memo.SetCapacity(std::size_t(capacity));
+        try {
+            memo.SetText(text);
+            QVERIFY(fits);
+            QCOMPARE(memo.Text(), PaneText(text));
+        } catch (const EOutOfResources& error) {
+            QVERIFY(!fits);
+            QCOMPARE(error.Message(), std::string(kOverCapacity));
+            QCOMPARE(memo.Text(), std::string("Memo1"));
+        }
+    }
+
+    void title_data()
+    {
+        QTest::addColumn<std::string>("executable");
+        QTest::addColumn<std::string>("title");
+        QTest::newRow("installed name") << std::string("/usr/bin/rtfprism") << std::string("Rtfprism");
+        QTest::newRow("cut at the first full stop") << std::string("/opt/My.Viewer") << std::string("My");
+        QTest::newRow("later letters lowered") << std::string("RTFPRISM") << std::string("Rtfprism");
+        QTest::newRow("several full stops") << std::string("a.b.c") << std::string("A");
+        QTest::newRow("only an extension") << std::string("/tmp/.hidden") << std::string();
+        QTest::newRow("letters beyond ASCII") << std::string("\xC3\xA9LAN.bin") << std::string("\xC9lan");
+        QTest::newRow("folder with a full stop") << std::string("/home/x.y/viewer") << std::string("Viewer");
+    }
+    void title()
+    {
+        QFETCH(std::string, executable);
+        QFETCH(std::string, title);
+        QCOMPARE(ApplicationTitleFor(executable), title);
+    }
+
+    void errorBoxText_data()
+    {
+        QTest::addColumn<std::string>("message");
+        QTest::addColumn<std::string>("text");
+        QTest::newRow("word") << std::string("Erreur au chargement du flux") << std::string("Erreur au chargement du flux.");
+        QTest::newRow("empty") << std::string() << std::string();
+        QTest::newRow("full stop") << std::string("Fini.") << std::string("Fini.");
+        QTest::newRow("space") << std::string("a ") << std::string("a ");
+        QTest::newRow("comma") << std::string("a,") << std::string("a,");
+        QTest::newRow("hyphen") << std::string("a-") << std::string("a-");
+        QTest::newRow("closing parenthesis") << std::string("(a)") << std::string("(a)");
+        QTest::newRow("quotation mark") << std::string("\"a\"") << std::string("\"a\"");
+        QTest::newRow("slash, just above") << std::string("a/") << std::string("a/.");
+        QTest::newRow("digit") << std::string("a 1") << std::string("a 1.");
+        QTest::newRow("byte above 0x7F") << std::string("m\xE9mo \xE9") << std::string("m\xE9mo \xE9.");
+    }
+    void errorBoxText()
+    {
+        QFETCH(std::string, message);
+        QFETCH(std::string, text);
+        QCOMPARE(ErrorBoxText(message), text);
+    }
+
+    // An exception that leaves a click handler is shown in the error box, and the
+    // window goes on taking clicks.
+    void exceptionBarrier_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("platform error") << 0 << QStringLiteral("Impossible d'ouvrir le fichier \"\u00E9\". Cause.");
+        QTest::newRow("out of memory") << 1 << QStringLiteral("M\u00E9moire insuffisante.");
+    }
+    void exceptionBarrier()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        TForm form(*application);
+        TButton button(&form);
+        int clicks = 0;
+        button.OnClick = [&](TObject* sender) {
+            QCOMPARE(sender, static_cast<TObject*>(&button));
+            ++clicks;
+            if (kind == 0) throw EFOpenError("Impossible d'ouvrir le fichier \"\xE9\". Cause");
+            throw std::bad_alloc();
+        };
+        form.show();
+        BoxSeen first;
+        BoxSeen second;
+        ModalDriver driver;
+        driver.Then(CloseBox(first)).Then(CloseBox(second));
+        button.click();
+        button.click();
+        QCOMPARE(clicks, 2);
+        QVERIFY(first.seen && second.seen);
+        QCOMPARE(first.text, text);
+        QCOMPARE(first.title, windows1252::ToQString(application->Title()));
+        QCOMPARE(first.icon, QMessageBox::Critical);
+        QCOMPARE(first.buttonCount, 1);
+        QVERIFY(first.hasOk);
+        QCOMPARE(first.modality, Qt::ApplicationModal);
+        QCOMPARE(driver.Unexpected(), 0);
+    }
+
+    // Every way a file fails to open gives the same message with the system's reason,
+    // and leaves the pane as it was; none of them blocks.
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("missing") << QStringLiteral("missing") << ENOENT;
+        QTest::newRow("directory") << QStringLiteral("directory") << EISDIR;
+        QTest::newRow("FIFO without a writer") << QStringLiteral("fifo") << EINVAL;
+        QTest::newRow("write-locked by another process") << QStringLiteral("locked") << EAGAIN;
+    }
+    void openFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, code);
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("f\u00E9.rtf")).toStdString();
+        if (kind == QLatin1String("directory")) QVERIFY(::mkdir(path.c_str(), 0700) == 0);
+        if (kind == QLatin1String("fifo")) QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+        if (kind == QLatin1String("locked")) WriteFile(path, "{\\rtf1 x}");
+        const WriteLockedByChild lock(kind == QLatin1String("locked") ? path : folder.filePath(QStringLiteral("none")).toStdString());
+        if (kind == QLatin1String("locked")) QVERIFY(lock.Locked());
+
+        TForm form(*application);
+        TMemo memo(&form);
+        memo.SetText("Memo1");
+        try {
+            memo.Lines->LoadFromFile(path);
+            QFAIL("the load succeeded");
+        } catch (const EFOpenError& error) {
+            // The message spells the path as Windows-1252 text.
+            QCOMPARE(error.Message(), OpenErrorText(windows1252::FromUtf8(path), code));
+        }
+        QCOMPARE(memo.Text(), std::string("Memo1"));
+    }
+
+    // Tests run as root, where no file can be made unreadable: the message for the
+    // system's "no access" is checked through the same code the open failure uses.
+    void noReadAccessMessage()
+    {
+        QCOMPARE(FileOpenError("/d/f.rtf", EACCES).Message(), "Impossible d'ouvrir le fichier \"/d/f.rtf\". " + SystemErrorText(EACCES));
+        QVERIFY(!SystemErrorText(EACCES).empty());
+    }
+
+    // A read that fails part-way is reported, never shown as the whole file, and the
+    // pane keeps what it held.
+    void readErrorReported()
+    {
+        QTemporaryDir folder;
+        const int directory = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(directory >= 0);
+        try {
+            // The name as the file system spells it, in the message as Windows-1252 text.
+            ReadWholeDescriptor(directory, "entr\xC3\xA9" "e");
+            QFAIL("reading a directory succeeded");
+        } catch (const EReadError& error) {
+            QCOMPARE(error.Message(), "Erreur de lecture du fichier \"entr\xE9" "e\". " + SystemErrorText(EISDIR));
+        }
+        ::close(directory);
+
+        TForm form(*application);
+        TMemo memo(&form);
+        memo.SetText("Memo1");
+        memo.Lines->SetFileReader([](const std::string& name) -> std::string { throw FileReadError(name, EIO); });
+        QVERIFY_THROWS_EXCEPTION(EReadError, memo.Lines->LoadFromFile("/x"));
+        QCOMPARE(memo.Text(), std::string("Memo1"));
+    }
+
+    void nameFilters_data()
+    {
+        QTest::addColumn<std::string>("filter");
+        QTest::addColumn<QStringList>("filters");
+        QTest::newRow("the window's") << std::string("RTF|*.rtf") << QStringList{QStringLiteral("RTF (*.rtf)")};
+        QTest::newRow("two entries, two patterns")
+            << std::string("Texte|*.txt;*.text|Tout|*.*")
+            << QStringList{QStringLiteral("Texte (*.txt *.text)"), QStringLiteral("Tout (*.*)")};
+        QTest::newRow("description without patterns") << std::string("RTF") << QStringList{};
+        QTest::newRow("empty") << std::string() << QStringList{};
+    }
+    void nameFilters()
+    {
+        QFETCH(std::string, filter);
+        QFETCH(QStringList, filters);
+        QCOMPARE(NameFiltersFromFilter(filter), filters);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    application = &app;
+    PlatformTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PlatformTest.moc"
