@@ -39,19 +39,29 @@ TEST(ViewDocument, NotRtfLeavesTheDocumentToThePlainTextLoad)
     EXPECT_EQ(DocumentPlainText(document), "kept");
 }
 
+// Beyond the capacity the RTF load fails, and so does the plain-text load of the same
+// (longer) bytes: the view reports the stream error. Plain text over the capacity never
+// touches the document; RTF found too long on the way leaves it empty.
 TEST(ViewDocument, TextBeyondTheCapacityFailsTheLoad)
 {
-    QTextDocument document;
-    document.setPlainText("kept");
-    try {
-        LoadViewDocument("0123456789", document, 9);
-        FAIL() << "loaded beyond the capacity";
-    } catch (const EStreamError& error) {
-        EXPECT_EQ(error.Message(), "Erreur au chargement du flux");
+    const struct
+    {
+        const char* bytes;
+        const char* left;
+    } cases[] = {{"0123456789", "kept"}, {R"({\rtf1 0123456789})", ""}};
+    for (const auto& [bytes, left] : cases) {
+        QTextDocument document;
+        document.setPlainText("kept");
+        try {
+            LoadViewDocument(bytes, document, 9);
+            ADD_FAILURE() << bytes << " loaded beyond the capacity";
+        } catch (const EStreamError& error) {
+            EXPECT_EQ(error.Message(), "Erreur au chargement du flux");
+        }
+        EXPECT_EQ(DocumentPlainText(document), left) << bytes;
+        LoadViewDocument(bytes, document, 10);
+        EXPECT_EQ(DocumentPlainText(document), "0123456789");
     }
-    EXPECT_EQ(DocumentPlainText(document), "kept");
-    LoadViewDocument("0123456789", document, 10);
-    EXPECT_EQ(DocumentPlainText(document), "0123456789");
 }
 
 // With an application running already, the helper uses it rather than making another.
