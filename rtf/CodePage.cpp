@@ -138,7 +138,7 @@ char32_t CodePage::Pair(unsigned char lead, unsigned char trail)
     return c;
 }
 
-CodePage& CodePages::Get(int number)
+CodePage& CodePages::Find(int number)
 {
     auto& page = pages_[number];
     if (!page)

@@ -50,9 +50,17 @@ private:
 class CodePages
 {
 public:
-    CodePage& Get(int number);
+    CodePage& Get(int number)
+    {
+        if (last_ == nullptr || last_->Number() != number)
+            last_ = &Find(number);
+        return *last_;
+    }
 
 private:
+    CodePage& Find(int number);
+
+    CodePage* last_ = nullptr;
     std::map<int, std::unique_ptr<CodePage>> pages_;
 };
 

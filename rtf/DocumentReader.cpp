@@ -54,13 +54,15 @@ void DocumentReader::Read()
     bool open = true;
     while (open) {
         tokenizer_.Next(token);
-        if (decoder_.HasPending() && token.kind != Token::Kind::Text && token.kind != Token::Kind::HexByte)
-            FinishDoubleByte();
-        const bool standsInForUnicode = token.kind == Token::Kind::ControlWord || token.kind == Token::Kind::ControlSymbol ||
-                                        token.kind == Token::Kind::HexByte || token.kind == Token::Kind::Binary;
-        if (fallbackToSkip_ > 0 && standsInForUnicode) {
-            --fallbackToSkip_; // an escape, a control word or a \bin block is one fallback character
-            continue;
+        if (fallbackToSkip_ > 0 || decoder_.HasPending()) [[unlikely]] {
+            if (decoder_.HasPending() && token.kind != Token::Kind::Text && token.kind != Token::Kind::HexByte)
+                FinishDoubleByte();
+            const bool standsInForUnicode = token.kind == Token::Kind::ControlWord || token.kind == Token::Kind::ControlSymbol ||
+                                            token.kind == Token::Kind::HexByte || token.kind == Token::Kind::Binary;
+            if (fallbackToSkip_ > 0 && standsInForUnicode) {
+                --fallbackToSkip_; // an escape, a control word or a \bin block is one fallback character
+                continue;
+            }
         }
         switch (token.kind) {
         case Token::Kind::End: open = false; break;
@@ -116,37 +118,26 @@ void DocumentReader::Refresh()
     writerFormatStale_ = true;
     const GroupState& state = groups_.Top();
     const Font* font = fonts_.Find(state.fontNumber >= 0 ? state.fontNumber : defaultFont_);
-    format_ = state.character;
-    format_.fontFamily = font != nullptr ? std::string_view(font->name) : std::string_view();
+    fontFamily_ = font != nullptr ? std::string_view(font->name) : std::string_view();
     symbolFont_ = font != nullptr && font->isSymbol;
     const int page = utf8Document_ ? kUtf8 : font != nullptr && font->codePage != 0 ? font->codePage : documentCodePage_;
     if (decoder_.Page()->Number() != page)
         decoder_.SetCodePage(&codePages_.Get(page));
 }
 
-std::string& DocumentReader::Run()
+const CharacterFormat& DocumentReader::Format()
 {
     if (formatChanged_)
         Refresh();
-    if (writerFormatStale_) {
-        writer_.SetFormat(format_);
-        writerFormatStale_ = false;
-    }
-    return writer_.RunText();
+    format_ = groups_.Top().character;
+    format_.fontFamily = fontFamily_;
+    return format_;
 }
 
-void DocumentReader::EmitPendingSurrogate()
+void DocumentReader::EmitHeldSurrogate()
 {
-    if (highSurrogate_ == 0)
-        return;
     highSurrogate_ = 0;
     AppendUtf8(Run(), kReplacementCharacter); // a high surrogate with no low one after it
-}
-
-void DocumentReader::EmitCharacter(char32_t c)
-{
-    EmitPendingSurrogate();
-    AppendUtf8(Run(), c);
 }
 
 void DocumentReader::EmitBreak(ControlWord word)
@@ -154,12 +145,10 @@ void DocumentReader::EmitBreak(ControlWord word)
     if (!ShowsText())
         return;
     EmitPendingSurrogate();
-    if (formatChanged_)
-        Refresh();
     switch (word) {
-    case ControlWord::Line: writer_.LineBreak(format_); break;
+    case ControlWord::Line: writer_.LineBreak(Format()); break;
     case ControlWord::Tab:
-    case ControlWord::Cell: writer_.Tab(format_); break;
+    case ControlWord::Cell: writer_.Tab(Format()); break;
     default: writer_.ParagraphEnd(groups_.Top().paragraph); break;
     }
 }
@@ -242,6 +231,10 @@ void DocumentReader::OnByte(unsigned char byte)
         EmitCharacter(SymbolFontCharacter(byte));
         return;
     }
+    if (!decoder_.HasPending() && !decoder_.Page()->IsUtf8() && !decoder_.Page()->IsLeadByte(byte)) {
+        EmitCharacter(decoder_.Page()->Single(byte));
+        return;
+    }
     decoder_.Feed(byte, [this](char32_t c) { EmitCharacter(c); });
 }
 
@@ -250,8 +243,15 @@ void DocumentReader::OnFontNameByte(unsigned char byte)
     Font* font = fonts_.Current();
     if (font == nullptr)
         return;
-    if (byte == ';' && !nameDecoder_.HasPending()) {
+    if (byte == ';') {
+        nameDecoder_.DropPending(); // no double-byte page has ";" for a trail byte
         fonts_.End();
+        return;
+    }
+    if (byte < 0x80 && !nameDecoder_.HasPending()) {
+        // Most names are ASCII: their font's code page is not built unless text needs it.
+        if (byte >= 0x20)
+            font->name.push_back(static_cast<char>(byte));
         return;
     }
     const int page = utf8Document_ ? kUtf8 : font->codePage != 0 ? font->codePage : documentCodePage_;
@@ -299,7 +299,7 @@ void DocumentReader::OnControlWord(const Token& token)
             return;
         }
     }
-    if (state.destination == Destination::Skipped)
+    if (state.destination == Destination::Skipped || entry.word == ControlWord::Unknown)
         return;
     if (IsDestinationWord(entry.word)) {
         OnDestination(entry.word);
@@ -356,8 +356,10 @@ void DocumentReader::OnControlWord(const Token& token)
             EmitCharacter(entry.character);
         return;
     default:
-        OnCharacterFormatWord(entry.word, token);
-        OnParagraphFormatWord(entry.word, token);
+        if (entry.word >= ControlWord::Pard)
+            OnParagraphFormatWord(entry.word, token);
+        else
+            OnCharacterFormatWord(entry.word, token);
         return;
     }
     FormatChanged();

@@ -8,6 +8,7 @@
 #include "GroupState.h"
 #include "RunWriter.h"
 #include "Tokenizer.h"
+#include "Utf8.h"
 
 #include <string_view>
 
@@ -41,8 +42,29 @@ private:
     }
     // Makes the decoder and the run's format follow the group's state after a change.
     void Refresh();
-    void EmitCharacter(char32_t c);
-    void EmitPendingSurrogate();
+    const CharacterFormat& Format();
+    // Where text of the group's format goes.
+    std::string& Run()
+    {
+        if (formatChanged_)
+            Refresh();
+        if (writerFormatStale_) {
+            writer_.SetFormat(groups_.Top().character, fontFamily_);
+            writerFormatStale_ = false;
+        }
+        return writer_.RunText();
+    }
+    void EmitCharacter(char32_t c)
+    {
+        EmitPendingSurrogate();
+        AppendUtf8(Run(), c);
+    }
+    void EmitPendingSurrogate()
+    {
+        if (highSurrogate_ != 0)
+            EmitHeldSurrogate();
+    }
+    void EmitHeldSurrogate();
     void EmitBreak(ControlWord word);
     void FormatChanged() noexcept
     {
@@ -50,7 +72,6 @@ private:
         groups_.Top().changedCharacterFormat = true;
     }
     void FinishDoubleByte();
-    std::string& Run();
     void OnFontNameByte(unsigned char byte);
 
     Tokenizer tokenizer_;
@@ -60,7 +81,8 @@ private:
     ColorTable colors_;
     CodePages codePages_;
     ByteDecoder decoder_;
-    CharacterFormat format_; // the character format of the group, with its font's name
+    std::string_view fontFamily_; // the name of the group's font
+    CharacterFormat format_; // the group's character format with its font's name, for tabs and breaks
     bool symbolFont_ = false;
     bool formatChanged_ = true;
     bool writerFormatStale_ = true;

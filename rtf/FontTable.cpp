@@ -32,15 +32,23 @@ void FontTable::End()
     name.erase(name.find_last_not_of(' ') + 1);
     current_->isSymbol = EqualsIgnoringCase(name, "Symbol");
     // A font defined twice keeps its last definition, as the text after it expects.
-    byNumber_[currentNumber_] = current_;
+    if (currentNumber_ >= 0 && currentNumber_ < kDirectNumbers) {
+        if (byLowNumber_.size() <= static_cast<std::size_t>(currentNumber_))
+            byLowNumber_.resize(static_cast<std::size_t>(currentNumber_) + 1);
+        byLowNumber_[static_cast<std::size_t>(currentNumber_)] = current_;
+    } else {
+        byHighNumber_[currentNumber_] = current_;
+    }
     lastFont_ = nullptr;
     current_ = nullptr;
 }
 
 const Font* FontTable::FindInTable(int number) const noexcept
 {
-    const auto found = byNumber_.find(number);
-    return found == byNumber_.end() ? nullptr : found->second;
+    if (number >= 0 && number < kDirectNumbers)
+        return static_cast<std::size_t>(number) < byLowNumber_.size() ? byLowNumber_[static_cast<std::size_t>(number)] : nullptr;
+    const auto found = byHighNumber_.find(number);
+    return found == byHighNumber_.end() ? nullptr : found->second;
 }
 
 } // namespace rtf

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace rtf {
 
@@ -41,7 +42,9 @@ private:
     const Font* FindInTable(int number) const noexcept;
 
     std::deque<Font> fonts_;
-    std::unordered_map<int, const Font*> byNumber_;
+    static constexpr int kDirectNumbers = 1024; // most writers number fonts from 0 upwards
+    std::vector<const Font*> byLowNumber_;
+    std::unordered_map<int, const Font*> byHighNumber_;
     Font* current_ = nullptr;
     int currentNumber_ = 0;
     // The last font looked up: text changes font far less often than it asks for one.

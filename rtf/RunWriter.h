@@ -15,13 +15,14 @@ class RunWriter
 public:
     explicit RunWriter(DocumentSink& sink) : sink_(sink) {}
 
-    // Makes `format` the format of the text appended next; a change ends the current run.
-    void SetFormat(const CharacterFormat& format)
+    // Makes `format`, set in `fontFamily`, the format of the text appended next; a change ends the current run.
+    void SetFormat(const CharacterFormat& format, std::string_view fontFamily)
     {
-        if (SameFormat(format, runFormat_))
+        if (SameFormat(format, fontFamily, runFormat_))
             return;
         FlushRun();
         runFormat_ = format;
+        runFormat_.fontFamily = fontFamily;
     }
     // Where the text of the current format goes.
     std::string& RunText()
@@ -41,10 +42,13 @@ public:
 private:
     // Equality of formats, but with font names compared by where they are stored: the
     // reader's names stay put, and this is asked at every change of group.
-    static bool SameFormat(const CharacterFormat& a, const CharacterFormat& b) noexcept
+    // Equality of formats, but with font names compared by where they are stored: the
+    // reader's names stay put, and this is asked at every change of group. `format`'s own
+    // font name is not looked at.
+    static bool SameFormat(const CharacterFormat& a, std::string_view fontFamily, const CharacterFormat& b) noexcept
     {
-        return a.fontFamily.data() == b.fontFamily.data() && a.fontFamily.size() == b.fontFamily.size() &&
-               a.bold == b.bold && a.italic == b.italic && a.strikeThrough == b.strikeThrough && a.underline == b.underline &&
+        return fontFamily.data() == b.fontFamily.data() && fontFamily.size() == b.fontFamily.size() && a.bold == b.bold &&
+               a.italic == b.italic && a.strikeThrough == b.strikeThrough && a.underline == b.underline &&
                a.verticalPosition == b.verticalPosition && a.baselineOffsetHalfPoints == b.baselineOffsetHalfPoints &&
                a.capitals == b.capitals && a.fontSizeHalfPoints == b.fontSizeHalfPoints && a.textColor == b.textColor &&
                a.backgroundColor == b.backgroundColor;

@@ -43,7 +43,7 @@ public:
     explicit Tokenizer(std::string_view bytes) noexcept : begin_(bytes.data()), end_(bytes.data() + bytes.size()), at_(begin_) {}
 
     // Reads the next token into `token`; Kind::End once the bytes are used up.
-    void Next(Token& token) noexcept
+    [[gnu::always_inline]] void Next(Token& token) noexcept
     {
         for (;;) {
             if (at_ == end_) {
