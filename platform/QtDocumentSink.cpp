@@ -203,6 +203,7 @@ void QtDocumentSink::Finish()
 {
     if (finished_) return;
     finished_ = true;
+    Flush();
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
@@ -217,37 +218,42 @@ bool QtDocumentSink::Reserve(std::size_t characters)
     return true;
 }
 
-const QTextCharFormat& QtDocumentSink::QtFormat(const rtf::CharacterFormat& format)
+void QtDocumentSink::Flush()
 {
+    if (pending_.isEmpty()) return;
+    cursor_.insertText(pending_, lastQtFormat_);
+    pending_.clear();
+}
+
+void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format)
+{
+    if (!Reserve(std::size_t(text.size()))) return;
+    // Text, tabs and line breaks in one format go in as one piece: what costs is the
+    // number of insertions, not their length.
     if (!haveLastFormat_ || !(format == lastFormat_)) {
+        Flush();
         lastQtFormat_ = QtCharFormat(format);
         lastFormat_ = format;
         // The reader's string may not outlive this call: keep a copy of the face's name.
         lastFontFamily_.assign(format.fontFamily);
         lastFormat_.fontFamily = lastFontFamily_;
         haveLastFormat_ = true;
+        markFormat_ = lastQtFormat_;
     }
-    return lastQtFormat_;
-}
-
-void QtDocumentSink::Insert(const QString& text, const rtf::CharacterFormat& format)
-{
-    if (!Reserve(std::size_t(text.size()))) return;
-    const QTextCharFormat& qt = QtFormat(format);
-    markFormat_ = qt;
     if (format.underline != rtf::Underline::Words) {
-        cursor_.insertText(text, qt);
+        pending_ += text;
         return;
     }
     // Word underlining: the spaces between the words are left without a line.
-    QTextCharFormat spaces = qt;
+    Flush();
+    QTextCharFormat spaces = lastQtFormat_;
     spaces.setUnderlineStyle(QTextCharFormat::NoUnderline);
     qsizetype start = 0;
     while (start < text.size()) {
         const bool space = text[start] == QLatin1Char(' ');
         qsizetype end = start + 1;
         while (end < text.size() && (text[end] == QLatin1Char(' ')) == space) ++end;
-        cursor_.insertText(text.mid(start, end - start), space ? spaces : qt);
+        cursor_.insertText(text.mid(start, end - start).toString(), space ? spaces : lastQtFormat_);
         start = end;
     }
 }
@@ -260,12 +266,14 @@ void QtDocumentSink::Text(std::string_view utf8, const rtf::CharacterFormat& for
 
 void QtDocumentSink::Tab(const rtf::CharacterFormat& format)
 {
-    Insert(QString(QLatin1Char('\t')), format);
+    const QChar tab = QLatin1Char('\t');
+    Insert(QStringView(&tab, 1), format);
 }
 
 void QtDocumentSink::LineBreak(const rtf::CharacterFormat& format)
 {
-    Insert(QString(QChar::LineSeparator), format);
+    const QChar lineSeparator = QChar::LineSeparator;
+    Insert(QStringView(&lineSeparator, 1), format);
 }
 
 void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
@@ -281,6 +289,7 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
 void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
     if (!Reserve(1)) return;
+    Flush();
     FormatParagraph(format);
     // The paragraph mark takes the format of the text before it, which is what gives
     // the next paragraph its height while it stays empty.
@@ -289,6 +298,7 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 {
+    Flush();
     if (!overCapacity_) FormatParagraph(format);
     Finish();
 }

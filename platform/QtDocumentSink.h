@@ -6,6 +6,8 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QString>
+#include <QStringView>
 #include <QTextCursor>
 
 #include <cstddef>
@@ -33,8 +35,8 @@ public:
     bool OverCapacity() const noexcept { return overCapacity_; }
 
 private:
-    void Insert(const QString& text, const rtf::CharacterFormat& format);
-    const QTextCharFormat& QtFormat(const rtf::CharacterFormat& format);
+    void Insert(QStringView text, const rtf::CharacterFormat& format);
+    void Flush();
     bool Reserve(std::size_t characters);
     void FormatParagraph(const rtf::ParagraphFormat& format);
     void Finish();
@@ -47,11 +49,13 @@ private:
     std::size_t characters_ = 0;
     bool overCapacity_ = false;
 
-    // Runs mostly come in long stretches of one format: the last conversion is kept.
+    // The format of the last text, converted once for a stretch of text in it, and the
+    // text in it not yet inserted.
     rtf::CharacterFormat lastFormat_;
     std::string lastFontFamily_;
     QTextCharFormat lastQtFormat_;
     bool haveLastFormat_ = false;
+    QString pending_;
     // The format of the paragraph mark, which gives an empty paragraph its height.
     QTextCharFormat markFormat_;
     // The format that the block under the cursor has, so that a run of paragraphs in one
