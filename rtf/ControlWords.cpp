@@ -7,8 +7,10 @@ namespace {
 
 struct NamedWord
 {
+    constexpr NamedWord(std::string_view name, ControlWordEntry entry) : name(name), entry(entry), key(ControlWordKey(name)) {}
     std::string_view name;
     ControlWordEntry entry;
+    std::uint64_t key;
 };
 
 using W = ControlWord;
@@ -98,41 +100,20 @@ constexpr NamedWord kWords[] = {
     {"tx", {W::TabPosition}}, {"tqr", {W::TabRight}}, {"tqc", {W::TabCenter}}, {"tqdec", {W::TabDecimal}},
 };
 
-// Mixes the length with the first two and the last letter: enough to spread the known
-// names over the table, and a fixed cost whatever a word's length.
-constexpr std::uint32_t Hash(std::string_view name) noexcept
-{
-    if (name.empty())
-        return 0;
-    const auto first = static_cast<unsigned char>(name[0]);
-    const auto second = static_cast<unsigned char>(name.size() > 1 ? name[1] : 0);
-    const auto last = static_cast<unsigned char>(name.back());
-    std::uint32_t hash = static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u;
-    hash ^= first * 0x85EBCA77u;
-    hash ^= second * 0xC2B2AE3Du;
-    hash ^= last * 0x27D4EB2Fu;
-    return hash ^ (hash >> 15);
-}
+constexpr std::size_t kSlotBits = 10;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits; // well above the number of words
 
-// Names are a few letters long: a plain loop beats a call to memcmp.
-bool SameLetters(std::string_view a, std::string_view b) noexcept
+constexpr std::size_t Slot(std::uint64_t key, std::size_t length) noexcept
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return static_cast<std::size_t>(((key ^ length) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
 }
-
-constexpr std::size_t kSlots = 1024; // a power of two well above the number of words
 
 // Open addressing: each slot holds an index into kWords plus one, 0 when empty.
 constexpr std::array<std::uint16_t, kSlots> BuildSlots()
 {
     std::array<std::uint16_t, kSlots> slots{};
     for (std::size_t i = 0; i < std::size(kWords); ++i) {
-        std::size_t slot = Hash(kWords[i].name) & (kSlots - 1);
+        std::size_t slot = Slot(kWords[i].key, kWords[i].name.size());
         while (slots[slot] != 0)
             slot = (slot + 1) & (kSlots - 1);
         slots[slot] = static_cast<std::uint16_t>(i + 1);
@@ -144,12 +125,14 @@ constexpr std::array<std::uint16_t, kSlots> kSlotsTable = BuildSlots();
 
 } // namespace
 
-ControlWordEntry LookUpControlWord(std::string_view name) noexcept
+ControlWordEntry LookUpControlWord(std::string_view name, std::uint64_t key) noexcept
 {
-    std::size_t slot = Hash(name) & (kSlots - 1);
+    std::size_t slot = Slot(key, name.size());
     while (const std::uint16_t index = kSlotsTable[slot]) {
-        if (SameLetters(kWords[index - 1].name, name))
-            return kWords[index - 1].entry;
+        const NamedWord& word = kWords[index - 1];
+        // Names of up to eight letters are equal when their keys and lengths are.
+        if (word.key == key && word.name.size() == name.size() && (name.size() <= 8 || word.name.substr(8) == name.substr(8)))
+            return word.entry;
         slot = (slot + 1) & (kSlots - 1);
     }
     return {};

@@ -35,7 +35,19 @@ struct ControlWordEntry
     char32_t character = 0;
 };
 
-// What a control word's name means to the reader (its letters, without backslash or parameter).
-ControlWordEntry LookUpControlWord(std::string_view name) noexcept;
+// The first eight letters of a name packed into one number (the first in the lowest byte),
+// which the tokenizer builds as it reads the letters, so that a lookup compares no strings
+// for the short names that most words have.
+constexpr std::uint64_t ControlWordKey(std::string_view name) noexcept
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < name.size() && i < 8; ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+
+// What a control word's name means to the reader (its letters, without backslash or
+// parameter); `key` is ControlWordKey(name).
+ControlWordEntry LookUpControlWord(std::string_view name, std::uint64_t key) noexcept;
 
 } // namespace rtf

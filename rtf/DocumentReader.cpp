@@ -290,7 +290,7 @@ void DocumentReader::OnControlSymbol(unsigned char symbol)
 
 void DocumentReader::OnControlWord(const Token& token)
 {
-    const ControlWordEntry entry = LookUpControlWord(token.name);
+    const ControlWordEntry entry = LookUpControlWord(token.name, token.nameKey);
     GroupState& state = groups_.Top();
     if (starred_) {
         starred_ = false;

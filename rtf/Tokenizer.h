@@ -31,6 +31,7 @@ struct Token
     unsigned char symbol = 0;
     int parameter = 0;
     std::string_view name;
+    std::uint64_t nameKey = 0; // ControlWord: the name's first eight letters, packed as ControlWordKey does
     std::string_view bytes;
 };
 
@@ -192,8 +193,16 @@ private:
     void ReadControlWord(Token& token) noexcept
     {
         const char* start = at_;
-        while (at_ != end_ && IsLetter(static_cast<unsigned char>(*at_)))
+        std::uint64_t key = 0; // as ControlWordKey makes it
+        unsigned shift = 0;
+        while (at_ != end_ && IsLetter(static_cast<unsigned char>(*at_))) {
+            if (shift < 64) {
+                key |= static_cast<std::uint64_t>(static_cast<unsigned char>(*at_)) << shift;
+                shift += 8;
+            }
             ++at_;
+        }
+        token.nameKey = key;
         // Letters past the limit are read and dropped, so they never leak into the text.
         const auto length = static_cast<std::size_t>(at_ - start);
         token.name = std::string_view(start, length < kMaxControlWordLetters ? length : kMaxControlWordLetters);
