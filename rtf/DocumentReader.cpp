@@ -129,7 +129,7 @@ const CharacterFormat& DocumentReader::Format()
 {
     if (formatChanged_)
         Refresh();
-    format_ = groups_.Top().character;
+    CopyFieldByField(format_, groups_.Top().character);
     format_.fontFamily = fontFamily_;
     return format_;
 }

@@ -4,6 +4,7 @@
 // so nesting costs no recursion; past a depth cap groups are only counted.
 
 #include "DocumentSink.h"
+#include "FormatCopy.h"
 
 #include <cstddef>
 #include <vector>
@@ -48,9 +49,8 @@ public:
             return;
         }
         if (depth_ + 1 == states_.size())
-            states_.push_back(states_[depth_]);
-        else
-            states_[depth_ + 1] = states_[depth_]; // reuses the slot's storage
+            states_.emplace_back();
+        Copy(states_[depth_ + 1], states_[depth_]); // reuses the slot's storage
         ++depth_;
         states_[depth_].changedCharacterFormat = false;
     }
@@ -68,6 +68,17 @@ public:
     }
 
 private:
+    static void Copy(GroupState& to, const GroupState& from)
+    {
+        to.destination = from.destination;
+        to.hidden = from.hidden;
+        to.unicodeSkipCount = from.unicodeSkipCount;
+        to.fontNumber = from.fontNumber;
+        to.nextTabKind = from.nextTabKind;
+        CopyFieldByField(to.character, from.character);
+        CopyFieldByField(to.paragraph, from.paragraph);
+    }
+
     std::vector<GroupState> states_;
     std::size_t depth_ = 0;
     std::size_t unstacked_ = 0;

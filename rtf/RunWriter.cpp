@@ -23,7 +23,7 @@ void RunWriter::LineBreak(const CharacterFormat& format)
 void RunWriter::ParagraphEnd(const ParagraphFormat& format)
 {
     FlushAll();
-    heldParagraph_ = format;
+    CopyFieldByField(heldParagraph_, format);
     paragraphEndHeld_ = true;
 }
 

@@ -4,6 +4,7 @@
 // ends its last paragraph instead of opening an empty one (as word processors read it).
 
 #include "DocumentSink.h"
+#include "FormatCopy.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ public:
         if (SameFormat(format, fontFamily, runFormat_))
             return;
         FlushRun();
-        runFormat_ = format;
+        CopyFieldByField(runFormat_, format);
         runFormat_.fontFamily = fontFamily;
     }
     // Where the text of the current format goes.
