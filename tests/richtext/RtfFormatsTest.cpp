@@ -20,7 +20,7 @@ std::vector<QTextFragment> Fragments(const QTextBlock& block)
 // with bold and italic runs, then a coloured one in another face with a right tab.
 constexpr const char* kWordPadStyle = R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\froman\fcharset0 Times New Roman;}}
 {\colortbl ;\red255\green0\blue0;}
-{\*\generator Riched20 10.0.19041}\viewkind4\uc1
+\viewkind4\uc1
 \pard\qc\li720\ri360\fi-360\sb120\sa240\f0\fs20\lang1036 Centr\'e9 \b gras\b0  et \i italique\i0\par
 \pard\tqr\tx4320\cf1\f1\fs24 Rouge\tab fin\cf0\par
 }
