@@ -138,8 +138,25 @@ char32_t CodePage::Pair(unsigned char lead, unsigned char trail)
     return c;
 }
 
+namespace {
+
+// The code pages that documents name and iconv may know; any other number reads as the
+// default page, so that a document naming thousands of pages builds no more than these.
+bool IsKnownCodePage(int number) noexcept
+{
+    return number == 437 || (number >= 708 && number <= 720) || number == 737 || number == 775 ||
+           (number >= 850 && number <= 869) || number == 874 || number == 932 || number == 936 || number == 949 ||
+           number == 950 || (number >= 1250 && number <= 1258) || number == 1361 || (number >= 10000 && number <= 10081) ||
+           number == 20127 || number == 20866 || number == 20932 || number == 21866 || (number >= 28591 && number <= 28599) ||
+           number == 51932 || number == 51949 || number == kUtf8;
+}
+
+} // namespace
+
 CodePage& CodePages::Find(int number)
 {
+    if (!IsKnownCodePage(number))
+        number = kWindowsLatin1;
     auto& page = pages_[number];
     if (!page)
         page = std::make_unique<CodePage>(number);

@@ -11,6 +11,7 @@ namespace {
 constexpr int kMaxTwips = 31680; // 22 inches, the widest page a word processor allows
 constexpr int kMaxFontSizeHalfPoints = 3276;
 constexpr int kDefaultShiftHalfPoints = 6; // \up and \dn without a parameter
+constexpr std::size_t kMaxTabStops = 64;
 
 bool IsOn(const Token& token) noexcept { return !token.hasParameter || token.parameter != 0; }
 
@@ -512,7 +513,10 @@ void DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
     case ControlWord::LineSpacing: format.lineSpacingTwips = Twips(token); break;
     case ControlWord::LineSpacingMultiple: format.lineSpacingMultiple = IsOn(token); break;
     case ControlWord::TabPosition:
-        format.tabStops.push_back({std::max(Twips(token), 0), state.nextTabKind});
+        // Word processors keep a few dozen stops a paragraph; a bound keeps each copy of the
+        // format (at every group and paragraph end) from growing with a hostile document.
+        if (format.tabStops.size() < kMaxTabStops)
+            format.tabStops.push_back({std::max(Twips(token), 0), state.nextTabKind});
         state.nextTabKind = TabStop::Kind::Left;
         break;
     case ControlWord::TabRight: state.nextTabKind = TabStop::Kind::Right; break;

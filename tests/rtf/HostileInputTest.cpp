@@ -80,6 +80,26 @@ TEST(HostileInput, UnbalancedAndCutShort)
         EXPECT_EQ(ReadText(c.rtf), c.text) << c.name;
 }
 
+TEST(HostileInput, FormatsThatWouldGrowWithTheDocument)
+{
+    // Every paragraph end and group copies the paragraph's format, tab stops included; and
+    // every code page named is built once. Neither may grow with the document.
+    std::string bytes = "{\\rtf1{\\fonttbl";
+    for (int font = 0; font < 20000; ++font)
+        bytes += "{\\f" + std::to_string(font) + "\\cpg" + std::to_string(30000 + font) + " F;}";
+    bytes += "}";
+    for (int stop = 0; stop < 100000; ++stop)
+        bytes += "\\tx" + std::to_string(stop);
+    for (int paragraph = 0; paragraph < 20000; ++paragraph)
+        bytes += "{\\f" + std::to_string(paragraph) + " \\'e9}\\par ";
+    bytes += "}";
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(bytes, sink));
+    ASSERT_EQ(sink.Events().size(), 40000u);
+    EXPECT_EQ(sink.Events().front().text, "\xC3\xA9"); // unknown pages read as Windows-1252
+    EXPECT_LE(sink.Events()[1].paragraph.tabStops.size(), 64u);
+}
+
 TEST(HostileInput, EveryByteValueAfterAValidStart)
 {
     std::string bytes = "{\\rtf1\\ansicpg932 ";
