@@ -178,6 +178,13 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format)
     return qt;
 }
 
+void UseDefaultTabInterval(QTextDocument& document)
+{
+    QTextOption option = document.defaultTextOption();
+    option.setTabStopDistance(TwipsToPixels(kDefaultTabIntervalTwips));
+    document.setDefaultTextOption(option);
+}
+
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()), capacity_(capacityCharacters)
 {
@@ -185,9 +192,7 @@ QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityChar
     // and an undo stack would hold a second copy of the whole text.
     document_.setUndoRedoEnabled(false);
     document_.clear();
-    QTextOption option = document_.defaultTextOption();
-    option.setTabStopDistance(TwipsToPixels(kDefaultTabIntervalTwips));
-    document_.setDefaultTextOption(option);
+    UseDefaultTabInterval(document_);
     // The empty document's one block is the first paragraph.
     cursor_ = QTextCursor(&document_);
     // One edit block, so that a view lays the document out once, not after every run.

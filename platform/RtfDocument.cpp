@@ -38,6 +38,7 @@ void LoadPlainText(std::string_view bytes, QTextDocument& document, std::size_t 
     const bool undoWasEnabled = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.setPlainText(text);
+    UseDefaultTabInterval(document);
     document.setUndoRedoEnabled(undoWasEnabled);
 }
 

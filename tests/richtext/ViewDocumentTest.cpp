@@ -4,6 +4,7 @@
 #include "RtfDocument.h"
 
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ TEST(ViewDocument, BytesThatAreNotRtfShowAsWindows1252Text)
     EXPECT_EQ(DocumentPlainTextUtf8(document), "caf\u00e9 \u20ac\r\ncr\r\nlf\r\nend");
     EXPECT_EQ(DocumentPlainText(document), "caf\xE9 \x80\r\ncr\r\nlf\r\nend");
     EXPECT_FALSE(document.isUndoAvailable());
+    // Tabs stop every half inch, as in an RTF document.
+    EXPECT_DOUBLE_EQ(document.defaultTextOption().tabStopDistance(), 48);
 }
 
 // Every byte but the line breaks comes back as it went in, the five that the code
