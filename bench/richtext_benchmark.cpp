@@ -1,11 +1,12 @@
 // Loading a large generated RTF document into the rich-text view's QTextDocument:
-// seconds and memory at two sizes, so that a step worse than linear shows.
+// seconds and memory at two sizes, so that a step worse than linear shows, and the
+// same bytes through the plain-text fall-back.
 #include "RtfDocument.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -51,17 +52,17 @@ std::string GeneratedDocument(std::size_t bytes)
     return d;
 }
 
-long PeakResidentKilobytes()
+// What the process holds in memory now, in bytes.
+long ResidentBytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
-void Measure(std::size_t bytes)
+void Measure(const char* kind, const std::string& rtf)
 {
-    const std::string rtf = GeneratedDocument(bytes);
-    const long before = PeakResidentKilobytes();
+    const long before = ResidentBytes();
     QTextDocument document;
     const auto start = std::chrono::steady_clock::now();
     LoadViewDocument(rtf, document);
@@ -71,11 +72,11 @@ void Measure(std::size_t bytes)
     const double loadSeconds = std::chrono::duration<double>(loaded - start).count();
     const double textSeconds = std::chrono::duration<double>(read - loaded).count();
     const double megabytes = double(rtf.size()) / 1e6;
-    std::printf("%7.1f MB RTF: load %6.3f s (%6.1f MB/s), %8d blocks, %9d characters; "
-                "plain text %6.3f s; peak memory +%ld MB (%.1f bytes per RTF byte)\n",
-                megabytes, loadSeconds, megabytes / loadSeconds, document.blockCount(),
-                document.characterCount(), textSeconds, (PeakResidentKilobytes() - before) / 1024,
-                double(PeakResidentKilobytes() - before) * 1024 / double(rtf.size()));
+    std::printf("%7.1f MB %s: load %6.3f s (%6.1f MB/s), %8d blocks, %9d characters; "
+                "plain text %6.3f s; document and its text +%ld MB (%.1f bytes per byte read)\n",
+                megabytes, kind, loadSeconds, megabytes / loadSeconds, document.blockCount(),
+                document.characterCount(), textSeconds, (ResidentBytes() - before) >> 20,
+                double(ResidentBytes() - before) / double(rtf.size()));
 }
 
 } // namespace
@@ -83,8 +84,9 @@ void Measure(std::size_t bytes)
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    // The smaller one first: peak memory only grows, so each figure is its own.
-    Measure(2'000'000);
-    Measure(20'000'000);
+    Measure("RTF", GeneratedDocument(2'000'000));
+    Measure("RTF", GeneratedDocument(20'000'000));
+    // The same bytes without their first brace are not RTF: the view shows them as text.
+    Measure("plain text", GeneratedDocument(20'000'000).substr(1));
     return 0;
 }
