@@ -10,6 +10,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -201,6 +202,9 @@ QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityChar
 
 QtDocumentSink::~QtDocumentSink()
 {
+    // Left by an exception (memory ran out while reading): the edit block is closed,
+    // but nothing more is inserted, which could only fail again.
+    if (std::uncaught_exceptions() > uncaughtExceptions_) pending_.clear();
     Finish();
 }
 

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 
 #include <cstddef>
+#include <exception>
 #include <string>
 
 class QTextDocument;
@@ -45,6 +46,7 @@ private:
     QTextCursor cursor_;
     bool undoWasEnabled_;
     bool finished_ = false;
+    int uncaughtExceptions_ = std::uncaught_exceptions();
     std::size_t capacity_;
     std::size_t characters_ = 0;
     bool overCapacity_ = false;

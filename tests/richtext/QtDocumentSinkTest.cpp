@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -263,6 +264,26 @@ TEST(QtDocumentSink, ReplacesTheDocumentAndStartsANewHistory)
     EXPECT_EQ(DocumentPlainText(document), "new");
     EXPECT_FALSE(document.isUndoAvailable());
     EXPECT_TRUE(document.isUndoRedoEnabled());
+}
+
+// Memory running out in the middle of a load: the document is closed for editing as
+// after any load, with what it had taken, and its history is on again.
+TEST(QtDocumentSink, AnExceptionWhileReadingLeavesTheDocumentUsable)
+{
+    QTextDocument document;
+    try {
+        QtDocumentSink sink(document, kViewCapacityCharacters);
+        sink.Text("kept", {});
+        sink.ParagraphEnd({});
+        sink.Text("not yet in", {});
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_EQ(DocumentPlainText(document), "kept\r\n");
+    EXPECT_TRUE(document.isUndoRedoEnabled());
+    QTextCursor cursor(&document);
+    cursor.insertText("typed");
+    EXPECT_TRUE(document.isUndoAvailable());
 }
 
 // Past the capacity nothing more is taken, and the sink says so.
