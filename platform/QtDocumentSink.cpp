@@ -28,7 +28,6 @@ constexpr int kLargestFontHalfPoints = 3276;
 // RTF's default tab interval (\deftab720) when the document names none.
 constexpr int kDefaultTabIntervalTwips = 720;
 
-
 QTextCharFormat::UnderlineStyle QtUnderline(rtf::Underline underline) noexcept
 {
     switch (underline) {

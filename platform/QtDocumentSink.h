@@ -4,10 +4,10 @@
 
 #include "DocumentSink.h"
 
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
 #include <QString>
 #include <QStringView>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 #include <cstddef>
