@@ -3,10 +3,12 @@
 #include "Form.h"
 #include "Windows1252Qt.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -43,6 +45,40 @@ private:
     QWidget& mainWindow_;
 };
 
+// The file-name box's completer shows its list in a popup window of its own. When that
+// popup hides, the keyboard focus stays with its (now hidden) window instead of going back
+// to the dialog: Enter then no longer reaches the dialog's default button, and once the
+// dialog has closed the main window is not the active one, so the next click on it is
+// spent activating it. Handing the focus back wherever the popup leaves it mends both.
+class CompleterFocusReturn : public QObject
+{
+public:
+    CompleterFocusReturn(QFileDialog& dialog, QWidget& mainWindow) : dialog_(dialog), mainWindow_(mainWindow)
+    {
+        for (QLineEdit* box : dialog_.findChildren<QLineEdit*>())
+            if (QCompleter* completer = box->completer()) completer->popup()->installEventFilter(this);
+    }
+
+    ~CompleterFocusReturn() override
+    {
+        // The dialog is gone from the screen: the popup goes with it, and the main window
+        // takes the keyboard back.
+        for (QLineEdit* box : dialog_.findChildren<QLineEdit*>())
+            if (QCompleter* completer = box->completer()) completer->popup()->hide();
+        mainWindow_.activateWindow();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && dialog_.isVisible()) dialog_.activateWindow();
+        return false;
+    }
+
+private:
+    QFileDialog& dialog_;
+    QWidget& mainWindow_;
+};
+
 } // namespace
 
 TOpenDialog::TOpenDialog(TForm* Owner) : QObject(Owner), owner_(*Owner) {}
@@ -71,13 +107,16 @@ bool TOpenDialog::Execute()
     dialog.setSizeGripEnabled(true);
     if (!FileName.empty()) {
         const QString previous = QFile::decodeName(QByteArray::fromStdString(FileName));
-        dialog.selectFile(previous);
+        // The folder and the box are set apart: a file selected in the list would, once
+        // the folder's listing arrives, write its own name over whatever is being typed.
+        dialog.setDirectory(QFileInfo(previous).absolutePath());
         if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
             box->setText(previous);
             box->selectAll();
         }
     }
     const DialogPlacement placement(dialog, owner_);
+    const CompleterFocusReturn focusReturn(dialog, owner_);
 
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     const QStringList chosen = dialog.selectedFiles();

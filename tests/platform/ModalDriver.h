@@ -32,15 +32,25 @@ public:
     }
 
     bool AllDone() const { return actions_.empty(); }
-    // Modal windows that appeared with no action left for them (each was closed).
+    // Modal windows that appeared with no action left for them, or that their action
+    // left open (each was closed).
     int Unexpected() const { return unexpected_; }
 
 private:
     void Poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == last_ || !modal->isVisible()) return;
+        if (modal == nullptr || !modal->isVisible()) return;
+        if (modal == last_) {
+            // A window that its action did not close is closed, so that a failing test ends.
+            if (++stalled_ * 10 > 3000) {
+                ++unexpected_;
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            }
+            return;
+        }
         last_ = modal;
+        stalled_ = 0;
         if (actions_.empty()) {
             ++unexpected_;
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
@@ -55,6 +65,7 @@ private:
     QPointer<QWidget> last_;
     std::deque<Action> actions_;
     int unexpected_ = 0;
+    int stalled_ = 0;
 };
 
 // What an error box showed, and whether one was seen at all.

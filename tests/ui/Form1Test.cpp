@@ -1,0 +1,446 @@
+// The main window and its click, on Qt's offscreen platform: the real file dialog is
+// answered as a person would (a path typed into its file-name box and Enter, or Escape),
+// and the error boxes are read and closed.
+
+#include "Application.h"
+#include "Exceptions.h"
+#include "FileReading.h"
+#include "ModalDriver.h"
+#include "PaneText.h"
+#include "RtfToPlainText.h"
+#include "Unit1.h"
+#include "Windows1252.h"
+#include "Windows1252Qt.h"
+#include "WriteLockedByChild.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+TApplication* application = nullptr;
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+}
+
+// What the dialog showed when it came up.
+struct DialogSeen
+{
+    bool seen = false;
+    QString title;
+    QStringList nameFilters;
+    QString shownFilter;
+    QFileDialog::FileMode fileMode = QFileDialog::Directory;
+    bool nonNative = false;
+    QString defaultSuffix;
+    bool sizeGrip = false;
+    QString fileNameBox;
+    QRect frame;
+    QRect monitor;
+    Qt::WindowModality modality = Qt::NonModal;
+};
+
+void Record(QFileDialog& dialog, DialogSeen* seen)
+{
+    if (seen == nullptr) return;
+    seen->seen = true;
+    seen->title = dialog.windowTitle();
+    seen->nameFilters = dialog.nameFilters();
+    if (auto* filters = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        seen->shownFilter = filters->currentText();
+    seen->fileMode = dialog.fileMode();
+    seen->nonNative = dialog.testOption(QFileDialog::DontUseNativeDialog);
+    seen->defaultSuffix = dialog.defaultSuffix();
+    seen->sizeGrip = dialog.isSizeGripEnabled();
+    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen->fileNameBox = box->text();
+    seen->frame = dialog.frameGeometry();
+    seen->monitor = application->MainForm()->screen()->availableGeometry();
+    seen->modality = dialog.windowModality();
+}
+
+// Keys as the window system delivers them, so that they reach whatever has the
+// keyboard (the completer's popup included), as a person's typing would.
+void Type(QWidget& window, const QString& text)
+{
+    for (const QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
+}
+
+// Empties the dialog's file-name box, types a path into it and presses Enter.
+ModalDriver::Action Choose(const QString& path, DialogSeen* seen = nullptr)
+{
+    return [path, seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) return;
+        Record(*dialog, seen);
+        auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // A window manager makes a new dialog the active window; the offscreen platform
+        // does not. While it is not active its file-name box has no focus, and the dialog
+        // then writes the name of the file selected in its list over what is typed.
+        dialog->activateWindow();
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 1000))
+            qWarning("the dialog did not become the active window");
+        box->setFocus();
+        box->clear();
+        Type(*dialog, path);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    };
+}
+
+ModalDriver::Action Cancel(DialogSeen* seen = nullptr)
+{
+    return [seen](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) return;
+        Record(*dialog, seen);
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+    };
+}
+
+struct Views
+{
+    std::string rich;
+    std::string memo1;
+    std::string memo2;
+    friend bool operator==(const Views&, const Views&) = default;
+};
+
+} // namespace
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+    TForm1* Form1 = nullptr;
+    QTemporaryDir folder;
+
+    QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+    Views Shown() const { return {Form1->RichEdit1->Text(), Form1->Memo1->Text(), Form1->Memo2->Text()}; }
+
+    // A click on the button, as the window system delivers it.
+    void ClickButton1()
+    {
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Form1->Button1->geometry().center());
+    }
+
+    // Clicks, answers the dialog and then any error box; returns the box (seen or not).
+    BoxSeen ClickAndAnswer(ModalDriver::Action answer)
+    {
+        BoxSeen box;
+        ModalDriver driver;
+        driver.Then(std::move(answer)).Then(CloseBox(box));
+        ClickButton1();
+        if (driver.Unexpected() != 0) qWarning("a modal window was left open or not expected");
+        return box;
+    }
+
+    // What all three views show after a load of `bytes` that succeeds.
+    static Views Expected(const std::string& rich, const std::string& bytes)
+    {
+        return {rich, PaneText(bytes), PaneText(RtfToPlainText(rich, false, -1))};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        application->CreateForm(Form1);
+        Form1->show();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void init()
+    {
+        Form1->Memo1->SetCapacity(TMemo::DefaultCapacity);
+        Form1->Memo2->SetCapacity(TMemo::DefaultCapacity);
+        Form1->Memo1->Lines->SetFileReader(ReadWholeFile);
+    }
+
+    // Runs first: the focus and the contents of a window that nothing has touched yet.
+    void startsWithFocusInTheRichView()
+    {
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->RichEdit1));
+        QCOMPARE(Shown(), (Views{"RichEdit1", "Memo1", "Memo1"}));
+    }
+
+    void window()
+    {
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
+        // Outer bounds, frame included (the offscreen platform reports a frame of its own).
+        QCOMPARE(Form1->frameGeometry(), QRect(44, 52, 1090, 561));
+        QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(Form1->maximumSize().width() > 1090);
+        QCOMPARE(Form1->windowIconText(), QStringLiteral("Ui_tests"));
+        QCOMPARE(Form1->palette().color(QPalette::Window), Form1->palette().color(QPalette::Button));
+        QCOMPARE(Form1->font().pixelSize(), 11);
+        QCOMPARE(Form1->font().styleHint(), QFont::SansSerif);
+        QCOMPARE(QGuiApplication::windowIcon().actualSize(QSize(64, 64)), QSize(32, 32));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.0"));
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tabOrder");
+        QTest::newRow("RichEdit1") << "RichEdit1" << "QTextEdit" << QRect(8, 72, 393, 417) << "RichEdit1" << 0;
+        QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(8, 16, 75, 25) << "Button1" << 1;
+        QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << QRect(416, 80, 305, 425) << "Memo1" << 2;
+        QTest::newRow("Memo2") << "Memo2" << "QPlainTextEdit" << QRect(736, 80, 281, 425) << "Memo1" << 3;
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, bounds);
+        QFETCH(QString, text);
+        QFETCH(int, tabOrder);
+        auto* control = Form1->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->parentWidget(), static_cast<QWidget*>(Form1));
+        QVERIFY(control->inherits(kind.toLatin1().constData()));
+        QCOMPARE(control->geometry(), bounds);
+        QCOMPARE(control->accessibleName(), name);
+        QCOMPARE(control->font(), Form1->font());
+
+        // The place among the four controls in the chain that Tab walks from RichEdit1.
+        QList<QWidget*> walked;
+        const QList<QWidget*> controls{Form1->RichEdit1, Form1->Button1, Form1->Memo1, Form1->Memo2};
+        QWidget* step = Form1->RichEdit1;
+        do {
+            if (controls.contains(step)) walked.append(step);
+            step = step->nextInFocusChain();
+        } while (step != Form1->RichEdit1);
+        QCOMPARE(walked.indexOf(control), tabOrder);
+
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QCOMPARE(button->text(), text);
+            return;
+        }
+        auto* view = qobject_cast<QAbstractScrollArea*>(control);
+        QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+            QCOMPARE(memo->toPlainText(), text);
+            QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QVERIFY(!memo->isReadOnly());
+        } else {
+            auto* rich = qobject_cast<QTextEdit*>(control);
+            QCOMPARE(rich->toPlainText(), text);
+            QCOMPARE(rich->lineWrapMode(), QTextEdit::WidgetWidth);
+            QVERIFY(!rich->isReadOnly());
+        }
+    }
+
+    // The dialog's settings, where it opens, and a name typed without an extension
+    // that names no file: the path comes back as typed, and the error box says why.
+    void missingFileWithoutExtension()
+    {
+        const Views before = Shown();
+        DialogSeen dialog;
+        const QString path = Path("nothing-here");
+        const BoxSeen box = ClickAndAnswer(Choose(path, &dialog));
+
+        QVERIFY(dialog.seen);
+        QCOMPARE(dialog.title, QStringLiteral("Ouvrir"));
+        QCOMPARE(dialog.nameFilters, QStringList{QStringLiteral("RTF (*.rtf)")});
+        QCOMPARE(dialog.shownFilter, QStringLiteral("RTF"));
+        QCOMPARE(dialog.fileMode, QFileDialog::AnyFile);
+        QVERIFY(dialog.nonNative);
+        QVERIFY(dialog.defaultSuffix.isEmpty());
+        QVERIFY(dialog.sizeGrip);
+        QCOMPARE(dialog.fileNameBox, QString());
+        QCOMPARE(dialog.modality, Qt::ApplicationModal);
+        QCOMPARE(dialog.frame.center().x(), dialog.monitor.center().x());
+        QCOMPARE(dialog.frame.top(), dialog.monitor.top() + (dialog.monitor.height() - dialog.frame.height()) / 3);
+
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2.")
+                               .arg(path, windows1252::ToQString(SystemErrorText(ENOENT))));
+        QCOMPARE(box.title, QStringLiteral("Ui_tests"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(Shown(), before);
+        QCOMPARE(OpenDialogFileName(), path);
+    }
+
+    // Files that load: all three views replaced, the converter run on the rich view's text.
+    void loads_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<std::string>("rich");
+        QTest::newRow("RTF") << std::string("{\\rtf1\\ansi Bonjour {\\b le} monde\\par}") << std::string();
+        QTest::newRow("not RTF, shown as plain text") << std::string("{texte} \\brut\r\nfin") << std::string("{texte} \\brut\r\nfin");
+        QTest::newRow("zero byte") << std::string("avant\0apr\xE8s", 11) << std::string();
+        QTest::newRow("lone LF") << std::string("un\ndeux\ntrois") << std::string();
+        QTest::newRow("lone CR") << std::string("un\rdeux\rtrois") << std::string();
+    }
+    void loads()
+    {
+        QFETCH(std::string, bytes);
+        QFETCH(std::string, rich);
+        const QString path = Path("document.rtf");
+        WriteFile(path, bytes);
+        const BoxSeen box = ClickAndAnswer(Choose(path));
+        QVERIFY2(!box.seen, qPrintable(box.text));
+        const Views shown = Shown();
+        QCOMPARE(shown, Expected(shown.rich, bytes));
+        if (!rich.empty()) QCOMPARE(shown.rich, rich);
+        if (QByteArray(QTest::currentDataTag()) == "RTF") QVERIFY(shown.rich.starts_with("Bonjour le monde"));
+        QCOMPARE(OpenDialogFileName(), path);
+    }
+
+    // Cancelling changes nothing, edits included; the next dialog starts with the last
+    // confirmed path.
+    void cancel()
+    {
+        const QString path = Path("kept.rtf");
+        WriteFile(path, "{\\rtf1 gard\\'e9}");
+        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
+        Form1->RichEdit1->setPlainText(QStringLiteral("modifi\u00E9"));
+        Form1->Memo1->appendPlainText(QStringLiteral("ajout"));
+        const Views edited = Shown();
+
+        DialogSeen first;
+        DialogSeen second;
+        QVERIFY(!ClickAndAnswer(Cancel(&first)).seen);
+        QCOMPARE(Shown(), edited);
+        QVERIFY(!ClickAndAnswer(Cancel(&second)).seen);
+        QCOMPARE(first.fileNameBox, path);
+        QCOMPARE(second.fileNameBox, path);
+        QCOMPARE(OpenDialogFileName(), path);
+    }
+
+    // Errors after the dialog: what each view keeps, and the box's text.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("richChanged");
+        QTest::addColumn<bool>("memo1Changed");
+        const QString overCapacity = QStringLiteral("Le texte d\u00E9passe la capacit\u00E9 du m\u00E9mo.");
+        QTest::newRow("write-locked by another process") << "locked" << QString() << false << false;
+        QTest::newRow("vanished between the two loads") << "vanished" << QString() << true << false;
+        QTest::newRow("Memo1 over capacity") << "memo1" << overCapacity << true << false;
+        QTest::newRow("Memo2 over capacity") << "memo2" << overCapacity << true << true;
+    }
+    void failures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(bool, richChanged);
+        QFETCH(bool, memo1Changed);
+        const QString path = Path("failing.rtf");
+        const std::string bytes = "{\\rtf1 nouveau texte assez long}";
+        WriteFile(path, bytes);
+        Form1->RichEdit1->Lines->SetText("avant");
+        Form1->Memo1->SetText("avant 1");
+        Form1->Memo2->SetText("avant 2");
+        const Views before = Shown();
+
+        std::optional<WriteLockedByChild> lock;
+        if (kind == QLatin1String("locked")) {
+            lock.emplace(path.toStdString());
+            QVERIFY(lock->Locked());
+            message = QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2.")
+                          .arg(path, windows1252::ToQString(SystemErrorText(EAGAIN)));
+        }
+        if (kind == QLatin1String("vanished")) {
+            Form1->Memo1->Lines->SetFileReader([](const std::string& name) {
+                ::unlink(name.c_str());
+                return ReadWholeFile(name);
+            });
+            message = QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2.")
+                          .arg(path, windows1252::ToQString(SystemErrorText(ENOENT)));
+        }
+        if (kind == QLatin1String("memo1")) Form1->Memo1->SetCapacity(bytes.size() - 1);
+        if (kind == QLatin1String("memo2")) Form1->Memo2->SetCapacity(3);
+
+        const BoxSeen box = ClickAndAnswer(Choose(path));
+        lock.reset();
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.title, QStringLiteral("Ui_tests"));
+        const Views after = Shown();
+        QCOMPARE(after.rich != before.rich, richChanged);
+        QCOMPARE(after.memo1, memo1Changed ? PaneText(bytes) : before.memo1);
+        QCOMPARE(after.memo2, before.memo2);
+    }
+
+    // A second click with another file replaces every view; the window keeps working
+    // after an error box.
+    void secondFileReplacesAll()
+    {
+        const QString first = Path("first.rtf");
+        const QString second = Path("second.txt");
+        WriteFile(first, "{\\rtf1 premier}");
+        WriteFile(second, "second {fichier}");
+        QVERIFY(!ClickAndAnswer(Choose(first)).seen);
+        QVERIFY(ClickAndAnswer(Choose(Path("absent"))).seen);
+        QVERIFY(!ClickAndAnswer(Choose(second)).seen);
+        QCOMPARE(Shown(), Expected("second {fichier}", "second {fichier}"));
+    }
+
+    // After a path typed into the file-name box and Enter, the very next click on the
+    // button opens the dialog again: no completer popup is left to swallow it.
+    void nextClickAfterTypedPathOpensTheDialog()
+    {
+        const QString path = Path("typed.rtf");
+        WriteFile(path, "{\\rtf1 tap\\'e9}");
+        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
+        // Time for the dialog's folder listing to arrive, as it would at a desk.
+        QTest::qWait(300);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        DialogSeen again;
+        QVERIFY(!ClickAndAnswer(Cancel(&again)).seen);
+        QVERIFY(again.seen);
+    }
+
+private:
+    QString OpenDialogFileName() const
+    {
+        return QFile::decodeName(QByteArray::fromStdString(Form1->OpenDialog1->FileName));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Nothing of the user's may be read or written: an empty home and configuration,
+    // checked to be still empty at the end.
+    QTemporaryDir home;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, home.path().toLocal8Bit());
+    int status = 0;
+    {
+        TApplication app(argc, argv);
+        application = &app;
+        Form1Test test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    const QStringList written = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (!written.isEmpty()) {
+        qWarning("written to the home folder: %s", qPrintable(written.join(QLatin1String(", "))));
+        return 1;
+    }
+    return status;
+}
+
+#include "Form1Test.moc"
