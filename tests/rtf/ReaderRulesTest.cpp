@@ -136,6 +136,89 @@ TEST_P(ReaderRules, ReportsTheText)
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderRules, ::testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
 
+// Format words: each row is a document whose text is "x" and the change it makes to the
+// default format of that text (or of its paragraph).
+struct FormatCase
+{
+    const char* name;
+    std::string_view rtf;
+    void (*expect)(rtf::CharacterFormat&, rtf::ParagraphFormat&);
+};
+
+using rtf::Alignment;
+using rtf::CharacterFormat;
+using rtf::Color;
+using rtf::ParagraphFormat;
+using rtf::TabStop;
+
+const FormatCase kFormatCases[] = {
+    // Character format
+    {"BoldItalicStrike", "{\\rtf1 \\b\\i\\strike x}", [](CharacterFormat& c, ParagraphFormat&) { c.bold = c.italic = c.strikeThrough = true; }},
+    {"ZeroParameterTurnsOff", "{\\rtf1 \\b\\i\\b0\\i0 x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"UnderlineKinds", "{\\rtf1 \\uldb x}", [](CharacterFormat& c, ParagraphFormat&) { c.underline = rtf::Underline::Double; }},
+    {"UnderlineWave", "{\\rtf1 \\ulwave x}", [](CharacterFormat& c, ParagraphFormat&) { c.underline = rtf::Underline::Wave; }},
+    {"UlnoneEndsAnyUnderline", "{\\rtf1 \\ulth\\ulnone x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"SuperscriptAndNoSuperSub", "{\\rtf1 \\super\\nosupersub\\sub x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.verticalPosition = rtf::VerticalPosition::Subscript; }},
+    {"UpAndDown", "{\\rtf1 \\up4\\dn x}", [](CharacterFormat& c, ParagraphFormat&) { c.baselineOffsetHalfPoints = -6; }},
+    {"Capitals", "{\\rtf1 \\caps\\scaps x}", [](CharacterFormat& c, ParagraphFormat&) { c.capitals = rtf::Capitals::Small; }},
+    {"FontSizeClamped", "{\\rtf1 \\fs999999 x}", [](CharacterFormat& c, ParagraphFormat&) { c.fontSizeHalfPoints = 3276; }},
+    {"ColoursByIndex", "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;}\\cf1\\highlight2 x}",
+     [](CharacterFormat& c, ParagraphFormat&) {
+         c.textColor = Color{1, 2, 3};
+         c.backgroundColor = Color{4, 5, 6};
+     }},
+    {"ChcbpatAndCbAreBackgrounds", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cb1\\chcbpat0 x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"ColourOutOfTheTableIsNone", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cf7 x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"PlainResets", "{\\rtf1 \\b\\ul\\fs40\\super\\plain x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"GroupEndRestores", "{\\rtf1 \\b{\\i\\b0 y}x}", [](CharacterFormat& c, ParagraphFormat&) { c.bold = true; }},
+
+    // Paragraph format
+    {"AlignmentAndIndents", "{\\rtf1 \\qr\\li100\\ri200\\fi-50 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.alignment = Alignment::Right;
+         p.leftIndentTwips = 100;
+         p.rightIndentTwips = 200;
+         p.firstLineIndentTwips = -50;
+     }},
+    {"SpacingExactLines", "{\\rtf1 \\sb60\\sa120\\sl-300 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.spaceBeforeTwips = 60;
+         p.spaceAfterTwips = 120;
+         p.lineSpacingTwips = -300;
+     }},
+    {"TabStopKinds", "{\\rtf1 \\tx100\\tqr\\tx200\\tqc\\tx300\\tqdec\\tx400 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.tabStops = {{100, TabStop::Kind::Left}, {200, TabStop::Kind::Right}, {300, TabStop::Kind::Center}, {400, TabStop::Kind::Decimal}};
+     }},
+    {"PardResets", "{\\rtf1 \\qc\\li100\\tx100\\sl360\\slmult1\\pard x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"IndentsClamped", "{\\rtf1 \\li2147483647\\fi-2147483648 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.leftIndentTwips = 31680;
+         p.firstLineIndentTwips = -31680;
+     }},
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
+class FormatRules : public ::testing::TestWithParam<FormatCase>
+{};
+
+TEST_P(FormatRules, ReportsTheFormat)
+{
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(GetParam().rtf, sink));
+    CharacterFormat character;
+    ParagraphFormat paragraph;
+    GetParam().expect(character, paragraph);
+    const rtf::testing::Event* run = sink.RunContaining("x");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->character, character);
+    EXPECT_EQ(sink.Events().back().paragraph, paragraph);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatRules, ::testing::ValuesIn(kFormatCases), [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReaderStart, RefusesWhatIsNotRtf)
 {
     for (const std::string_view bytes : {"", "   ", "rtf1", "{rtf1}", "\\rtf1", "x{\\rtf1 a}", "{\\rt"}) {
