@@ -95,9 +95,11 @@ void DocumentReader::OnGroupStart() { groups_.Push(); }
 
 bool DocumentReader::OnGroupEnd()
 {
-    if (groups_.Top().destination == Destination::FontTable)
+    const bool fontTable = groups_.Top().destination == Destination::FontTable;
+    if (fontTable)
         fonts_.End(); // a font entry without its ";" ends with its group
-    const bool changed = groups_.Top().changedCharacterFormat;
+    // A new font may be the one the text is set in, and decides its code page.
+    const bool changed = groups_.Top().changedCharacterFormat || fontTable;
     if (!groups_.Pop())
         return false; // what follows the document's closing brace is not part of it
     if (changed)
