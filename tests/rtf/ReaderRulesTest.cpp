@@ -89,6 +89,7 @@ const Case kCases[] = {
     {"MacCodePage", "{\\rtf1\\mac \\'8e}", "\xC3\xA9"},
     {"FontCharsetOverridesTheDocument", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\'e9\\f1\\'e9}",
      "\xC3\xA9\xD0\xB9"},
+    {"FontTableAfterSomeTextStillApplies", "{\\rtf1\\deff0 a{\\fonttbl{\\f0\\fcharset204 Cyr;}}\\'e9}", "a\xD0\xB9"},
     {"FontCodePageOverridesItsCharset", "{\\rtf1{\\fonttbl{\\f1\\fcharset0\\cpg1253 G;}}\\f1\\'e1}", "\xCE\xB1"},
     {"ShiftJisEscapedPair", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83\\'5c}", "\xE3\x81\x82\xE3\x82\xBD"},
     {"ShiftJisRawPairWithBackslashTrail", "{\\rtf1\\ansi\\ansicpg932 \x83\\x}", "\xE3\x82\xBDx"},
