@@ -26,7 +26,14 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &dialog_ && event->type() == QEvent::Show) Place();
+        if (watched != &dialog_) return false;
+        // Placed as it opens, and once more when it first becomes active, by which time
+        // a window manager has framed it and its outer size is known.
+        if (event->type() == QEvent::Show) Place();
+        if (event->type() == QEvent::WindowActivate && !framed_) {
+            framed_ = true;
+            if (dialog_.frameGeometry().size() != placedSize_) Place();
+        }
         return false;
     }
 
@@ -36,20 +43,25 @@ private:
         const QScreen* screen = mainWindow_.screen();
         if (screen == nullptr) return;
         const QRect area = screen->availableGeometry();
-        const QSize outer = dialog_.frameGeometry().size();
-        dialog_.move(area.left() + (area.width() - outer.width()) / 2,
-                     area.top() + (area.height() - outer.height()) / 3);
+        placedSize_ = dialog_.frameGeometry().size();
+        dialog_.move(area.left() + (area.width() - placedSize_.width()) / 2,
+                     area.top() + (area.height() - placedSize_.height()) / 3);
     }
 
     QFileDialog& dialog_;
     QWidget& mainWindow_;
+    QSize placedSize_;
+    bool framed_ = false;
 };
 
-// The file-name box's completer shows its list in a popup window of its own. When that
-// popup hides, the keyboard focus stays with its (now hidden) window instead of going back
-// to the dialog: Enter then no longer reaches the dialog's default button, and once the
-// dialog has closed the main window is not the active one, so the next click on it is
-// spent activating it. Handing the focus back wherever the popup leaves it mends both.
+// The file-name box's completer shows its list in a popup window of its own. A path typed
+// and confirmed with Enter while that list is open closes the dialog, but a dialog that
+// lives on keeps its completer working: when the folder's listing arrives, the completer
+// shows its popup again over the main window, and the next click there is spent closing
+// that popup instead of pressing the button. So the popup is closed with the dialog, the
+// dialog itself does not outlive one run, and the main window takes the keyboard back.
+// While the dialog is up, a popup that hides also hands the keyboard back to the dialog,
+// which otherwise stays with the popup's hidden window where no window manager moves it.
 class CompleterFocusReturn : public QObject
 {
 public:
@@ -96,6 +108,7 @@ QStringList NameFiltersFromFilter(const std::string& Filter)
 
 bool TOpenDialog::Execute()
 {
+    // A dialog of its own for each run (see CompleterFocusReturn).
     QFileDialog dialog(&owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The filter shows by its description alone.
