@@ -1,6 +1,7 @@
 #include "RtfToPlainText.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -57,6 +58,60 @@ inline unsigned SpecialMask(__m128i chunk) noexcept
 
 #endif
 
+#if defined(__SSE2__)
+
+// A run this long is a document without markup for a while (plain text at the top level):
+// the rest of it is copied in pieces of 64 bytes, and, when the whole result is larger
+// than the caches, stored past them as memcpy does at that size, so that the result's
+// lines are neither read before being written nor kept in cache in place of the source.
+constexpr std::size_t kLongRunBytes = 4096;
+constexpr std::size_t kStreamingSourceBytes = 16 << 20;
+
+// Copies ordinary bytes from `i` in whole pieces of 64 while they last; returns the index
+// reached, where the caller's 16-byte loop takes over. `stream` stores past the caches.
+template <bool LineEndsMatter>
+inline std::size_t CopyLongRun(const unsigned char* bytes, std::size_t i, std::size_t size, bool stream,
+                               char*& out) noexcept
+{
+    if (stream) {
+        // Streaming stores need an aligned destination: the piece that reaches it goes as before.
+        const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(out) & 15)) & 15;
+        if (i + 16 > size) return i;
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if ((SpecialMask<LineEndsMatter>(chunk) & ((1u << head) - 1)) != 0) return i;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
+        out += head;
+        i += head;
+    }
+    while (i + 64 <= size) {
+        const auto* piece = reinterpret_cast<const __m128i*>(bytes + i);
+        const __m128i a = _mm_loadu_si128(piece);
+        const __m128i b = _mm_loadu_si128(piece + 1);
+        const __m128i c = _mm_loadu_si128(piece + 2);
+        const __m128i d = _mm_loadu_si128(piece + 3);
+        if ((SpecialMask<LineEndsMatter>(a) | SpecialMask<LineEndsMatter>(b) | SpecialMask<LineEndsMatter>(c) |
+             SpecialMask<LineEndsMatter>(d)) != 0)
+            break;
+        auto* to = reinterpret_cast<__m128i*>(out);
+        if (stream) {
+            _mm_stream_si128(to, a);
+            _mm_stream_si128(to + 1, b);
+            _mm_stream_si128(to + 2, c);
+            _mm_stream_si128(to + 3, d);
+        } else {
+            _mm_storeu_si128(to, a);
+            _mm_storeu_si128(to + 1, b);
+            _mm_storeu_si128(to + 2, c);
+            _mm_storeu_si128(to + 3, d);
+        }
+        out += 64;
+        i += 64;
+    }
+    return i;
+}
+
+#endif
+
 // Copies (when `copy`) or skips the ordinary bytes from `i`; returns the index of the next
 // byte that the rules must look at, or `size`. Each piece is stored whole and the cursor
 // moves past its ordinary bytes only: the buffer's slack takes what a store writes beyond them.
@@ -65,6 +120,7 @@ inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, st
                                    char*& out) noexcept
 {
 #if defined(__SSE2__)
+    const std::size_t longRun = i + kLongRunBytes;
     while (i + 16 <= size) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         const unsigned mask = SpecialMask<LineEndsMatter>(chunk);
@@ -76,6 +132,7 @@ inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, st
         }
         if (copy) out += 16;
         i += 16;
+        if (i == longRun && copy) i = CopyLongRun<LineEndsMatter>(bytes, i, size, size >= kStreamingSourceBytes, out);
     }
 #endif
     for (; i < size; ++i) {
@@ -372,6 +429,10 @@ bool Converter::Scan() noexcept
         ++i;
     }
     Output = out;
+#if defined(__SSE2__)
+    // Streaming stores reach memory in their own order: they are all visible before the result is returned.
+    _mm_sfence();
+#endif
     return true;
 }
 

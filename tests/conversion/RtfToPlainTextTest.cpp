@@ -213,6 +213,34 @@ TEST(ConverterDifferential, BlocksMatchLiteralRulesOnDocuments)
     }
 }
 
+// Runs of ordinary bytes long enough to be copied in large pieces, ending at every offset
+// within a piece and followed by markup; the large source is past the size from which the
+// copy stores around the caches, with the result at every alignment.
+TEST(ConverterDifferential, LongRunsMatchLiteralRules)
+{
+    const std::string line = "Plain text with no markup, the way a note is written down.";
+    const auto text = [&](std::size_t length) {
+        std::string run;
+        while (run.size() < length) run += line;
+        run.resize(length);
+        return run;
+    };
+    const std::string markup = "\\par x{\\b y}\\'e9\r\nz\\tab}";
+    for (const char* opening : {"", "{", "{{"}) {
+        for (std::size_t length = 4090; length < 4300; length += 7) {
+            const std::string source = opening + text(length) + markup + text(length / 2) + markup;
+            ASSERT_EQ(Printable(RtfToPlainText(source, false, 0)), Printable(literal::RtfToPlainText(source, false, 0)))
+                << "opening " << opening << ", length " << length;
+        }
+    }
+    const std::string large = text(16u << 20);
+    for (const std::size_t lead : {0, 5}) {
+        const std::string source = std::string(lead, 'x') + markup + large + markup + text(100);
+        const std::string result = RtfToPlainText(source, false, 0);
+        ASSERT_TRUE(result == literal::RtfToPlainText(source, false, 0)) << "lead " << lead;
+    }
+}
+
 TEST(ConverterMemory, ResultNeverOutgrowsOneReservation)
 {
     // A document made only of keywords and escapes gives the most output per byte.
