@@ -7,7 +7,8 @@ import os
 import sys
 import unittest
 
-from xsession import BUTTON1, MEMO1, MEMO2, RICHEDIT1, START_TIMEOUT, Session, wait_for, written
+from xsession import (BUTTON1, MEMO1, MEMO2, RICHEDIT1, START_TIMEOUT, Failure, Session, wait_for,
+                      written)
 
 PROGRAM = None
 
@@ -17,11 +18,16 @@ DOCUMENT = (b"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
             b"\\f0 Caf\\'e9 {\\b gras}\\par\n"
             b"Ligne deux : d\xe9j\xe0\\par\n"
             b"}")
+DOCUMENT_SOURCE = DOCUMENT.decode("cp1252")
 DOCUMENT_TEXT = "Café gras\nLigne deux : déjà"
+
+# How long a typed name may take to bring up the file-name box's completion
+# list; a dialog that shows none goes on without it.
+COMPLETION_WAIT = 2.0
 
 
 class Click(unittest.TestCase):
-    def test_open_a_file_then_a_missing_one_then_cancel(self):
+    def test_open_a_file_cancel_then_open_a_missing_one(self):
         with Session() as x:
             home, env = x.empty_home()
             document = os.path.join(x.scratch, "document.rtf")
@@ -33,42 +39,40 @@ class Click(unittest.TestCase):
             window = app.window("Form1", START_TIMEOUT)
             x.wait_active(window, "the main window")
 
-            # An existing file: the dialog closes and the three views show it.
+            # An existing file, confirmed with Enter while the completion list
+            # for the typed name is up, as it is when a person types.
             dialog = self.open_dialog(x, app, window)
             self.assert_centred(x, dialog)
             x.type_text(document)
-            x.key("Return")
-            app.wait_gone(dialog, "the file dialog")
-            self.assertEqual(x.copy_text(window, *MEMO1), DOCUMENT.decode("cp1252"))
-            self.assertEqual(x.copy_text(window, *RICHEDIT1).strip(), DOCUMENT_TEXT)
-            self.assertEqual(x.copy_text(window, *MEMO2), DOCUMENT_TEXT)
-            self.assertEqual(x.search("Rtfprism", app.pid), [], "no error box")
+            self.wait_for_completion_list(x, app)
+            self.close_dialog(x, app, dialog, "Return")
 
             # The very next click opens the dialog again, its name box holding
-            # the path just confirmed; a missing file brings the error box,
-            # titled with the application's title, over a window that stays.
+            # the path just confirmed; cancelling it changes nothing.
             dialog = self.open_dialog(x, app, window)
             self.assertIn(x.copy_text(), [document, os.path.basename(document)])
+            self.close_dialog(x, app, dialog, "Escape")
+
+            self.assertEqual(x.copy_text(window, *RICHEDIT1).strip(), DOCUMENT_TEXT)
+            self.assertEqual(x.copy_text(window, *MEMO1), DOCUMENT_SOURCE)
+            self.assertEqual(x.copy_text(window, *MEMO2), DOCUMENT_TEXT)
+            self.assertEqual(x.windows(app.pid, "Rtfprism"), [], "no error box")
+
+            # A missing file: an error box over the window, titled with the
+            # application's title; once it is closed the window goes on.
+            dialog = self.open_dialog(x, app, window)
+            x.key("ctrl+a")
             x.type_text(missing)
-            x.key("Return")
+            self.close_dialog(x, app, dialog, "Return")
             error_box = app.window("Rtfprism")
-            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG",
-                          x.property_atoms(error_box, "_NET_WM_WINDOW_TYPE"))
+            self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", x.property_atoms(error_box, "_NET_WM_WINDOW_TYPE"))
+            self.assertIn("_NET_WM_STATE_MODAL", x.property_atoms(error_box, "_NET_WM_STATE"))
             x.wait_active(error_box, "the error box")
             x.key("Return")
             app.wait_gone(error_box, "the error box")
-            self.assertTrue(x.is_viewable(window))
-            self.assertEqual(x.copy_text(window, *MEMO1), DOCUMENT.decode("cp1252"),
-                             "Memo1 unchanged by the failed load")
+            self.assertEqual(x.copy_text(window, *MEMO1), DOCUMENT_SOURCE, "Memo1 unchanged")
 
-            # And once more after the error box: cancelling changes nothing.
-            dialog = self.open_dialog(x, app, window)
-            x.key("Escape")
-            app.wait_gone(dialog, "the file dialog")
-            self.assertEqual(x.copy_text(window, *MEMO2), DOCUMENT_TEXT)
-
-            x.activate(window)
-            x.key("alt+F4")
+            x.close_with_alt_f4(window)
             self.assertEqual(app.wait_exit(), 0, app.log())
             self.assertEqual(written(env), {})
 
@@ -77,6 +81,21 @@ class Click(unittest.TestCase):
         dialog = app.window("Ouvrir")
         x.wait_active(dialog, "the file dialog")
         return dialog
+
+    def close_dialog(self, x, app, dialog, key):
+        """Closes the dialog with key, and waits for its completion list to go too.
+
+        The list holds the pointer while it is up: a list that outlived the
+        dialog would take the next click on the main window for itself."""
+        x.key(key)
+        app.wait_gone(dialog, "the file dialog")
+        wait_for("the completion list to close with the dialog", lambda: not x.popups(app.pid))
+
+    def wait_for_completion_list(self, x, app):
+        try:
+            wait_for("the completion list", lambda: x.popups(app.pid), COMPLETION_WAIT)
+        except Failure:
+            pass
 
     def assert_centred(self, x, dialog):
         """Centred across the screen, a third of the free height above it.
@@ -92,7 +111,7 @@ class Click(unittest.TestCase):
                     and abs(top - (work_height - height) / 3) <= frame[2] + frame[3])
         try:
             wait_for("the dialog to be placed", placed)
-        except Exception:
+        except Failure:
             self.fail(f"dialog at {x.outer_geometry(dialog)} on a {work_width}x{work_height} work area")
 
 

@@ -12,13 +12,6 @@ from xsession import MEMO1, MEMO2, START_TIMEOUT, Session, wait_equal, written
 PROGRAM = None
 
 
-def close_with_alt_f4(x, window):
-    # Alt+F4 is the window manager's own close, which asks the program to
-    # close as the close box does (WM_DELETE_WINDOW).
-    x.activate(window)
-    x.key("alt+F4")
-
-
 class MainWindow(unittest.TestCase):
     def test_title_follows_the_executable_name_and_closing_ends_cleanly(self):
         for name, title in [("rtfprism", "Rtfprism"), ("My.Viewer", "My")]:
@@ -30,8 +23,9 @@ class MainWindow(unittest.TestCase):
                 self.assertEqual(x.property_strings(window, "_NET_WM_NAME"), ["Form1"])
                 self.assertEqual(x.property_strings(window, "_NET_WM_ICON_NAME"), [title])
                 self.assertEqual(x.property_strings(window, "WM_CLASS")[1:], [title])
+                self.assertIn((32, 32), x.icon_sizes(window))
 
-                close_with_alt_f4(x, window)
+                x.close_with_alt_f4(window)
                 self.assertEqual(app.wait_exit(), 0, app.log())
                 self.assertEqual(written(env), {})
 
@@ -50,7 +44,7 @@ class MainWindow(unittest.TestCase):
             self.assertEqual(x.copy_text(window, *MEMO1), "Memo1")
             self.assertEqual(x.copy_text(window, *MEMO2), "Memo1")
 
-            close_with_alt_f4(x, window)
+            x.close_with_alt_f4(window)
             self.assertEqual(app.wait_exit(), 0, app.log())
             self.assertEqual(written(env), {})
 

@@ -1,8 +1,9 @@
 """A private X display for driving the real program from outside.
 
 Each session starts its own Xvfb (which picks a free display number itself, so
-parallel test runs never meet), optionally openbox as the window manager, and
-stops all of it on the way out, whatever happened. Every wait is bounded: a
+parallel test runs never meet) and openbox as the window manager, which draws
+frames and moves the focus as a desktop does, and stops all of it on the way
+out, whatever happened. Every wait is bounded: a
 test that finds its window missing fails with what it last saw instead of
 hanging a CI run.
 """
@@ -126,9 +127,14 @@ class Program:
             if not self.alive():
                 raise Failure(f"the program ended (code {self.process.returncode}) while "
                               f"waiting for its window {title!r}; its output:\n{self.log()}")
-            ids = self.session.search(title, self.pid)
+            ids = self.session.windows(self.pid, title)
             return ids[0] if ids else None
-        return wait_for(f"a window titled {title!r}", probe, timeout)
+        try:
+            return wait_for(f"a window titled {title!r}", probe, timeout)
+        except Failure as failure:
+            shown = [self.session.title(window) for window in self.session.windows(self.pid)]
+            popups = len(self.session.popups(self.pid))
+            raise Failure(f"{failure}; the program shows {shown} and {popups} popup(s)") from None
 
     def wait_gone(self, window, what, timeout=STEP_TIMEOUT):
         wait_for(f"{what} to close", lambda: not self.session.is_viewable(window), timeout)
@@ -149,14 +155,13 @@ class Program:
 class Session:
     """Xvfb, openbox and the helpers that look at and drive windows on them."""
 
-    def __init__(self, window_manager=True):
+    def __init__(self):
         self.scratch = tempfile.mkdtemp(prefix="rtfprism-e2e-")
         self._children = []
         self._programs = []
         try:
             self._start_server()
-            if window_manager:
-                self._start_window_manager()
+            self._start_window_manager()
         except BaseException:
             self.close()
             raise
@@ -284,12 +289,29 @@ class Session:
     def xprop(self, *args):
         return self.run("xprop", *args, check=False)
 
-    def search(self, title, pid):
-        """Ids of pid's viewable windows titled exactly title."""
-        pattern = "^" + re.escape(title) + "$"
+    def windows(self, pid, title=None):
+        """Ids of pid's viewable managed windows, those titled exactly title if given.
+
+        Popups (a completer's list, a menu) are left out: Qt titles them with
+        the application's name, the same title as the error box's."""
+        pattern = "" if title is None else "^" + re.escape(title) + "$"
+        return [window for window in self._viewable(pid, pattern) if not self._is_popup(window)]
+
+    def title(self, window):
+        return self.run("xdotool", "getwindowname", str(window), check=False).strip()
+
+    def popups(self, pid):
+        """Ids of pid's viewable popups, which the window manager leaves alone."""
+        return [window for window in self._viewable(pid, "") if self._is_popup(window)]
+
+    def _viewable(self, pid, pattern):
         out = self.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
                        "--name", pattern, check=False)
         return [int(line) for line in out.split()]
+
+    def _is_popup(self, window):
+        info = self.run("xwininfo", "-id", str(window), check=False)
+        return "Override Redirect State: yes" in info
 
     def is_viewable(self, window):
         info = self.run("xwininfo", "-id", str(window), check=False)
@@ -318,6 +340,17 @@ class Session:
             return []
         return [atom.strip() for atom in out.split("=", 1)[1].split(",")]
 
+    def icon_sizes(self, window):
+        """(width, height) of each image in the window's icon, [] without one."""
+        out = self.xprop("-id", str(window), "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+        numbers = [int(n) for n in re.findall(r"\d+", out.split("=", 1)[1])] if "=" in out else []
+        sizes = []
+        while len(numbers) >= 2:
+            width, height = numbers[:2]
+            sizes.append((width, height))
+            numbers = numbers[2 + width * height:]
+        return sizes
+
     def outer_geometry(self, window):
         """(left, top, width, height) of the window with the frame the manager drew."""
         info = self.run("xwininfo", "-id", str(window))
@@ -342,6 +375,19 @@ class Session:
 
     def wait_active(self, window, what):
         wait_for(f"{what} to become active", lambda: self.active_window() == window)
+
+    def close_with_alt_f4(self, window):
+        """Closes window with the window manager's Alt+F4, which asks the program
+        to close as the close box does (WM_DELETE_WINDOW).
+
+        Alt goes down in a step of its own: sent as one chord, openbox misses
+        the binding about one time in seven."""
+        self.activate(window)
+        self.run("xdotool", "keydown", "alt")
+        try:
+            self.run("xdotool", "key", "F4")
+        finally:
+            self.run("xdotool", "keyup", "alt")
 
     def click(self, window, x, y):
         """A left click at (x, y) of window's client area."""
