@@ -6,16 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 
 namespace {
 
 constexpr std::size_t kDocumentBytes = 24u << 20;
+constexpr std::size_t kMegabyte = 1u << 20;
 
 // Paragraphs of words with bold, italic, coloured and sized groups, "\'hh" escapes, \uN
 // characters with their fallback, a double-byte font now and then, and tables of three cells.
-std::string GenerateDocument()
+std::string GenerateDocument(std::size_t size)
 {
     static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "report",
                                          "annual", "shows", "results", "for", "every", "region", "and", "year"};
@@ -23,14 +25,14 @@ std::string GenerateDocument()
     std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
     std::uniform_int_distribution<int> kind(0, 15);
     std::string d;
-    d.reserve(kDocumentBytes + 4096);
+    d.reserve(size + 4096);
     d += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}"
          "{\\f2\\fnil\\fcharset128 MS Mincho;}{\\f3\\fcharset2 Symbol;}}\r\n"
          "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
          "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32 heading 1;}}{\\info{\\title Generated}}\r\n"
          "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
     int paragraphs = 0;
-    while (d.size() < kDocumentBytes) {
+    while (d.size() < size) {
         if (++paragraphs % 20 == 0) {
             d += "\\trowd\\trgaph108\\cellx3000\\cellx6000\\cellx9000\r\n";
             for (int cell = 0; cell < 3; ++cell) {
@@ -62,7 +64,7 @@ std::string GenerateDocument()
 
 const std::string& Document()
 {
-    static const std::string document = GenerateDocument();
+    static const std::string document = GenerateDocument(kDocumentBytes);
     return document;
 }
 
@@ -97,6 +99,20 @@ void ReaderIntoCountingSink(benchmark::State& state)
     state.counters["paragraphs"] = static_cast<double>(sink.paragraphs);
 }
 BENCHMARK(ReaderIntoCountingSink)->Unit(benchmark::kMillisecond);
+
+// The same kind of document at 1 MB and at 100 MB: the time per byte must not grow with the size.
+void ReaderBySize(benchmark::State& state)
+{
+    const std::string document = GenerateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte);
+    CountingSink sink;
+    for (auto _ : state) {
+        sink = CountingSink();
+        rtf::ReadRtf(document, sink);
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+}
+BENCHMARK(ReaderBySize)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void RtfToPlainTextOnTheSameBytes(benchmark::State& state)
 {
