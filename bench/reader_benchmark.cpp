@@ -84,9 +84,9 @@ public:
     std::size_t runs = 0, bytes = 0, tabs = 0, paragraphs = 0;
 };
 
-void ReaderIntoCountingSink(benchmark::State& state)
+// Reads `document` once an iteration; returns the counts of the last reading.
+CountingSink ReadEveryIteration(benchmark::State& state, const std::string& document)
 {
-    const std::string& document = Document();
     CountingSink sink;
     for (auto _ : state) {
         sink = CountingSink();
@@ -94,6 +94,13 @@ void ReaderIntoCountingSink(benchmark::State& state)
         benchmark::DoNotOptimize(sink.bytes);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+    return sink;
+}
+
+void ReaderIntoCountingSink(benchmark::State& state)
+{
+    const std::string& document = Document();
+    const CountingSink sink = ReadEveryIteration(state, document);
     state.counters["input_MB"] = static_cast<double>(document.size()) / 1e6;
     state.counters["runs"] = static_cast<double>(sink.runs);
     state.counters["paragraphs"] = static_cast<double>(sink.paragraphs);
@@ -103,14 +110,7 @@ BENCHMARK(ReaderIntoCountingSink)->Unit(benchmark::kMillisecond);
 // The same kind of document at 1 MB and at 100 MB: the time per byte must not grow with the size.
 void ReaderBySize(benchmark::State& state)
 {
-    const std::string document = GenerateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte);
-    CountingSink sink;
-    for (auto _ : state) {
-        sink = CountingSink();
-        rtf::ReadRtf(document, sink);
-        benchmark::DoNotOptimize(sink.bytes);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+    ReadEveryIteration(state, GenerateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte));
 }
 BENCHMARK(ReaderBySize)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
