@@ -18,14 +18,20 @@ void TMemo::SetText(std::string_view Text)
     QString text = windows1252::ToQString(shown);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(text);
+    knownText_ = std::move(shown);
+    knownRevision_ = document()->revision();
 }
 
 std::string TMemo::Text() const
 {
+    // Every edit, the user's included, moves the document to a new revision.
+    if (knownRevision_ == document()->revision()) return knownText_;
     // The raw text, because the plain text would turn no-break spaces into spaces.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return windows1252::FromQString(text);
+    knownText_ = windows1252::FromQString(text);
+    knownRevision_ = document()->revision();
+    return knownText_;
 }
 
 void TMemo::SetScrollBars(TScrollStyle ScrollBars)

@@ -41,6 +41,10 @@ private:
 
     MemoLines lines_{*this};
     std::size_t capacity_ = DefaultCapacity;
+    // The text as last set or read, and the document's revision then: reading a large
+    // pane back costs far more than keeping its text, and a click compares with it.
+    mutable std::string knownText_;
+    mutable int knownRevision_ = -1;
 
 public:
     TLines* const Lines = &lines_;

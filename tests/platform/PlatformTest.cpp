@@ -98,6 +98,14 @@ private slots:
         QCOMPARE(memo.textCursor().position(), 5);
         memo.SetText("abc");
         QCOMPARE(memo.Text(), std::string("abc"));
+
+        // What the user types is the pane's text: setting the earlier text again restores it.
+        memo.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&memo, QStringLiteral("zx"));
+        QCOMPARE(memo.Text(), std::string("zxabc"));
+        memo.SetText("abc");
+        QCOMPARE(memo.Text(), std::string("abc"));
+        QCOMPARE(memo.toPlainText(), QStringLiteral("abc"));
     }
 
     void memoCapacity_data()
