@@ -100,42 +100,51 @@ constexpr NamedWord kWords[] = {
     {"tx", {W::TabPosition}}, {"tqr", {W::TabRight}}, {"tqc", {W::TabCenter}}, {"tqdec", {W::TabDecimal}},
 };
 
-constexpr std::size_t kSlotBits = 10;
-constexpr std::size_t kSlots = std::size_t{1} << kSlotBits; // well above the number of words
+constexpr std::size_t kSlotBits = 9;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits; // over twice the number of words
 
-constexpr std::size_t Slot(std::uint64_t key, std::size_t length) noexcept
+constexpr std::size_t SlotOf(std::uint64_t key, std::size_t length) noexcept
 {
     return static_cast<std::size_t>(((key ^ length) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
 }
 
-// Open addressing: each slot holds an index into kWords plus one, 0 when empty.
-constexpr std::array<std::uint16_t, kSlots> BuildSlots()
+// Open addressing. A slot holds what a lookup compares and returns, so that finding a word
+// takes one load from the table; length 0 marks an empty slot.
+struct Slot
 {
-    std::array<std::uint16_t, kSlots> slots{};
+    std::uint64_t key = 0;
+    std::uint16_t word = 0; // index into kWords, for the letters past the eighth
+    std::uint8_t length = 0;
+    ControlWordEntry entry;
+};
+
+constexpr std::array<Slot, kSlots> BuildSlots()
+{
+    std::array<Slot, kSlots> slots{};
     for (std::size_t i = 0; i < std::size(kWords); ++i) {
-        std::size_t slot = Slot(kWords[i].key, kWords[i].name.size());
-        while (slots[slot] != 0)
+        std::size_t slot = SlotOf(kWords[i].key, kWords[i].name.size());
+        while (slots[slot].length != 0)
             slot = (slot + 1) & (kSlots - 1);
-        slots[slot] = static_cast<std::uint16_t>(i + 1);
+        slots[slot] = {kWords[i].key, static_cast<std::uint16_t>(i), static_cast<std::uint8_t>(kWords[i].name.size()), kWords[i].entry};
     }
     return slots;
 }
 
-constexpr std::array<std::uint16_t, kSlots> kSlotsTable = BuildSlots();
+constexpr std::array<Slot, kSlots> kSlotsTable = BuildSlots();
 
 } // namespace
 
 ControlWordEntry LookUpControlWord(std::string_view name, std::uint64_t key) noexcept
 {
-    std::size_t slot = Slot(key, name.size());
-    while (const std::uint16_t index = kSlotsTable[slot]) {
-        const NamedWord& word = kWords[index - 1];
+    for (std::size_t slot = SlotOf(key, name.size());; slot = (slot + 1) & (kSlots - 1)) {
+        const Slot& candidate = kSlotsTable[slot];
+        if (candidate.length == 0)
+            return {};
         // Names of up to eight letters are equal when their keys and lengths are.
-        if (word.key == key && word.name.size() == name.size() && (name.size() <= 8 || word.name.substr(8) == name.substr(8)))
-            return word.entry;
-        slot = (slot + 1) & (kSlots - 1);
+        if (candidate.key == key && candidate.length == name.size() &&
+            (name.size() <= 8 || kWords[candidate.word].name.substr(8) == name.substr(8)))
+            return candidate.entry;
     }
-    return {};
 }
 
 } // namespace rtf
