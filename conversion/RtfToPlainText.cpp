@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -31,7 +34,7 @@ constexpr auto kEndsControlWord = [] {
     return table;
 }();
 
-int HexDigitValue(unsigned char c) noexcept
+constexpr int HexDigitValue(unsigned char c) noexcept
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -142,6 +145,204 @@ inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, st
     }
     return i;
 }
+
+#if defined(__x86_64__)
+
+// Blocks of markup: a window of 64 bytes classified at once into bit masks (bit k for the
+// byte k of the window), from which the bytes that the literal rules copy, the bytes they
+// drop and the bytes they write in place of a keyword or an escape follow with few
+// branches; the copied and written bytes then leave in pieces of 8 through a shuffle.
+// Needs AVX2 (and the SSSE3 shuffle, BMI1 and POPCNT that come with it), checked at run time.
+
+enum class BlockResult { Taken, NoMarkup, LeftToRules };
+
+struct Block
+{
+    BlockResult result;
+    std::size_t next;
+    char* out;
+    std::int64_t depth;
+};
+
+// A block commits at most this many bytes: the rest of the window lets the control words
+// begun in it be seen to their end, and an escape to its fourth byte.
+constexpr unsigned kBlockCommit = 56;
+
+constexpr auto kHexDigits = [] {
+    struct Table
+    {
+        signed char value[256] = {};
+    } table;
+    for (int c = 0; c < 256; ++c) table.value[c] = static_cast<signed char>(HexDigitValue(static_cast<unsigned char>(c)));
+    return table;
+}();
+
+// For each mask of 8 bits, the shuffle that gathers the bytes it marks to the front.
+constexpr auto kGather = [] {
+    struct Table
+    {
+        std::uint64_t shuffle[256] = {};
+    } table;
+    for (unsigned m = 0; m < 256; ++m) {
+        std::uint64_t shuffle = 0;
+        unsigned at = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (m & (1u << bit)) shuffle |= std::uint64_t(bit) << (8 * at++);
+        table.shuffle[m] = shuffle;
+    }
+    return table;
+}();
+
+constexpr std::uint64_t Bytes(const char* text, unsigned count) noexcept
+{
+    std::uint64_t value = 0;
+    for (unsigned k = 0; k < count; ++k) value |= std::uint64_t(static_cast<unsigned char>(text[k])) << (8 * k);
+    return value;
+}
+
+// Bit k set when an odd number of the bits up to and including k are set.
+constexpr std::uint64_t PrefixParity(std::uint64_t x) noexcept
+{
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+bool HaveBlockInstructions() noexcept
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+}
+
+// The bytes of the window that equal `c`.
+__attribute__((target("avx2"))) inline std::uint64_t BytesEqualTo(__m256i low, __m256i high, char c) noexcept
+{
+    const __m256i wanted = _mm256_set1_epi8(c);
+    return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))) |
+           std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)))) << 32;
+}
+
+// Takes the bytes from `i`, outside a control word, after `prevChar`, with at least 64
+// bytes of source from `i`. Gives exactly what Step gives byte by byte, or leaves the
+// block to it when the window holds what the masks do not follow: a group nested two
+// deeper than where it started, an escape that is not two hexadecimal digits, or a
+// control word that starts the window and does not end inside it.
+__attribute__((target("avx2,popcnt,bmi"))) Block TakeBlock(const unsigned char* bytes, std::size_t i,
+                                                          char* out, std::int64_t depth,
+                                                          unsigned char prevChar, bool singleLine) noexcept
+{
+    const unsigned char* window = bytes + i;
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 32));
+    const std::uint64_t backslashes = BytesEqualTo(low, high, '\\');
+    const std::uint64_t opening = BytesEqualTo(low, high, '{');
+    const std::uint64_t closing = BytesEqualTo(low, high, '}');
+    const std::uint64_t lineEnds = BytesEqualTo(low, high, char(CR)) | BytesEqualTo(low, high, char(LF));
+    // Plain text and text deep in a group go faster as runs.
+    if ((backslashes | opening | closing | (depth == 1 ? lineEnds : 0)) == 0)
+        return {BlockResult::NoMarkup, i, out, depth};
+    const std::uint64_t blanks = lineEnds | BytesEqualTo(low, high, ' ');
+    const std::uint64_t apostrophes = BytesEqualTo(low, high, '\'');
+
+    // A backslash, brace or other byte right after a backslash is literal (Step's PrevChar test).
+    const std::uint64_t escaped = (backslashes << 1) | std::uint64_t(prevChar == '\\');
+    const std::uint64_t braces = opening | closing;
+    // Control words run from their backslash to the next delimiter (space, CR, LF,
+    // backslash), a literal brace right after the backslash, or the end of an escape at
+    // its fourth byte. Subtracting the bit after each start from the mask of those ends
+    // borrows through the word's bytes and clears the end that stops it.
+    std::uint64_t starts = backslashes & ~escaped & ((std::uint64_t(1) << kBlockCommit) - 1);
+    const auto ends = [&] {
+        return blanks | backslashes | (braces & escaped) | ((starts & (apostrophes >> 1)) << 4);
+    };
+    std::uint64_t wordEnds = ends();
+    std::uint64_t borrowed = wordEnds - (starts << 1);
+    std::uint64_t stops = wordEnds & ~borrowed;
+    unsigned length = kBlockCommit;
+    if (wordEnds < (starts << 1) || (stops >> kBlockCommit) != 0) {
+        // The last word does not end inside the committed bytes: the block stops before it.
+        length = 63 - unsigned(__builtin_clzll(starts));
+        if (length == 0) return {BlockResult::LeftToRules, i, out, depth};
+        starts &= ~(std::uint64_t(1) << length);
+        wordEnds = ends();
+        borrowed = wordEnds - (starts << 1);
+        stops = wordEnds & ~borrowed;
+    }
+    const std::uint64_t committed = (std::uint64_t(1) << length) - 1;
+    const std::uint64_t escapes = starts & (apostrophes >> 1);
+    const std::uint64_t inWord = (starts | (borrowed & ~wordEnds)) & committed;
+    // The space, CR or LF that ends a control word is not copied; the byte after an escape is.
+    const std::uint64_t consumed = stops & blanks & ~(escapes << 4) & committed;
+
+    // Depth: when braces alternate, opening then closing (or closing first), the depth is
+    // `base` or one more, by the parity of the braces so far. Deeper nesting goes by Step.
+    const std::uint64_t opens = opening & ~escaped & committed;
+    const std::uint64_t closes = closing & ~escaped & committed;
+    const std::uint64_t groupBraces = opens | closes;
+    const bool closesFirst = (closes & groupBraces & (~groupBraces + 1)) != 0;
+    const std::uint64_t inside = PrefixParity(groupBraces) ^ (closesFirst ? ~std::uint64_t(0) : 0);
+    if (((opens & ~inside) | (closes & inside)) != 0) return {BlockResult::LeftToRules, i, out, depth};
+    const std::int64_t base = depth - (closesFirst ? 1 : 0);
+    // Bytes are copied at depth 1 or less, CR and LF at depth 0 or less.
+    const std::uint64_t copiedDepth = base <= 0 ? ~std::uint64_t(0) : base == 1 ? ~inside : 0;
+    const std::uint64_t lineEndDepth = base <= -1 ? ~std::uint64_t(0) : base == 0 ? ~inside : 0;
+    const std::uint64_t copied =
+        committed & ~inWord & ~consumed & ~groupBraces & copiedDepth & ~(lineEnds & ~lineEndDepth);
+
+    // ProcessControlWord for each word: what a keyword or an escape writes takes the place
+    // of the word's last bytes (a keyword has at least four, an escape four), which are
+    // never copied, so the order of the output stays that of the rules.
+    alignas(32) unsigned char patched[1 + 64];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(patched + 1), low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(patched + 33), high);
+    std::uint64_t written = 0;
+    unsigned badEscape = 0;
+    // Only words of four or five bytes can be keywords; every escape is looked at, to be checked.
+    const std::uint64_t noEarlyEnd = ~((wordEnds >> 1) | (wordEnds >> 2) | (wordEnds >> 3));
+    const std::uint64_t candidates = (starts & noEarlyEnd & ((wordEnds >> 4) | (wordEnds >> 5))) | escapes;
+    for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
+        const unsigned start = unsigned(__builtin_ctzll(rest));
+        const unsigned end = unsigned(__builtin_ctzll(wordEnds & (~std::uint64_t(0) << (start + 1))));
+        std::uint64_t word;
+        std::memcpy(&word, window + start, sizeof word);
+        const unsigned wordLength = end - start;
+        const std::uint64_t four = word & 0xFFFFFFFF;
+        const std::uint64_t five = word & 0xFFFFFFFFFF;
+        // Flags as 0 or 1, combined without branches: which word comes next is anyone's guess.
+        const unsigned isBreak = (unsigned(wordLength == 4) & unsigned(four == Bytes("\\par", 4))) |
+                                 (unsigned(wordLength == 5) &
+                                  (unsigned(five == Bytes("\\line", 5)) | unsigned(five == Bytes("\\pard", 5))));
+        const unsigned isTab = unsigned(wordLength == 4) & unsigned(four == Bytes("\\tab", 4));
+        const unsigned isEscape = unsigned(escapes >> start) & 1;
+        const int highDigit = kHexDigits.value[(word >> 16) & 0xFF];
+        const int lowDigit = kHexDigits.value[(word >> 24) & 0xFF];
+        badEscape |= isEscape & unsigned((highDigit | lowDigit) < 0);
+        const unsigned decoded = unsigned(highDigit * 16 + lowDigit) & 0xFF;
+        const unsigned twoBytes = isBreak & unsigned(!singleLine);
+        const unsigned writes = isEscape | isTab | isBreak;
+        const unsigned replacement = (decoded & -isEscape) | ('\t' & -isTab) | ((singleLine ? ' ' : LF) & -isBreak);
+        patched[end - 1] = static_cast<unsigned char>((CR & -twoBytes) | (patched[end - 1] & (twoBytes - 1)));
+        patched[end] = static_cast<unsigned char>((replacement & -writes) | (patched[end] & (writes - 1)));
+        written |= (std::uint64_t(writes) << end) >> 1;
+        written |= (std::uint64_t(twoBytes) << end) >> 2;
+    }
+    if (badEscape) return {BlockResult::LeftToRules, i, out, depth};
+
+    const std::uint64_t kept = copied | written;
+    for (unsigned piece = 0; piece < kBlockCommit; piece += 8) {
+        const unsigned marks = unsigned(kept >> piece) & 0xFF;
+        const __m128i bytesOfPiece = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(patched + 1 + piece));
+        const __m128i gather = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGather.shuffle[marks]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytesOfPiece, gather));
+        out += __builtin_popcount(marks);
+    }
+    return {BlockResult::Taken, i + length, out, base + std::int64_t((inside >> (length - 1)) & 1)};
+}
+
+#endif
 
 // The state of one conversion, under the names the rules give it. `Output` is written
 // through a cursor into a buffer sized once for the whole call.
@@ -377,8 +578,26 @@ bool Converter::Scan() noexcept
     unsigned char prevChar = PrevChar;
     std::int64_t depth = GroupDepth;
     std::size_t i = 0;
+#if defined(__x86_64__)
+    const bool blocks = HaveBlockInstructions();
+    // After a block left to the literal rules, the next 64 bytes go by them too.
+    std::size_t blocksFrom = 0;
+#endif
     while (i < size) {
         if (!InControlWord) {
+#if defined(__x86_64__)
+            if (blocks && i >= blocksFrom && size - i >= 64) {
+                const Block block = TakeBlock(bytes, i, out, depth, prevChar, SingleLine);
+                if (block.result == BlockResult::Taken) {
+                    i = block.next;
+                    out = block.out;
+                    depth = block.depth;
+                    prevChar = bytes[i - 1];
+                    continue;
+                }
+                if (block.result == BlockResult::LeftToRules) blocksFrom = i + 64;
+            }
+#endif
             const std::size_t next = depth == 1 ? TakeOrdinaryRun<true>(bytes, i, size, true, out)
                                                 : TakeOrdinaryRun<false>(bytes, i, size, depth <= 0, out);
             // Runs are often empty (a brace or a control word right after another):
