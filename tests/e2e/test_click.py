@@ -68,6 +68,11 @@ class Click(unittest.TestCase):
             self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", x.property_atoms(error_box, "_NET_WM_WINDOW_TYPE"))
             self.assertIn("_NET_WM_STATE_MODAL", x.property_atoms(error_box, "_NET_WM_STATE"))
             x.wait_active(error_box, "the error box")
+            # The main window takes no input while the box is up. (Letters
+            # only: a space would press the box's OK button.)
+            x.click(window, *MEMO1)
+            x.type_text("typed")
+            x.activate(error_box)
             x.key("Return")
             app.wait_gone(error_box, "the error box")
             self.assertEqual(x.copy_text(window, *MEMO1), DOCUMENT_SOURCE, "Memo1 unchanged")
@@ -98,17 +103,13 @@ class Click(unittest.TestCase):
             pass
 
     def assert_centred(self, x, dialog):
-        """Centred across the screen, a third of the free height above it.
-
-        Whether the program centres its frame or its client area is its own
-        affair: allow the frame's height on the vertical."""
+        """Its frame centred across the work area, a third of the free height above it."""
         _, _, work_width, work_height = x.property_numbers("root", "_NET_WORKAREA")[:4]
-        frame = x.property_numbers(dialog, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
 
         def placed():
             left, top, width, height = x.outer_geometry(dialog)
             return (abs(left + width / 2 - work_width / 2) <= 1
-                    and abs(top - (work_height - height) / 3) <= frame[2] + frame[3])
+                    and abs(top - (work_height - height) / 3) <= 1)
         try:
             wait_for("the dialog to be placed", placed)
         except Failure:
