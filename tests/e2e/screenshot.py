@@ -17,7 +17,7 @@ SETTLE_SECONDS = 1.0
 
 def main(program, output, document=None):
     with Session() as x:
-        _, env = x.empty_home()
+        env = x.empty_home()
         app = x.start(program, env)
         window = app.window("Form1", START_TIMEOUT)
         x.wait_active(window, "the main window")

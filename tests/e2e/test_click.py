@@ -29,7 +29,7 @@ COMPLETION_WAIT = 2.0
 class Click(unittest.TestCase):
     def test_open_a_file_cancel_then_open_a_missing_one(self):
         with Session() as x:
-            home, env = x.empty_home()
+            env = x.empty_home()
             document = os.path.join(x.scratch, "document.rtf")
             with open(document, "wb") as f:
                 f.write(DOCUMENT)

@@ -16,7 +16,7 @@ class MainWindow(unittest.TestCase):
     def test_title_follows_the_executable_name_and_closing_ends_cleanly(self):
         for name, title in [("rtfprism", "Rtfprism"), ("My.Viewer", "My")]:
             with self.subTest(executable=name), Session() as x:
-                home, env = x.empty_home()
+                env = x.empty_home()
                 app = x.start(x.named_copy(PROGRAM, name), env)
                 window = app.window("Form1", START_TIMEOUT)
 
@@ -31,7 +31,7 @@ class MainWindow(unittest.TestCase):
 
     def test_opens_at_its_place_and_size_with_focus_in_the_rich_view(self):
         with Session() as x:
-            home, env = x.empty_home()
+            env = x.empty_home()
             app = x.start(PROGRAM, env)
             window = app.window("Form1", START_TIMEOUT)
             x.wait_active(window, "the main window")

@@ -3,9 +3,8 @@
 Each session starts its own Xvfb (which picks a free display number itself, so
 parallel test runs never meet) and openbox as the window manager, which draws
 frames and moves the focus as a desktop does, and stops all of it on the way
-out, whatever happened. Every wait is bounded: a
-test that finds its window missing fails with what it last saw instead of
-hanging a CI run.
+out, whatever happened. Every wait is bounded: a test that finds its window
+missing fails with what it last saw instead of hanging a CI run.
 """
 
 import ctypes
@@ -58,16 +57,12 @@ signal.signal(signal.SIGHUP, _raise_on_termination)
 
 
 def wait_for(what, probe, timeout=STEP_TIMEOUT):
-    """Polls probe() until it returns something truthy, and returns that.
-
-    On time-out, fails with what, and with probe's last result when it has
-    something to say (a geometry seen, a window list)."""
+    """Polls probe() until it returns something truthy, and returns that."""
     deadline = time.monotonic() + timeout
-    last = None
     while True:
-        last = probe()
-        if last:
-            return last
+        result = probe()
+        if result:
+            return result
         if time.monotonic() > deadline:
             raise Failure(f"timed out after {timeout:g} s waiting for {what}")
         time.sleep(POLL_INTERVAL)
@@ -223,9 +218,9 @@ class Session:
             return match and "Openbox" in self.xprop("-id", match.group(1), "_NET_WM_NAME")
         wait_for("openbox to manage the screen", managing, START_TIMEOUT)
 
-    def _folder(self, name, mode=0o755):
+    def _folder(self, name):
         path = os.path.join(self.scratch, name)
-        os.makedirs(path, mode=mode, exist_ok=True)
+        os.makedirs(path, exist_ok=True)
         return path
 
     def close(self):
@@ -243,22 +238,24 @@ class Session:
 
     # The program.
 
-    def empty_home(self, name="home"):
-        """A home folder with the XDG folders inside it, all empty, for the program.
+    def empty_home(self):
+        """An empty home folder and empty XDG folders for the program.
 
-        Returns (home, environment): the environment is the whole of what the
-        program gets, so nothing of the caller's desktop leaks into a run."""
-        home = self._folder(name)
+        The XDG folders lie beside the home, not in it, so that a write which
+        ignores them and goes to the home's default place shows as well.
+        Returns the environment, which is the whole of what the program gets,
+        so that nothing of the caller's desktop leaks into a run."""
+        home = self._folder("home")
         env = {"PATH": "/usr/bin:/bin", "DISPLAY": self.display, "HOME": home, "LANG": "C.UTF-8",
                # The sanitizer build's libraries hold memory to the end on purpose.
                "ASAN_OPTIONS": "detect_leaks=0"}
         for variable, folder in [("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
                                  ("XDG_CACHE_HOME", ".cache"), ("XDG_STATE_HOME", ".local/state"),
                                  ("XDG_RUNTIME_DIR", "runtime")]:
-            path = os.path.join(self.scratch, name + "-" + folder.replace("/", "-").lstrip("."))
+            path = os.path.join(self.scratch, "home-" + folder.replace("/", "-").lstrip("."))
             os.makedirs(path, mode=0o700)
             env[variable] = path
-        return home, env
+        return env
 
     def start(self, path, env):
         program = Program(self, path, env)
