@@ -43,6 +43,7 @@ class Click(unittest.TestCase):
             # for the typed name is up, as it is when a person types.
             dialog = self.open_dialog(x, app, window)
             self.assert_centred(x, dialog)
+            self.assertIn("_NET_WM_ACTION_RESIZE", x.property_atoms(dialog, "_NET_WM_ALLOWED_ACTIONS"))
             x.type_text(document)
             self.wait_for_completion_list(x, app)
             self.close_dialog(x, app, dialog, "Return")

@@ -39,6 +39,11 @@ class MainWindow(unittest.TestCase):
             # The program may size itself once it knows the frame's extents.
             wait_equal("left, top, width and height with the frame",
                        lambda: x.outer_geometry(window), (44, 52, 1090, 561))
+            # A sizeable frame with minimise and maximise boxes, as the manager reads the hints.
+            self.assertLessEqual({"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE",
+                                  "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                  "_NET_WM_ACTION_CLOSE"},
+                                 set(x.property_atoms(window, "_NET_WM_ALLOWED_ACTIONS")))
 
             self.assertEqual(x.copy_text(), "RichEdit1", "the focus starts in RichEdit1")
             self.assertEqual(x.copy_text(window, *MEMO1), "Memo1")
