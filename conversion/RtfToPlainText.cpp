@@ -164,9 +164,8 @@ struct Block
     std::int64_t depth;
 };
 
-// A block commits at most this many bytes: the rest of the window lets the control words
-// begun in it be seen to their end, and an escape to its fourth byte.
-constexpr unsigned kBlockCommit = 56;
+// A block reads its window and, past it, the first bytes of the words begun in it.
+constexpr std::size_t kBlockReach = 72;
 
 constexpr auto kHexDigits = [] {
     struct Table
@@ -225,8 +224,8 @@ __attribute__((target("avx2"))) inline std::uint64_t BytesEqualTo(__m256i low, _
            std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)))) << 32;
 }
 
-// Takes the bytes from `i`, outside a control word, after `prevChar`, with at least 64
-// bytes of source from `i`. Gives exactly what Step gives byte by byte, or leaves the
+// Takes the bytes from `i`, outside a control word, after `prevChar`, with at least
+// kBlockReach bytes of source from `i`. Gives exactly what Step gives byte by byte, or leaves the
 // block to it when the window holds what the masks do not follow: a group nested two
 // deeper than where it started, an escape that is not two hexadecimal digits, or a
 // control word that starts the window and does not end inside it.
@@ -254,16 +253,17 @@ __attribute__((target("avx2,popcnt,bmi"))) Block TakeBlock(const unsigned char* 
     // backslash), a literal brace right after the backslash, or the end of an escape at
     // its fourth byte. Subtracting the bit after each start from the mask of those ends
     // borrows through the word's bytes and clears the end that stops it.
-    std::uint64_t starts = backslashes & ~escaped & ((std::uint64_t(1) << kBlockCommit) - 1);
+    std::uint64_t starts = backslashes & ~escaped;
     const auto ends = [&] {
         return blanks | backslashes | (braces & escaped) | ((starts & (apostrophes >> 1)) << 4);
     };
     std::uint64_t wordEnds = ends();
     std::uint64_t borrowed = wordEnds - (starts << 1);
     std::uint64_t stops = wordEnds & ~borrowed;
-    unsigned length = kBlockCommit;
-    if (wordEnds < (starts << 1) || (stops >> kBlockCommit) != 0) {
-        // The last word does not end inside the committed bytes: the block stops before it.
+    unsigned length = 64;
+    if (wordEnds < (starts << 1) || (starts >> 63) != 0) {
+        // The last word does not end inside the window (the borrow runs out of it): the
+        // block stops before that word.
         length = 63 - unsigned(__builtin_clzll(starts));
         if (length == 0) return {BlockResult::LeftToRules, i, out, depth};
         starts &= ~(std::uint64_t(1) << length);
@@ -271,7 +271,7 @@ __attribute__((target("avx2,popcnt,bmi"))) Block TakeBlock(const unsigned char* 
         borrowed = wordEnds - (starts << 1);
         stops = wordEnds & ~borrowed;
     }
-    const std::uint64_t committed = (std::uint64_t(1) << length) - 1;
+    const std::uint64_t committed = ~std::uint64_t(0) >> (64 - length);
     const std::uint64_t escapes = starts & (apostrophes >> 1);
     const std::uint64_t inWord = (starts | (borrowed & ~wordEnds)) & committed;
     // The space, CR or LF that ends a control word is not copied; the byte after an escape is.
@@ -332,7 +332,7 @@ __attribute__((target("avx2,popcnt,bmi"))) Block TakeBlock(const unsigned char* 
     if (badEscape) return {BlockResult::LeftToRules, i, out, depth};
 
     const std::uint64_t kept = copied | written;
-    for (unsigned piece = 0; piece < kBlockCommit; piece += 8) {
+    for (unsigned piece = 0; piece < 64; piece += 8) {
         const unsigned marks = unsigned(kept >> piece) & 0xFF;
         const __m128i bytesOfPiece = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(patched + 1 + piece));
         const __m128i gather = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGather.shuffle[marks]));
@@ -586,7 +586,7 @@ bool Converter::Scan() noexcept
     while (i < size) {
         if (!InControlWord) {
 #if defined(__x86_64__)
-            if (blocks && i >= blocksFrom && size - i >= 64) {
+            if (blocks && i >= blocksFrom && size - i >= kBlockReach) {
                 const Block block = TakeBlock(bytes, i, out, depth, prevChar, SingleLine);
                 if (block.result == BlockResult::Taken) {
                     i = block.next;

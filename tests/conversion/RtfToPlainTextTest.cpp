@@ -213,6 +213,29 @@ TEST(ConverterDifferential, BlocksMatchLiteralRulesOnDocuments)
     }
 }
 
+// Markup at every offset from the start of a window of bytes taken at once, so that each
+// construct also straddles the window's end: a word runs past it, an escape is cut by it.
+TEST(ConverterDifferential, MarkupAtEveryOffsetMatchesLiteralRules)
+{
+    const char* const kMarkup[] = {
+        "\\verylongcontrolwordthatkeepsgoingpastanywindowofbytestakenatonceforsure ab",
+        "\\par\r\n", "\\pard\\plain ", "\\line ", "\\tab\\tab", "caf\\'e9 ", "\\'4 ", "\\'zz",
+        "{\\b bold} ", "\\\\{", "\\{\\}", "}{", "\\b{x} ",
+    };
+    for (const char* opening : {"", "{", "{{"}) {
+        for (const char* markup : kMarkup) {
+            for (std::size_t offset = 0; offset < 80; ++offset) {
+                const std::string source = opening + std::string(offset, 'x') + markup + std::string(100, 'y') + "}";
+                for (const bool singleLine : {false, true}) {
+                    ASSERT_EQ(Printable(RtfToPlainText(source, singleLine, 0)),
+                              Printable(literal::RtfToPlainText(source, singleLine, 0)))
+                        << "source " << Printable(source);
+                }
+            }
+        }
+    }
+}
+
 // Runs of ordinary bytes long enough to be copied in large pieces, ending at every offset
 // within a piece and followed by markup; the large source is past the size from which the
 // copy stores around the caches, with the result at every alignment.
