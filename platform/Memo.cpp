@@ -7,7 +7,11 @@
 
 #include <QTextDocument>
 
-TMemo::TMemo(TForm* Owner) : QPlainTextEdit(Owner), TControl(*this, *Owner) {}
+TMemo::TMemo(TForm* Owner) : QPlainTextEdit(Owner), TControl(*this, *Owner)
+{
+    // Tab walks the window's tab order rather than typing a tab, as the panes' defaults have it.
+    setTabChangesFocus(true);
+}
 
 void TMemo::SetText(std::string_view Text)
 {

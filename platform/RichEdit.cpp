@@ -8,7 +8,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-TRichEdit::TRichEdit(TForm* Owner) : QTextEdit(Owner), TControl(*this, *Owner) {}
+TRichEdit::TRichEdit(TForm* Owner) : QTextEdit(Owner), TControl(*this, *Owner)
+{
+    // Tab walks the window's tab order rather than typing a tab, as the view's defaults have it.
+    setTabChangesFocus(true);
+}
 
 std::string TRichEdit::Text() const { return DocumentPlainText(*document()); }
 

@@ -178,6 +178,19 @@ private slots:
         QCOMPARE(Shown(), (Views{"RichEdit1", "Memo1", "Memo1"}));
     }
 
+    // Tab walks the controls in tab order and types nothing into the views.
+    void tabMovesTheFocus()
+    {
+        const QList<QWidget*> order{Form1->RichEdit1, Form1->Button1, Form1->Memo1, Form1->Memo2, Form1->RichEdit1};
+        Form1->RichEdit1->setFocus();
+        for (int k = 0; k + 1 < order.size(); ++k) {
+            QCOMPARE(QApplication::focusWidget(), order[k]);
+            QTest::keyClick(order[k], Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), order.last());
+        QCOMPARE(Shown(), (Views{"RichEdit1", "Memo1", "Memo1"}));
+    }
+
     void window()
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
