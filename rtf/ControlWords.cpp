@@ -67,7 +67,9 @@ constexpr NamedWord kWords[] = {
     {"pnseclvl", {W::SkippedDestination}}, {"listoverride", {W::SkippedDestination}},
     {"list", {W::SkippedDestination}}, {"listlevel", {W::SkippedDestination}},
 
-    {"cpg", {W::FontCodePage}}, {"fcharset", {W::FontCharset}},
+    {"cpg", {W::FontCodePage}}, {"fcharset", {W::FontCharset}}, {"fprq", {W::FontPitch}},
+    {"fnil", {W::FamilyNil}}, {"froman", {W::FamilyRoman}}, {"fswiss", {W::FamilySwiss}}, {"fmodern", {W::FamilyModern}},
+    {"fscript", {W::FamilyScript}}, {"fdecor", {W::FamilyDecor}}, {"ftech", {W::FamilyTech}}, {"fbidi", {W::FamilyBidi}},
     {"red", {W::Red}}, {"green", {W::Green}}, {"blue", {W::Blue}},
     {"uc", {W::UnicodeSkipCount}}, {"u", {W::Unicode}},
 

@@ -14,7 +14,8 @@ enum class ControlWord : std::uint8_t {
     FontTable, ColorTable, SkippedDestination, Field, FieldResult, ListText, ShapePicture, Upr, UnicodeDestination,
     Object, ObjectResult, ShapeInstructions, ShapeText,
     // Font and colour tables
-    FontCharset, FontCodePage, Red, Green, Blue,
+    FontCharset, FontCodePage, FontPitch, FamilyNil, FamilyRoman, FamilySwiss, FamilyModern, FamilyScript, FamilyDecor,
+    FamilyTech, FamilyBidi, Red, Green, Blue,
     // Unicode
     UnicodeSkipCount, Unicode,
     // Characters

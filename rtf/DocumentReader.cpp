@@ -1,6 +1,6 @@
 #include "DocumentReader.h"
 
-#include "SymbolFont.h"
+#include "SymbolSets.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -121,8 +121,8 @@ void DocumentReader::Refresh()
     writerFormatStale_ = true;
     const GroupState& state = groups_.Top();
     const Font* font = fonts_.Find(state.fontNumber >= 0 ? state.fontNumber : defaultFont_);
-    fontFamily_ = font != nullptr ? std::string_view(font->name) : std::string_view();
-    symbolFont_ = font != nullptr && font->isSymbol;
+    face_ = font != nullptr ? FontFace{font->name, font->kind, font->fixedPitch} : FontFace();
+    symbols_ = font != nullptr ? font->symbols : SymbolSet::None;
     const int page = utf8Document_ ? kUtf8 : font != nullptr && font->codePage != 0 ? font->codePage : documentCodePage_;
     if (decoder_.Page()->Number() != page)
         decoder_.SetCodePage(&codePages_.Get(page));
@@ -133,7 +133,9 @@ const CharacterFormat& DocumentReader::Format()
     if (formatChanged_)
         Refresh();
     CopyFieldByField(format_, groups_.Top().character);
-    format_.fontFamily = fontFamily_;
+    format_.fontFamily = face_.family;
+    format_.fontKind = face_.kind;
+    format_.fixedPitch = face_.fixedPitch;
     return format_;
 }
 
@@ -182,14 +184,14 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         return;
     if (formatChanged_)
         Refresh();
-    if (printableAscii && !symbolFont_ && !decoder_.HasPending() && highSurrogate_ == 0) {
+    if (printableAscii && symbols_ == SymbolSet::None && !decoder_.HasPending() && highSurrogate_ == 0) {
         Run().append(bytes); // printable ASCII is the same in every code page that the reader meets
         return;
     }
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at != end) {
-        if (!symbolFont_ && !decoder_.HasPending() && highSurrogate_ == 0) {
+        if (symbols_ == SymbolSet::None && !decoder_.HasPending() && highSurrogate_ == 0) {
             const char* start = at;
             while (at != end && static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x80)
                 ++at;
@@ -230,8 +232,8 @@ void DocumentReader::OnByte(unsigned char byte)
             EmitBreak(ControlWord::Tab);
         return; // other control characters are not text
     }
-    if (symbolFont_) {
-        EmitCharacter(SymbolFontCharacter(byte));
+    if (symbols_ != SymbolSet::None) {
+        EmitCharacter(SymbolSetCharacter(symbols_, byte));
         return;
     }
     if (!decoder_.HasPending() && !decoder_.Page()->IsUtf8() && !decoder_.Page()->IsLeadByte(byte)) {
@@ -397,11 +399,28 @@ void DocumentReader::OnFontTableWord(ControlWord word, const Token& token)
     Font* font = fonts_.Current();
     if (font == nullptr)
         return;
-    if (word == ControlWord::FontCharset && !font->codePageGiven) {
-        font->codePage = CodePageOfCharset(token.parameter);
-    } else if (word == ControlWord::FontCodePage && token.parameter > 0) {
-        font->codePage = token.parameter;
-        font->codePageGiven = true;
+    switch (word) {
+    case ControlWord::FontCharset:
+        if (!font->codePageGiven)
+            font->codePage = CodePageOfCharset(token.parameter);
+        break;
+    case ControlWord::FontCodePage:
+        if (token.parameter > 0) {
+            font->codePage = token.parameter;
+            font->codePageGiven = true;
+        }
+        break;
+    case ControlWord::FontPitch: font->fixedPitch = token.parameter == 1; break;
+    // Word writes \fbidi before the family of the face's look: the last word given wins.
+    case ControlWord::FamilyNil: font->kind = FontKind::Unspecified; break;
+    case ControlWord::FamilyRoman: font->kind = FontKind::Roman; break;
+    case ControlWord::FamilySwiss: font->kind = FontKind::Swiss; break;
+    case ControlWord::FamilyModern: font->kind = FontKind::Modern; break;
+    case ControlWord::FamilyScript: font->kind = FontKind::Script; break;
+    case ControlWord::FamilyDecor: font->kind = FontKind::Decorative; break;
+    case ControlWord::FamilyTech: font->kind = FontKind::Technical; break;
+    case ControlWord::FamilyBidi: font->kind = FontKind::Bidirectional; break;
+    default: break;
     }
 }
 
@@ -438,7 +457,7 @@ void DocumentReader::OnUnicode(int parameter)
     }
     if (formatChanged_)
         Refresh();
-    EmitCharacter(symbolFont_ ? SymbolFontPrivateUse(c) : c);
+    EmitCharacter(SymbolSetPrivateUse(symbols_, c));
 }
 
 void DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)

@@ -49,7 +49,7 @@ private:
         if (formatChanged_)
             Refresh();
         if (writerFormatStale_) {
-            writer_.SetFormat(groups_.Top().character, fontFamily_);
+            writer_.SetFormat(groups_.Top().character, face_);
             writerFormatStale_ = false;
         }
         return writer_.RunText();
@@ -81,9 +81,9 @@ private:
     ColorTable colors_;
     CodePages codePages_;
     ByteDecoder decoder_;
-    std::string_view fontFamily_; // the name of the group's font
-    CharacterFormat format_; // the group's character format with its font's name, for tabs and breaks
-    bool symbolFont_ = false;
+    FontFace face_; // what the group's font is
+    CharacterFormat format_; // the group's character format with its font's face, for tabs and breaks
+    SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
     bool formatChanged_ = true;
     bool writerFormatStale_ = true;
     ByteDecoder nameDecoder_; // for the font names of the font table

@@ -20,6 +20,10 @@ struct Color
 enum class Underline { None, Single, Double, Dotted, Dashed, Wave, Thick, Words };
 enum class VerticalPosition { Baseline, Superscript, Subscript };
 enum class Capitals { None, Small, All };
+// The kind of face that the font table gives a font (\fnil, \froman, \fswiss, \fmodern,
+// \fscript, \fdecor, \ftech, \fbidi), so that a view lacking the face itself can put one
+// of the same kind in its place.
+enum class FontKind : std::uint8_t { Unspecified, Roman, Swiss, Modern, Script, Decorative, Technical, Bidirectional };
 
 struct CharacterFormat
 {
@@ -33,6 +37,8 @@ struct CharacterFormat
     Capitals capitals = Capitals::None;
     // The font's name as UTF-8; empty for the view's default face.
     std::string_view fontFamily;
+    FontKind fontKind = FontKind::Unspecified;
+    bool fixedPitch = false; // \fprq1; \fprq2 and no \fprq leave it to the kind
     int fontSizeHalfPoints = 24;
     std::optional<Color> textColor;
     std::optional<Color> backgroundColor;

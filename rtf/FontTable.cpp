@@ -1,19 +1,6 @@
 #include "FontTable.h"
 
 namespace rtf {
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20))
-            return false;
-    return true;
-}
-
-} // namespace
 
 void FontTable::Begin(int number)
 {
@@ -30,7 +17,7 @@ void FontTable::End()
     const auto first = name.find_first_not_of(' ');
     name.erase(0, first == std::string::npos ? name.size() : first);
     name.erase(name.find_last_not_of(' ') + 1);
-    current_->isSymbol = EqualsIgnoringCase(name, "Symbol");
+    current_->symbols = SymbolSetOfFont(name);
     // A font defined twice keeps its last definition, as the text after it expects.
     if (currentNumber_ >= 0 && currentNumber_ < kDirectNumbers) {
         if (byLowNumber_.size() <= static_cast<std::size_t>(currentNumber_))

@@ -1,7 +1,10 @@
 #pragma once
-// The fonts of \fonttbl: each one's name (UTF-8, for the sink) and code page (for the
-// bytes of text set in it). Names never move once a font is complete, so a format may
+// The fonts of \fonttbl: each one's name, kind and pitch (for the sink) and code page (for
+// the bytes of text set in it). Names never move once a font is complete, so a format may
 // point at them for the whole reading.
+
+#include "DocumentSink.h"
+#include "SymbolSets.h"
 
 #include <deque>
 #include <string>
@@ -16,7 +19,9 @@ struct Font
     std::string name;
     int codePage = 0; // 0: the document's code page
     bool codePageGiven = false; // by \cpg, which outranks \fcharset
-    bool isSymbol = false; // the Symbol font, whose bytes draw Greek letters and signs
+    FontKind kind = FontKind::Unspecified;
+    bool fixedPitch = false;
+    SymbolSet symbols = SymbolSet::None; // what the bytes draw in a font of signs
 };
 
 class FontTable

@@ -23,6 +23,8 @@ inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) n
     to.baselineOffsetHalfPoints = from.baselineOffsetHalfPoints;
     to.capitals = from.capitals;
     to.fontFamily = from.fontFamily;
+    to.fontKind = from.fontKind;
+    to.fixedPitch = from.fixedPitch;
     to.fontSizeHalfPoints = from.fontSizeHalfPoints;
     to.textColor = from.textColor;
     to.backgroundColor = from.backgroundColor;

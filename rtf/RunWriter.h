@@ -11,19 +11,29 @@
 
 namespace rtf {
 
+// What the font table says of the font that a group's font number names.
+struct FontFace
+{
+    std::string_view family; // empty for the view's default face
+    FontKind kind = FontKind::Unspecified;
+    bool fixedPitch = false;
+};
+
 class RunWriter
 {
 public:
     explicit RunWriter(DocumentSink& sink) : sink_(sink) {}
 
-    // Makes `format`, set in `fontFamily`, the format of the text appended next; a change ends the current run.
-    void SetFormat(const CharacterFormat& format, std::string_view fontFamily)
+    // Makes `format`, set in `face`, the format of the text appended next; a change ends the current run.
+    void SetFormat(const CharacterFormat& format, const FontFace& face)
     {
-        if (SameFormat(format, fontFamily, runFormat_))
+        if (SameFormat(format, face, runFormat_))
             return;
         FlushRun();
         CopyFieldByField(runFormat_, format);
-        runFormat_.fontFamily = fontFamily;
+        runFormat_.fontFamily = face.family;
+        runFormat_.fontKind = face.kind;
+        runFormat_.fixedPitch = face.fixedPitch;
     }
     // Where the text of the current format goes.
     std::string& RunText()
@@ -42,14 +52,13 @@ public:
 
 private:
     // Equality of formats, but with font names compared by where they are stored: the
-    // reader's names stay put, and this is asked at every change of group.
-    // Equality of formats, but with font names compared by where they are stored: the
     // reader's names stay put, and this is asked at every change of group. `format`'s own
-    // font name is not looked at.
-    static bool SameFormat(const CharacterFormat& a, std::string_view fontFamily, const CharacterFormat& b) noexcept
+    // face is not looked at.
+    static bool SameFormat(const CharacterFormat& a, const FontFace& face, const CharacterFormat& b) noexcept
     {
-        return fontFamily.data() == b.fontFamily.data() && fontFamily.size() == b.fontFamily.size() && a.bold == b.bold &&
-               a.italic == b.italic && a.strikeThrough == b.strikeThrough && a.underline == b.underline &&
+        return face.family.data() == b.fontFamily.data() && face.family.size() == b.fontFamily.size() &&
+               face.kind == b.fontKind && face.fixedPitch == b.fixedPitch && a.bold == b.bold && a.italic == b.italic &&
+               a.strikeThrough == b.strikeThrough && a.underline == b.underline &&
                a.verticalPosition == b.verticalPosition && a.baselineOffsetHalfPoints == b.baselineOffsetHalfPoints &&
                a.capitals == b.capitals && a.fontSizeHalfPoints == b.fontSizeHalfPoints && a.textColor == b.textColor &&
                a.backgroundColor == b.backgroundColor;

@@ -1,12 +1,10 @@
 #include "SymbolFont.h"
 
-#include <array>
-
 namespace rtf {
 namespace {
 
-// What the font draws for the bytes 0x20 to 0xFF; 0 where it draws nothing.
-constexpr std::array<char32_t, 224> kSymbolGlyphs = {
+// What the font draws for the bytes 0x20 to 0xFF.
+constexpr GlyphTable kSymbolGlyphs = {
     // 0x20
     U' ', U'!', U'\u2200', U'#', U'\u2203', U'%', U'&', U'\u220B', U'(', U')', U'\u2217', U'+', U',', U'\u2212', U'.', U'/',
     // 0x30
@@ -48,19 +46,9 @@ constexpr std::array<char32_t, 224> kSymbolGlyphs = {
 
 } // namespace
 
-char32_t SymbolFontCharacter(unsigned char byte) noexcept
+const GlyphTable& SymbolFontGlyphs() noexcept
 {
-    if (byte < 0x20)
-        return byte;
-    const char32_t glyph = kSymbolGlyphs[byte - 0x20];
-    return glyph != 0 ? glyph : U'\uFFFD';
-}
-
-char32_t SymbolFontPrivateUse(char32_t c) noexcept
-{
-    if (c < 0xF020 || c > 0xF0FF)
-        return c;
-    return SymbolFontCharacter(static_cast<unsigned char>(c - 0xF000));
+    return kSymbolGlyphs;
 }
 
 } // namespace rtf

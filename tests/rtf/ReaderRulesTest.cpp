@@ -118,6 +118,11 @@ const Case kCases[] = {
      "\xE2\x80\x83\xE2\x80\x82\xE2\x80\x85\xE2\x80\x8D\xE2\x80\x8C\xE2\x80\x8E\xE2\x80\x8F"},
     {"SymbolFontBytesAndPrivateUse", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\'b7\\u-3913?}", "\xCE\xB1\xE2\x80\xA2\xE2\x80\xA2"},
     {"PrivateUseOutsideSymbolFontUnchanged", "{\\rtf1{\\fonttbl{\\f1 Wingdings;}}\\f1\\u-3913?}", "\xEF\x82\xB7"},
+    // Zapf Dingbats: bytes raw and escaped, the private-use codes, the codes taken from
+    // outside the Dingbats block, a byte that draws nothing, and a code past the font's.
+    {"ZapfDingbatsBytesAndPrivateUse", "{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset2 ZapfDingbats;}}\\f1 A4\\'48\\u-3979?\\'ac\\'fe\\'ff\\u-3840?}",
+     "\xE2\x9C\xA1\xE2\x9C\x94\xE2\x98\x85\xE2\x97\x86\xE2\x91\xA0\xE2\x9E\xBE\xEF\xBF\xBD\xEF\x84\x80"},
+    {"ZapfDingbatsUnderItsOtherNames", "{\\rtf1{\\fonttbl{\\f1 zapf dingbats;}{\\f2 ITC Zapf Dingbats;}}\\f1 n{\\f2 n}}", "\xE2\x96\xA0\xE2\x96\xA0"},
     {"NulInsideIsDropped", "{\\rtf1 a\0b}"_bytes, "ab"},
 };
 
@@ -172,6 +177,18 @@ const FormatCase kFormatCases[] = {
     {"ChcbpatAndCbAreBackgrounds", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cb1\\chcbpat0 x}", [](CharacterFormat&, ParagraphFormat&) {}},
     {"ColourOutOfTheTableIsNone", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cf7 x}", [](CharacterFormat&, ParagraphFormat&) {}},
     {"PlainResets", "{\\rtf1 \\b\\ul\\fs40\\super\\plain x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    // The font table's kind and pitch of a face; the last kind word wins (Word writes \\fbidi first).
+    {"FontKindAndFixedPitch", "{\\rtf1{\\fonttbl{\\f1\\fmodern\\fprq1 Menlo;}}\\f1 x}",
+     [](CharacterFormat& c, ParagraphFormat&) {
+         c.fontFamily = "Menlo";
+         c.fontKind = rtf::FontKind::Modern;
+         c.fixedPitch = true;
+     }},
+    {"FontKindLastWordWinsAndVariablePitch", "{\\rtf1{\\fonttbl{\\f1\\fbidi \\froman\\fprq2 Times New Roman;}}\\f1 x}",
+     [](CharacterFormat& c, ParagraphFormat&) {
+         c.fontFamily = "Times New Roman";
+         c.fontKind = rtf::FontKind::Roman;
+     }},
     {"GroupEndRestores", "{\\rtf1 \\b{\\i\\b0 y}x}", [](CharacterFormat& c, ParagraphFormat&) { c.bold = true; }},
 
     // Paragraph format
@@ -214,6 +231,9 @@ TEST_P(FormatRules, ReportsTheFormat)
     GetParam().expect(character, paragraph);
     const rtf::testing::Event* run = sink.RunContaining("x");
     ASSERT_NE(run, nullptr);
+    // The run's face name is kept apart from its format, whose storage has gone.
+    EXPECT_EQ(run->font, character.fontFamily);
+    character.fontFamily = {};
     EXPECT_EQ(run->character, character);
     EXPECT_EQ(sink.Events().back().paragraph, paragraph);
 }

@@ -43,6 +43,10 @@ std::string Describe(const rtf::CharacterFormat& format, const std::string& font
         out << (format.capitals == rtf::Capitals::Small ? " smallcaps" : " caps");
     if (!font.empty())
         out << " font=" << Quoted(font);
+    if (format.fontKind != rtf::FontKind::Unspecified)
+        out << " kind=" << static_cast<int>(format.fontKind);
+    if (format.fixedPitch)
+        out << " fixed";
     out << " size=" << format.fontSizeHalfPoints;
     if (format.textColor)
         out << " color=" << int(format.textColor->red) << ',' << int(format.textColor->green) << ',' << int(format.textColor->blue);
