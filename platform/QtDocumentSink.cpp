@@ -1,7 +1,12 @@
 #include "QtDocumentSink.h"
 
+#include "SymbolSets.h"
+
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -104,15 +110,31 @@ QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format)
     return tabs;
 }
 
-// The reader hands text in the Symbol font over as the Unicode characters that the font
-// draws (Greek letters, mathematical signs, the bullet); the stand-in for that face here
-// is symbol-encoded and draws none of them, so the text takes the face around it.
+// Text in a font of signs (Symbol, Zapf Dingbats) comes from the reader as the Unicode
+// characters that the font draws; the stand-ins for those faces here are symbol-encoded
+// and draw none of them, so the text takes the view's own face.
 bool IsSymbolFace(std::string_view family) noexcept
 {
-    constexpr std::string_view kSymbol = "symbol";
-    return family.size() == kSymbol.size() &&
-           std::equal(family.begin(), family.end(), kSymbol.begin(),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+    return rtf::SymbolSetOfFont(family) != rtf::SymbolSet::None;
+}
+
+// The kind of face that the font table names, for Qt's font matching to put an installed
+// face of that kind where the named one is missing (Menlo, Book Antiqua...).
+std::optional<QFont::StyleHint> QtStyleHint(rtf::FontKind kind, bool fixedPitch) noexcept
+{
+    if (fixedPitch) return QFont::Monospace;
+    switch (kind) {
+    case rtf::FontKind::Roman: return QFont::Serif;
+    case rtf::FontKind::Swiss: return QFont::SansSerif;
+    case rtf::FontKind::Modern: return QFont::Monospace;
+    case rtf::FontKind::Script: return QFont::Cursive;
+    case rtf::FontKind::Decorative: return QFont::Fantasy;
+    // Technical faces are fonts of signs, and a bidirectional one says nothing of its look.
+    case rtf::FontKind::Unspecified:
+    case rtf::FontKind::Technical:
+    case rtf::FontKind::Bidirectional: break;
+    }
+    return std::nullopt;
 }
 
 QColor QtColor(const rtf::Color& color)
@@ -122,7 +144,20 @@ QColor QtColor(const rtf::Color& color)
 
 } // namespace
 
-QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format)
+bool FaceLookup::Finds(std::string_view family)
+{
+    const auto known = found_.find(std::string(family));
+    if (known != found_.end()) return known->second;
+    const QString name = QString::fromUtf8(family.data(), qsizetype(family.size()));
+    // Where no face answers to a name, Qt's font matching falls back to one same face
+    // whatever the name: that of a name that no face can have.
+    if (catchAll_.isEmpty()) catchAll_ = QFontInfo(QFont(QStringList{QStringLiteral("\u0001")})).family();
+    const bool finds = QFontDatabase::hasFamily(name) || QFontInfo(QFont(QStringList{name})).family() != catchAll_;
+    found_.emplace(family, finds);
+    return finds;
+}
+
+QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces)
 {
     QTextCharFormat qt;
     if (format.bold) qt.setFontWeight(QFont::Bold);
@@ -135,10 +170,19 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format)
         qt.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     if (format.capitals == rtf::Capitals::Small) qt.setFontCapitalization(QFont::SmallCaps);
     else if (format.capitals == rtf::Capitals::All) qt.setFontCapitalization(QFont::AllUppercase);
-    // An absent face is left to Qt's font matching, which puts the closest installed
-    // face of the same kind in its place.
-    if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily))
+    // An absent face is left to Qt's font matching, which takes the face that the font
+    // configuration puts in its place or, for a name it knows nothing of, one of the kind
+    // that the font table gives. Only then does the kind choose: a hint would also outrank
+    // the twins that the configuration gives the common faces.
+    if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily)) {
         qt.setFontFamilies(QStringList{QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))});
+        const std::optional<QFont::StyleHint> hint = QtStyleHint(format.fontKind, format.fixedPitch);
+        if (hint && !faces.Finds(format.fontFamily)) {
+            qt.setFontStyleHint(*hint);
+            // Modern faces are the fixed-pitch ones: a code listing keeps its columns.
+            if (*hint == QFont::Monospace) qt.setFontFixedPitch(true);
+        }
+    }
     // \fs0 names no size: the view's own size shows.
     const int halfPoints = format.fontSizeHalfPoints;
     if (halfPoints > 0) {
@@ -240,7 +284,7 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
     // number of insertions, not their length.
     if (!haveLastFormat_ || !(format == lastFormat_)) {
         Flush();
-        lastQtFormat_ = QtCharFormat(format);
+        lastQtFormat_ = QtCharFormat(format, faces_);
         lastFormat_ = format;
         // The reader's string may not outlive this call: keep a copy of the face's name.
         lastFontFamily_.assign(format.fontFamily);

@@ -13,8 +13,23 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class QTextDocument;
+
+// Which face names Qt's font matching finds a face for: the face itself, or one that the
+// system's font configuration puts in its place (the metric twins of Arial and Times New
+// Roman, a face it knows to be of Georgia's kind). Each name is looked up once.
+class FaceLookup
+{
+public:
+    bool Finds(std::string_view family);
+
+private:
+    std::unordered_map<std::string, bool> found_;
+    QString catchAll_; // what a name of no face comes to
+};
 
 class QtDocumentSink final : public rtf::DocumentSink
 {
@@ -55,6 +70,7 @@ private:
     // text in it not yet inserted.
     rtf::CharacterFormat lastFormat_;
     std::string lastFontFamily_;
+    FaceLookup faces_;
     QTextCharFormat lastQtFormat_;
     bool haveLastFormat_ = false;
     QString pending_;
@@ -68,7 +84,7 @@ private:
 };
 
 // The conversions from the reader's formats, apart so that they can be checked alone.
-QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format);
+QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces);
 QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format);
 
 // Tabs stop every half inch, the default of RTF (\deftab720), in text loaded either way.

@@ -118,6 +118,32 @@ const std::vector<CharacterCase> kCharacterCases = {
     // Its characters come as Unicode: the Symbol face here would draw none of them.
     {"SymbolFaceLeftToTheView", {.fontFamily = "SYMBOL"},
      [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies)); }},
+    {"ZapfDingbatsFaceLeftToTheView", {.fontFamily = "Zapf Dingbats", .fontKind = rtf::FontKind::Decorative},
+     [](const QTextCharFormat& f) {
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies));
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint));
+     }},
+    // The kind of a face that no font answers to picks one in its place; an installed
+    // face keeps its own, whatever kind the table gives it.
+    {"MissingModernFaceIsFixedPitch", {.fontFamily = "Menlo", .fontKind = rtf::FontKind::Modern},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontStyleHint(), QFont::Monospace);
+         EXPECT_TRUE(f.fontFixedPitch());
+     }},
+    {"MissingFixedPitchFaceOfNoKind", {.fontFamily = "Lucida Console", .fixedPitch = true},
+     [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontFixedPitch()); }},
+    {"MissingRomanFace", {.fontFamily = "Book Antiqua", .fontKind = rtf::FontKind::Roman},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontStyleHint(), QFont::Serif); }},
+    {"MissingScriptFace", {.fontFamily = "Brush Script Std", .fontKind = rtf::FontKind::Script},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontStyleHint(), QFont::Cursive); }},
+    {"MissingTechnicalFaceNoHint", {.fontFamily = "Marlett", .fontKind = rtf::FontKind::Technical},
+     [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint)); }},
+    {"InstalledFaceKeepsItsMatch", {.fontFamily = "DejaVu Sans", .fontKind = rtf::FontKind::Modern, .fixedPitch = true},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"DejaVu Sans"});
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint));
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontFixedPitch));
+     }},
     {"OtherFaceNamed", {.fontFamily = "Symbolic Sans"},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Symbolic Sans"}); }},
     // Sizes: \fs0 leaves the view's own size; an absurd size is brought back to 1638 points.
@@ -136,7 +162,8 @@ class CharacterFormats : public testing::TestWithParam<CharacterCase>
 
 TEST_P(CharacterFormats, BecomeQtFormats)
 {
-    GetParam().check(QtCharFormat(GetParam().format));
+    FaceLookup faces;
+    GetParam().check(QtCharFormat(GetParam().format, faces));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CharacterFormats, testing::ValuesIn(kCharacterCases),

@@ -2,6 +2,9 @@
 // view's document: the formats that matter to a reader of the view.
 #include "RtfDocument.h"
 
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -88,6 +91,29 @@ TEST(RtfFormats, WordStyleListMarkersAndIndents)
     EXPECT_EQ(item.lineHeightType(), QTextBlockFormat::ProportionalHeight);
     EXPECT_NEAR(item.lineHeight(), 107.9, 0.1);
     EXPECT_DOUBLE_EQ(document.lastBlock().blockFormat().leftMargin(), 0);
+}
+
+// A code listing from a Mac and a letter in a Windows serif face, on a machine that has
+// neither face: the listing keeps its columns and the letter its serifs. A common face
+// keeps what the font configuration puts in its place (its metric twin, where installed).
+TEST(RtfFormats, MissingFacesShowInAnInstalledFaceOfTheirKind)
+{
+    constexpr const char* kListing = R"({\rtf1\ansi{\fonttbl{\f0\fmodern\fcharset0\fprq1 Menlo;}{\f1\froman\fprq2 Book Antiqua;}{\f2\froman Times New Roman;}}
+\f0 int main();\par
+\f1 Dear reader\par
+\f2 Times\par
+})";
+    QTextDocument document;
+    ASSERT_TRUE(LoadRtfIntoDocument(kListing, document));
+    ASSERT_EQ(document.blockCount(), 3);
+    const QFont code = Fragments(document.firstBlock()).at(0).charFormat().font();
+    // Fixed pitch as it is drawn: fontconfig does not mark every monospaced face so.
+    const QFontMetricsF codeMetrics(code);
+    EXPECT_DOUBLE_EQ(codeMetrics.horizontalAdvance("iiii"), codeMetrics.horizontalAdvance("MMMM")) << QFontInfo(code).family().toStdString();
+    const QFont letter = Fragments(document.firstBlock().next()).at(0).charFormat().font();
+    EXPECT_EQ(QFontInfo(letter).family().toStdString(), QFontInfo(QFont(QStringList{"serif"})).family().toStdString());
+    const QFont times = Fragments(document.lastBlock()).at(0).charFormat().font();
+    EXPECT_EQ(QFontInfo(times).family().toStdString(), QFontInfo(QFont(QStringList{"Times New Roman"})).family().toStdString());
 }
 
 } // namespace
