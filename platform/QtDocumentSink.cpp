@@ -130,7 +130,7 @@ std::optional<QFont::StyleHint> QtStyleHint(rtf::FontKind kind, bool fixedPitch)
     case rtf::FontKind::Script: return QFont::Cursive;
     case rtf::FontKind::Decorative: return QFont::Fantasy;
     // Technical faces are fonts of signs, and a bidirectional one says nothing of its look.
-    case rtf::FontKind::Unspecified:
+    case rtf::FontKind::Unknown:
     case rtf::FontKind::Technical:
     case rtf::FontKind::Bidirectional: break;
     }

@@ -412,7 +412,7 @@ void DocumentReader::OnFontTableWord(ControlWord word, const Token& token)
         break;
     case ControlWord::FontPitch: font->fixedPitch = token.parameter == 1; break;
     // Word writes \fbidi before the family of the face's look: the last word given wins.
-    case ControlWord::FamilyNil: font->kind = FontKind::Unspecified; break;
+    case ControlWord::FamilyNil: font->kind = FontKind::Unknown; break;
     case ControlWord::FamilyRoman: font->kind = FontKind::Roman; break;
     case ControlWord::FamilySwiss: font->kind = FontKind::Swiss; break;
     case ControlWord::FamilyModern: font->kind = FontKind::Modern; break;

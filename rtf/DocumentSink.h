@@ -23,7 +23,7 @@ enum class Capitals { None, Small, All };
 // The kind of face that the font table gives a font (\fnil, \froman, \fswiss, \fmodern,
 // \fscript, \fdecor, \ftech, \fbidi), so that a view lacking the face itself can put one
 // of the same kind in its place.
-enum class FontKind : std::uint8_t { Unspecified, Roman, Swiss, Modern, Script, Decorative, Technical, Bidirectional };
+enum class FontKind : std::uint8_t { Unknown, Roman, Swiss, Modern, Script, Decorative, Technical, Bidirectional };
 
 struct CharacterFormat
 {
@@ -37,7 +37,7 @@ struct CharacterFormat
     Capitals capitals = Capitals::None;
     // The font's name as UTF-8; empty for the view's default face.
     std::string_view fontFamily;
-    FontKind fontKind = FontKind::Unspecified;
+    FontKind fontKind = FontKind::Unknown;
     bool fixedPitch = false; // \fprq1; \fprq2 and no \fprq leave it to the kind
     int fontSizeHalfPoints = 24;
     std::optional<Color> textColor;

@@ -19,7 +19,7 @@ struct Font
     std::string name;
     int codePage = 0; // 0: the document's code page
     bool codePageGiven = false; // by \cpg, which outranks \fcharset
-    FontKind kind = FontKind::Unspecified;
+    FontKind kind = FontKind::Unknown;
     bool fixedPitch = false;
     SymbolSet symbols = SymbolSet::None; // what the bytes draw in a font of signs
 };

@@ -15,7 +15,7 @@ namespace rtf {
 struct FontFace
 {
     std::string_view family; // empty for the view's default face
-    FontKind kind = FontKind::Unspecified;
+    FontKind kind = FontKind::Unknown;
     bool fixedPitch = false;
 };
 

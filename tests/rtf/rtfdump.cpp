@@ -43,7 +43,7 @@ std::string Describe(const rtf::CharacterFormat& format, const std::string& font
         out << (format.capitals == rtf::Capitals::Small ? " smallcaps" : " caps");
     if (!font.empty())
         out << " font=" << Quoted(font);
-    if (format.fontKind != rtf::FontKind::Unspecified)
+    if (format.fontKind != rtf::FontKind::Unknown)
         out << " kind=" << static_cast<int>(format.fontKind);
     if (format.fixedPitch)
         out << " fixed";
