@@ -229,7 +229,7 @@ __attribute__((target("avx2"))) inline std::uint64_t BytesEqualTo(__m256i low, _
 // block to it when the window holds what the masks do not follow: a group nested two
 // deeper than where it started, an escape that is not two hexadecimal digits, or a
 // control word that starts the window and does not end inside it.
-__attribute__((target("avx2,popcnt,bmi"))) Block TakeBlock(const unsigned char* bytes, std::size_t i,
+__attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned char* bytes, std::size_t i,
                                                           char* out, std::int64_t depth,
                                                           unsigned char prevChar, bool singleLine) noexcept
 {
@@ -356,6 +356,18 @@ public:
 
     // Scans the whole source; false when a malformed escape stopped the conversion.
     bool Scan() noexcept;
+
+private:
+    // The scan itself; `Blocks` takes markup through TakeBlock.
+    template <bool Blocks>
+    bool ScanWith() noexcept;
+
+#if defined(__x86_64__)
+    // The scan compiled for AVX2, with the block path inlined into it.
+    __attribute__((target("avx2,popcnt,bmi"), flatten)) bool ScanWithBlocks() noexcept { return ScanWith<true>(); }
+#endif
+
+public:
 
     std::size_t OutputLength() const noexcept { return std::size_t(Output - OutputStart); }
 
@@ -570,6 +582,15 @@ inline bool Converter::TakeControlWord(std::size_t& i, char*& out, unsigned char
 
 bool Converter::Scan() noexcept
 {
+#if defined(__x86_64__)
+    if (HaveBlockInstructions()) return ScanWithBlocks();
+#endif
+    return ScanWith<false>();
+}
+
+template <bool Blocks>
+inline bool Converter::ScanWith() noexcept
+{
     const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
     const std::size_t size = Source.size();
     // The hot state in locals: output goes through a char pointer, which the compiler must
@@ -578,15 +599,12 @@ bool Converter::Scan() noexcept
     unsigned char prevChar = PrevChar;
     std::int64_t depth = GroupDepth;
     std::size_t i = 0;
-#if defined(__x86_64__)
-    const bool blocks = HaveBlockInstructions();
     // After a block left to the literal rules, the next 64 bytes go by them too.
-    std::size_t blocksFrom = 0;
-#endif
+    [[maybe_unused]] std::size_t blocksFrom = 0;
     while (i < size) {
         if (!InControlWord) {
 #if defined(__x86_64__)
-            if (blocks && i >= blocksFrom && size - i >= kBlockReach) {
+            if (Blocks && i >= blocksFrom && size - i >= kBlockReach) {
                 const Block block = TakeBlock(bytes, i, out, depth, prevChar, SingleLine);
                 if (block.result == BlockResult::Taken) {
                     i = block.next;
