@@ -199,6 +199,12 @@ constexpr std::uint64_t Bytes(const char* text, unsigned count) noexcept
     return value;
 }
 
+// A keyword as the candidate loop's key: its bytes, and its length in the top byte.
+constexpr std::uint64_t Keyword(std::string_view keyword) noexcept
+{
+    return Bytes(keyword.data(), unsigned(keyword.size())) | std::uint64_t(keyword.size()) << 56;
+}
+
 // Bit k set when an odd number of the bits up to and including k are set.
 constexpr std::uint64_t PrefixParity(std::uint64_t x) noexcept
 {
@@ -308,14 +314,14 @@ __attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned
         const unsigned end = unsigned(__builtin_ctzll(wordEnds & (~std::uint64_t(0) << (start + 1))));
         std::uint64_t word;
         std::memcpy(&word, window + start, sizeof word);
+        // The word's bytes with its length in the top byte: one comparison per keyword.
+        // A candidate is at most five bytes long.
         const unsigned wordLength = end - start;
-        const std::uint64_t four = word & 0xFFFFFFFF;
-        const std::uint64_t five = word & 0xFFFFFFFFFF;
+        const std::uint64_t key = (word & (~std::uint64_t(0) >> (64 - 8 * wordLength))) | std::uint64_t(wordLength) << 56;
         // Flags as 0 or 1, combined without branches: which word comes next is anyone's guess.
-        const unsigned isBreak = (unsigned(wordLength == 4) & unsigned(four == Bytes("\\par", 4))) |
-                                 (unsigned(wordLength == 5) &
-                                  (unsigned(five == Bytes("\\line", 5)) | unsigned(five == Bytes("\\pard", 5))));
-        const unsigned isTab = unsigned(wordLength == 4) & unsigned(four == Bytes("\\tab", 4));
+        const unsigned isBreak = unsigned(key == Keyword("\\par")) | unsigned(key == Keyword("\\line")) |
+                                 unsigned(key == Keyword("\\pard"));
+        const unsigned isTab = unsigned(key == Keyword("\\tab"));
         const unsigned isEscape = unsigned(escapes >> start) & 1;
         const int highDigit = kHexDigits.value[(word >> 16) & 0xFF];
         const int lowDigit = kHexDigits.value[(word >> 24) & 0xFF];
