@@ -5,11 +5,21 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
+// SSE2 is in every x86-64 processor and is the baseline; the 64-byte blocks need AVX2
+// and are chosen at run time. RTFPRISM_CONVERTER_BASELINE and RTFPRISM_CONVERTER_PORTABLE
+// build the converter without the blocks, or without any vector code, so that the tests
+// can check those paths on a machine that would not take them.
+#if defined(__SSE2__) && !defined(RTFPRISM_CONVERTER_PORTABLE)
+#define RTFPRISM_SSE2 1
 #include <emmintrin.h>
+#else
+#define RTFPRISM_SSE2 0
 #endif
-#if defined(__x86_64__)
+#if RTFPRISM_SSE2 && defined(__x86_64__) && !defined(RTFPRISM_CONVERTER_BASELINE)
+#define RTFPRISM_BLOCKS 1
 #include <immintrin.h>
+#else
+#define RTFPRISM_BLOCKS 0
 #endif
 
 namespace {
@@ -42,7 +52,7 @@ constexpr int HexDigitValue(unsigned char c) noexcept
     return -1;
 }
 
-#if defined(__SSE2__)
+#if RTFPRISM_SSE2
 
 // The bytes of a 16-byte piece that the rules must look at outside a control word. CR
 // and LF matter only at depth 1, the one depth where they are dropped while the text
@@ -61,7 +71,7 @@ inline unsigned SpecialMask(__m128i chunk) noexcept
 
 #endif
 
-#if defined(__SSE2__)
+#if RTFPRISM_SSE2
 
 // A run this long is a document without markup for a while (plain text at the top level):
 // the rest of it is copied in pieces of 64 bytes, and, when the whole result is larger
@@ -122,7 +132,7 @@ template <bool LineEndsMatter>
 inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, std::size_t size, bool copy,
                                    char*& out) noexcept
 {
-#if defined(__SSE2__)
+#if RTFPRISM_SSE2
     const std::size_t longRun = i + kLongRunBytes;
     while (i + 16 <= size) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
@@ -146,7 +156,7 @@ inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, st
     return i;
 }
 
-#if defined(__x86_64__)
+#if RTFPRISM_BLOCKS
 
 // Blocks of markup: a window of 64 bytes classified at once into bit masks (bit k for the
 // byte k of the window), from which the bytes that the literal rules copy, the bytes they
@@ -368,7 +378,7 @@ private:
     template <bool Blocks>
     bool ScanWith() noexcept;
 
-#if defined(__x86_64__)
+#if RTFPRISM_BLOCKS
     // The scan compiled for AVX2, with the block path inlined into it.
     __attribute__((target("avx2,popcnt,bmi"), flatten)) bool ScanWithBlocks() noexcept { return ScanWith<true>(); }
 #endif
@@ -526,7 +536,7 @@ std::size_t Converter::SkipLongControlWord(std::size_t i) noexcept
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
     const std::size_t size = Source.size();
-#if defined(__SSE2__)
+#if RTFPRISM_SSE2
     while (i + 16 <= size) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         const unsigned mask = SpecialMask<true>(chunk) | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '))));
@@ -588,7 +598,7 @@ inline bool Converter::TakeControlWord(std::size_t& i, char*& out, unsigned char
 
 bool Converter::Scan() noexcept
 {
-#if defined(__x86_64__)
+#if RTFPRISM_BLOCKS
     if (HaveBlockInstructions()) return ScanWithBlocks();
 #endif
     return ScanWith<false>();
@@ -609,7 +619,7 @@ inline bool Converter::ScanWith() noexcept
     [[maybe_unused]] std::size_t blocksFrom = 0;
     while (i < size) {
         if (!InControlWord) {
-#if defined(__x86_64__)
+#if RTFPRISM_BLOCKS
             if (Blocks && i >= blocksFrom && size - i >= kBlockReach) {
                 const Block block = TakeBlock(bytes, i, out, depth, prevChar, SingleLine);
                 if (block.result == BlockResult::Taken) {
@@ -672,7 +682,7 @@ inline bool Converter::ScanWith() noexcept
         ++i;
     }
     Output = out;
-#if defined(__SSE2__)
+#if RTFPRISM_SSE2
     // Streaming stores reach memory in their own order: they are all visible before the result is returned.
     _mm_sfence();
 #endif
