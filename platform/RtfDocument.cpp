@@ -4,6 +4,7 @@
 #include "QtDocumentSink.h"
 #include "Reader.h"
 #include "Windows1252.h"
+#include "Windows1252Qt.h"
 
 #include <QString>
 #include <QTextDocument>
@@ -33,8 +34,7 @@ void LoadPlainText(std::string_view bytes, QTextDocument& document, std::size_t 
 {
     // One byte is one character of the code page, so the size is known before decoding.
     if (bytes.size() > capacityCharacters) throw EStreamError(kStreamErrorMessage);
-    const std::string utf8 = windows1252::ToUtf8(bytes);
-    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    const QString text = windows1252::ToQString(bytes);
     const bool undoWasEnabled = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.setPlainText(text);
