@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <malloc.h>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -23,9 +23,10 @@ constexpr std::size_t kDocumentBytes = 256u << 20;
 const std::string& RealisticDocument()
 {
     static const std::string document = [] {
-        static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy",
-                                             "dog", "document", "text", "report", "annual", "shows",
-                                             "results", "for", "every", "region", "and", "year"};
+        static const char* const kWords[] = {"the",    "quick",  "brown", "fox",      "jumps",
+                                             "over",   "lazy",   "dog",   "document", "text",
+                                             "report", "annual", "shows", "results",  "for",
+                                             "every",  "region", "and",   "year"};
         std::mt19937 random(42);
         std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
         std::uniform_int_distribution<int> style(0, 9);
@@ -68,8 +69,10 @@ const std::string& PlainTextDocument()
     static const std::string document = [] {
         std::string d;
         d.reserve(kDocumentBytes + 128);
-        const std::string line = "Plain text with no markup at all, the way a log or a note is written down.\r\n";
-        while (d.size() < kDocumentBytes) d += line;
+        const std::string line =
+            "Plain text with no markup at all, the way a log or a note is written down.\r\n";
+        while (d.size() < kDocumentBytes)
+            d += line;
         return d;
     }();
     return document;
@@ -90,8 +93,8 @@ void Copy(benchmark::State& state, const std::string& document)
     // its fastest then on this machine (several times slower at some other offsets), so
     // the ratio is the harder one to meet.
     const std::size_t size = document.size();
-    const std::unique_ptr<char, decltype(&std::free)> block(static_cast<char*>(std::aligned_alloc(4096, size + 8192)),
-                                                      &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> block(
+        static_cast<char*>(std::aligned_alloc(4096, size + 8192)), &std::free);
     char* destination = block.get() + reinterpret_cast<std::uintptr_t>(document.data()) % 4096;
     std::memset(destination, 1, size);
     for (auto _ : state) {
@@ -119,10 +122,22 @@ void BM_MemcpyFresh(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(document.size()));
 }
 
-void BM_ConvertRealistic(benchmark::State& state) { Convert(state, RealisticDocument()); }
-void BM_MemcpyRealistic(benchmark::State& state) { Copy(state, RealisticDocument()); }
-void BM_ConvertPlainText(benchmark::State& state) { Convert(state, PlainTextDocument()); }
-void BM_MemcpyPlainText(benchmark::State& state) { Copy(state, PlainTextDocument()); }
+void BM_ConvertRealistic(benchmark::State& state)
+{
+    Convert(state, RealisticDocument());
+}
+void BM_MemcpyRealistic(benchmark::State& state)
+{
+    Copy(state, RealisticDocument());
+}
+void BM_ConvertPlainText(benchmark::State& state)
+{
+    Convert(state, PlainTextDocument());
+}
+void BM_MemcpyPlainText(benchmark::State& state)
+{
+    Copy(state, PlainTextDocument());
+}
 
 BENCHMARK(BM_ConvertRealistic)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_MemcpyRealistic)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -139,18 +154,22 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto found = run.counters.find("bytes_per_second");
-            if (found != run.counters.end()) bytesPerSecond_[run.benchmark_name()] = found->second.value;
+            if (found != run.counters.end())
+                bytesPerSecond_[run.benchmark_name()] = found->second.value;
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         for (const char* document : {"Realistic", "PlainText"}) {
-            const double convert = bytesPerSecond_[std::string("BM_Convert") + document + "/min_time:2.000"];
-            const double copy = bytesPerSecond_[std::string("BM_Memcpy") + document + "/min_time:2.000"];
+            const double convert =
+                bytesPerSecond_[std::string("BM_Convert") + document + "/min_time:2.000"];
+            const double copy =
+                bytesPerSecond_[std::string("BM_Memcpy") + document + "/min_time:2.000"];
             if (convert > 0 && copy > 0)
-                std::printf("%-10s RtfToPlainText %8.1f MB/s   memcpy %8.1f MB/s   ratio %5.1f %%\n",
-                            document, convert / 1e6, copy / 1e6, 100.0 * convert / copy);
+                std::printf(
+                    "%-10s RtfToPlainText %8.1f MB/s   memcpy %8.1f MB/s   ratio %5.1f %%\n",
+                    document, convert / 1e6, copy / 1e6, 100.0 * convert / copy);
         }
     }
 

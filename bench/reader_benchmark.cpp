@@ -19,14 +19,16 @@ constexpr std::size_t kMegabyte = 1u << 20;
 // characters with their fallback, a double-byte font now and then, and tables of three cells.
 std::string GenerateDocument(std::size_t size)
 {
-    static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "report",
-                                         "annual", "shows", "results", "for", "every", "region", "and", "year"};
+    static const char* const kWords[] = {"the",  "quick", "brown",  "fox",    "jumps", "over",
+                                         "lazy", "dog",   "report", "annual", "shows", "results",
+                                         "for",  "every", "region", "and",    "year"};
     std::mt19937 random(42);
     std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
     std::uniform_int_distribution<int> kind(0, 15);
     std::string d;
     d.reserve(size + 4096);
-    d += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}"
+    d += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+         "Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}"
          "{\\f2\\fnil\\fcharset128 MS Mincho;}{\\f3\\fcharset2 Symbol;}}\r\n"
          "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
          "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32 heading 1;}}{\\info{\\title Generated}}\r\n"
@@ -46,14 +48,37 @@ std::string GenerateDocument(std::size_t size)
         const std::size_t start = d.size();
         while (d.size() - start < 80) {
             switch (kind(random)) {
-            case 0: d += "{\\b "; d += kWords[word(random)]; d += "} "; break;
-            case 1: d += "{\\i\\cf1 "; d += kWords[word(random)]; d += "} "; break;
-            case 2: d += "caf\\'e9 "; break;
-            case 3: d += "\\u8364?\\u-3913? "; break;
-            case 4: d += "{\\f2 \\'82\\'a0\\'82\\'a2} "; break;
-            case 5: d += "{\\fs28\\ul "; d += kWords[word(random)]; d += "\\ul0} "; break;
-            case 6: d += "\\tab "; break;
-            default: d += kWords[word(random)]; d += ' '; break;
+            case 0:
+                d += "{\\b ";
+                d += kWords[word(random)];
+                d += "} ";
+                break;
+            case 1:
+                d += "{\\i\\cf1 ";
+                d += kWords[word(random)];
+                d += "} ";
+                break;
+            case 2:
+                d += "caf\\'e9 ";
+                break;
+            case 3:
+                d += "\\u8364?\\u-3913? ";
+                break;
+            case 4:
+                d += "{\\f2 \\'82\\'a0\\'82\\'a2} ";
+                break;
+            case 5:
+                d += "{\\fs28\\ul ";
+                d += kWords[word(random)];
+                d += "\\ul0} ";
+                break;
+            case 6:
+                d += "\\tab ";
+                break;
+            default:
+                d += kWords[word(random)];
+                d += ' ';
+                break;
             }
         }
         d += "\\par\r\n";
@@ -110,7 +135,8 @@ BENCHMARK(ReaderIntoCountingSink)->Unit(benchmark::kMillisecond);
 // The same kind of document at 1 MB and at 100 MB: the time per byte must not grow with the size.
 void ReaderBySize(benchmark::State& state)
 {
-    ReadEveryIteration(state, GenerateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte));
+    ReadEveryIteration(state,
+                       GenerateDocument(static_cast<std::size_t>(state.range(0)) * kMegabyte));
 }
 BENCHMARK(ReaderBySize)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -20,9 +20,11 @@ namespace {
 // about 80 bytes with bold, italic and coloured runs, escapes, Unicode, tabs and table cells.
 std::string GeneratedDocument(std::size_t bytes)
 {
-    static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog",
-                                         "document", "caf\\'e9", "\\u8364?", "report", "\\u26085?",
-                                         "annual", "r\\'e9sum\\'e9", "for", "every", "region", "year"};
+    static const char* const kWords[] = {
+        "the",      "quick",  "brown",     "fox",      "jumps",
+        "over",     "lazy",   "dog",       "document", "caf\\'e9",
+        "\\u8364?", "report", "\\u26085?", "annual",   "r\\'e9sum\\'e9",
+        "for",      "every",  "region",    "year"};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
     std::uniform_int_distribution<int> style(0, 19);
@@ -35,14 +37,32 @@ std::string GeneratedDocument(std::size_t bytes)
     while (d.size() < bytes) {
         const std::size_t start = d.size();
         const bool table = paragraph % 10 == 9;
-        d += table ? "\\trowd\\cellx2000\\cellx4000\\intbl " : (paragraph % 3 ? "\\pard " : "\\pard\\qc\\li720\\sa120 ");
+        d += table ? "\\trowd\\cellx2000\\cellx4000\\intbl "
+                   : (paragraph % 3 ? "\\pard " : "\\pard\\qc\\li720\\sa120 ");
         while (d.size() - start < 80) {
             switch (style(random)) {
-            case 0: d += "{\\b "; d += kWords[word(random)]; d += "} "; break;
-            case 1: d += "{\\i "; d += kWords[word(random)]; d += "} "; break;
-            case 2: d += "{\\cf1\\f1 "; d += kWords[word(random)]; d += "} "; break;
-            case 3: d += table ? "\\cell " : "\\tab "; break;
-            default: d += kWords[word(random)]; d += ' '; break;
+            case 0:
+                d += "{\\b ";
+                d += kWords[word(random)];
+                d += "} ";
+                break;
+            case 1:
+                d += "{\\i ";
+                d += kWords[word(random)];
+                d += "} ";
+                break;
+            case 2:
+                d += "{\\cf1\\f1 ";
+                d += kWords[word(random)];
+                d += "} ";
+                break;
+            case 3:
+                d += table ? "\\cell " : "\\tab ";
+                break;
+            default:
+                d += kWords[word(random)];
+                d += ' ';
+                break;
             }
         }
         d += table ? "\\cell\\row\r\n" : "\\par\r\n";

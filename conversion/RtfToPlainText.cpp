@@ -38,7 +38,8 @@ constexpr auto kEndsControlWord = [] {
     {
         bool ends[256] = {};
     } table;
-    for (const unsigned char c : {' ', '\\', '{', '}'}) table.ends[c] = true;
+    for (const unsigned char c : {' ', '\\', '{', '}'})
+        table.ends[c] = true;
     table.ends[CR] = true;
     table.ends[LF] = true;
     return table;
@@ -57,8 +58,7 @@ constexpr int HexDigitValue(unsigned char c) noexcept
 // The bytes of a 16-byte piece that the rules must look at outside a control word. CR
 // and LF matter only at depth 1, the one depth where they are dropped while the text
 // around them is copied: deeper, everything is dropped; at 0 or less, they are copied.
-template <bool LineEndsMatter>
-inline unsigned SpecialMask(__m128i chunk) noexcept
+template <bool LineEndsMatter> inline unsigned SpecialMask(__m128i chunk) noexcept
 {
     __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')),
                                 _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('{')),
@@ -83,8 +83,8 @@ constexpr std::size_t kStreamingSourceBytes = 16 << 20;
 // Copies ordinary bytes from `i` in whole pieces of 64 while they last; returns the index
 // reached, where the caller's 16-byte loop takes over. `stream` stores past the caches.
 template <bool LineEndsMatter>
-inline std::size_t CopyLongRun(const unsigned char* bytes, std::size_t i, std::size_t size, bool stream,
-                               char*& out) noexcept
+inline std::size_t CopyLongRun(const unsigned char* bytes, std::size_t i, std::size_t size,
+                               bool stream, char*& out) noexcept
 {
     if (stream) {
         // Streaming stores need an aligned destination: the piece that reaches it goes as before.
@@ -102,8 +102,8 @@ inline std::size_t CopyLongRun(const unsigned char* bytes, std::size_t i, std::s
         const __m128i b = _mm_loadu_si128(piece + 1);
         const __m128i c = _mm_loadu_si128(piece + 2);
         const __m128i d = _mm_loadu_si128(piece + 3);
-        if ((SpecialMask<LineEndsMatter>(a) | SpecialMask<LineEndsMatter>(b) | SpecialMask<LineEndsMatter>(c) |
-             SpecialMask<LineEndsMatter>(d)) != 0)
+        if ((SpecialMask<LineEndsMatter>(a) | SpecialMask<LineEndsMatter>(b) |
+             SpecialMask<LineEndsMatter>(c) | SpecialMask<LineEndsMatter>(d)) != 0)
             break;
         auto* to = reinterpret_cast<__m128i*>(out);
         if (stream) {
@@ -129,8 +129,8 @@ inline std::size_t CopyLongRun(const unsigned char* bytes, std::size_t i, std::s
 // byte that the rules must look at, or `size`. Each piece is stored whole and the cursor
 // moves past its ordinary bytes only: the buffer's slack takes what a store writes beyond them.
 template <bool LineEndsMatter>
-inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, std::size_t size, bool copy,
-                                   char*& out) noexcept
+inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, std::size_t size,
+                                   bool copy, char*& out) noexcept
 {
 #if RTFPRISM_SSE2
     const std::size_t longRun = i + kLongRunBytes;
@@ -145,7 +145,8 @@ inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, st
         }
         if (copy) out += 16;
         i += 16;
-        if (i == longRun && copy) i = CopyLongRun<LineEndsMatter>(bytes, i, size, size >= kStreamingSourceBytes, out);
+        if (i == longRun && copy)
+            i = CopyLongRun<LineEndsMatter>(bytes, i, size, size >= kStreamingSourceBytes, out);
     }
 #endif
     for (; i < size; ++i) {
@@ -164,7 +165,12 @@ inline std::size_t TakeOrdinaryRun(const unsigned char* bytes, std::size_t i, st
 // branches; the copied and written bytes then leave in pieces of 8 through a shuffle.
 // Needs AVX2 (and the SSSE3 shuffle, BMI1 and POPCNT that come with it), checked at run time.
 
-enum class BlockResult { Taken, NoMarkup, LeftToRules };
+enum class BlockResult
+{
+    Taken,
+    NoMarkup,
+    LeftToRules
+};
 
 struct Block
 {
@@ -182,7 +188,8 @@ constexpr auto kHexDigits = [] {
     {
         signed char value[256] = {};
     } table;
-    for (int c = 0; c < 256; ++c) table.value[c] = static_cast<signed char>(HexDigitValue(static_cast<unsigned char>(c)));
+    for (int c = 0; c < 256; ++c)
+        table.value[c] = static_cast<signed char>(HexDigitValue(static_cast<unsigned char>(c)));
     return table;
 }();
 
@@ -205,7 +212,8 @@ constexpr auto kGather = [] {
 constexpr std::uint64_t Bytes(const char* text, unsigned count) noexcept
 {
     std::uint64_t value = 0;
-    for (unsigned k = 0; k < count; ++k) value |= std::uint64_t(static_cast<unsigned char>(text[k])) << (8 * k);
+    for (unsigned k = 0; k < count; ++k)
+        value |= std::uint64_t(static_cast<unsigned char>(text[k])) << (8 * k);
     return value;
 }
 
@@ -229,15 +237,18 @@ constexpr std::uint64_t PrefixParity(std::uint64_t x) noexcept
 
 bool HaveBlockInstructions() noexcept
 {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("bmi");
 }
 
 // The bytes of the window that equal `c`.
-__attribute__((target("avx2"))) inline std::uint64_t BytesEqualTo(__m256i low, __m256i high, char c) noexcept
+__attribute__((target("avx2"))) inline std::uint64_t BytesEqualTo(__m256i low, __m256i high,
+                                                                  char c) noexcept
 {
     const __m256i wanted = _mm256_set1_epi8(c);
     return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))) |
-           std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)))) << 32;
+           std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted))))
+               << 32;
 }
 
 // Takes the bytes from `i`, outside a control word, after `prevChar`, with at least
@@ -245,9 +256,9 @@ __attribute__((target("avx2"))) inline std::uint64_t BytesEqualTo(__m256i low, _
 // block to it when the window holds what the masks do not follow: a group nested two
 // deeper than where it started, an escape that is not two hexadecimal digits, or a
 // control word that starts the window and does not end inside it.
-__attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned char* bytes, std::size_t i,
-                                                          char* out, std::int64_t depth,
-                                                          unsigned char prevChar, bool singleLine) noexcept
+__attribute__((target("avx2,popcnt,bmi"))) inline Block
+TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t depth,
+          unsigned char prevChar, bool singleLine) noexcept
 {
     const unsigned char* window = bytes + i;
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
@@ -255,7 +266,8 @@ __attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned
     const std::uint64_t backslashes = BytesEqualTo(low, high, '\\');
     const std::uint64_t opening = BytesEqualTo(low, high, '{');
     const std::uint64_t closing = BytesEqualTo(low, high, '}');
-    const std::uint64_t lineEnds = BytesEqualTo(low, high, char(CR)) | BytesEqualTo(low, high, char(LF));
+    const std::uint64_t lineEnds =
+        BytesEqualTo(low, high, char(CR)) | BytesEqualTo(low, high, char(LF));
     // Plain text and text deep in a group go faster as runs.
     if ((backslashes | opening | closing | (depth == 1 ? lineEnds : 0)) == 0)
         return {BlockResult::NoMarkup, i, out, depth};
@@ -300,7 +312,8 @@ __attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned
     const std::uint64_t groupBraces = opens | closes;
     const bool closesFirst = (closes & groupBraces & (~groupBraces + 1)) != 0;
     const std::uint64_t inside = PrefixParity(groupBraces) ^ (closesFirst ? ~std::uint64_t(0) : 0);
-    if (((opens & ~inside) | (closes & inside)) != 0) return {BlockResult::LeftToRules, i, out, depth};
+    if (((opens & ~inside) | (closes & inside)) != 0)
+        return {BlockResult::LeftToRules, i, out, depth};
     const std::int64_t base = depth - (closesFirst ? 1 : 0);
     // Bytes are copied at depth 1 or less, CR and LF at depth 0 or less.
     const std::uint64_t copiedDepth = base <= 0 ? ~std::uint64_t(0) : base == 1 ? ~inside : 0;
@@ -318,18 +331,22 @@ __attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned
     unsigned badEscape = 0;
     // Only words of four or five bytes can be keywords; every escape is looked at, to be checked.
     const std::uint64_t noEarlyEnd = ~((wordEnds >> 1) | (wordEnds >> 2) | (wordEnds >> 3));
-    const std::uint64_t candidates = (starts & noEarlyEnd & ((wordEnds >> 4) | (wordEnds >> 5))) | escapes;
+    const std::uint64_t candidates =
+        (starts & noEarlyEnd & ((wordEnds >> 4) | (wordEnds >> 5))) | escapes;
     for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
         const unsigned start = unsigned(__builtin_ctzll(rest));
-        const unsigned end = unsigned(__builtin_ctzll(wordEnds & (~std::uint64_t(0) << (start + 1))));
+        const unsigned end =
+            unsigned(__builtin_ctzll(wordEnds & (~std::uint64_t(0) << (start + 1))));
         std::uint64_t word;
         std::memcpy(&word, window + start, sizeof word);
         // The word's bytes with its length in the top byte: one comparison per keyword.
         // A candidate is at most five bytes long.
         const unsigned wordLength = end - start;
-        const std::uint64_t key = (word & (~std::uint64_t(0) >> (64 - 8 * wordLength))) | std::uint64_t(wordLength) << 56;
+        const std::uint64_t key =
+            (word & (~std::uint64_t(0) >> (64 - 8 * wordLength))) | std::uint64_t(wordLength) << 56;
         // Flags as 0 or 1, combined without branches: which word comes next is anyone's guess.
-        const unsigned isBreak = unsigned(key == Keyword("\\par")) | unsigned(key == Keyword("\\line")) |
+        const unsigned isBreak = unsigned(key == Keyword("\\par")) |
+                                 unsigned(key == Keyword("\\line")) |
                                  unsigned(key == Keyword("\\pard"));
         const unsigned isTab = unsigned(key == Keyword("\\tab"));
         const unsigned isEscape = unsigned(escapes >> start) & 1;
@@ -339,9 +356,12 @@ __attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned
         const unsigned decoded = unsigned(highDigit * 16 + lowDigit) & 0xFF;
         const unsigned twoBytes = isBreak & unsigned(!singleLine);
         const unsigned writes = isEscape | isTab | isBreak;
-        const unsigned replacement = (decoded & -isEscape) | ('\t' & -isTab) | ((singleLine ? ' ' : LF) & -isBreak);
-        patched[end - 1] = static_cast<unsigned char>((CR & -twoBytes) | (patched[end - 1] & (twoBytes - 1)));
-        patched[end] = static_cast<unsigned char>((replacement & -writes) | (patched[end] & (writes - 1)));
+        const unsigned replacement =
+            (decoded & -isEscape) | ('\t' & -isTab) | ((singleLine ? ' ' : LF) & -isBreak);
+        patched[end - 1] =
+            static_cast<unsigned char>((CR & -twoBytes) | (patched[end - 1] & (twoBytes - 1)));
+        patched[end] =
+            static_cast<unsigned char>((replacement & -writes) | (patched[end] & (writes - 1)));
         written |= (std::uint64_t(writes) << end) >> 1;
         written |= (std::uint64_t(twoBytes) << end) >> 2;
     }
@@ -350,8 +370,10 @@ __attribute__((target("avx2,popcnt,bmi"))) inline Block TakeBlock(const unsigned
     const std::uint64_t kept = copied | written;
     for (unsigned piece = 0; piece < 64; piece += 8) {
         const unsigned marks = unsigned(kept >> piece) & 0xFF;
-        const __m128i bytesOfPiece = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(patched + 1 + piece));
-        const __m128i gather = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGather.shuffle[marks]));
+        const __m128i bytesOfPiece =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(patched + 1 + piece));
+        const __m128i gather =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGather.shuffle[marks]));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytesOfPiece, gather));
         out += __builtin_popcount(marks);
     }
@@ -375,17 +397,21 @@ public:
 
 private:
     // The scan itself; `Blocks` takes markup through TakeBlock.
-    template <bool Blocks>
-    bool ScanWith() noexcept;
+    template <bool Blocks> bool ScanWith() noexcept;
 
 #if RTFPRISM_BLOCKS
     // The scan compiled for AVX2, with the block path inlined into it.
-    __attribute__((target("avx2,popcnt,bmi"), flatten)) bool ScanWithBlocks() noexcept { return ScanWith<true>(); }
+    __attribute__((target("avx2,popcnt,bmi"), flatten)) bool ScanWithBlocks() noexcept
+    {
+        return ScanWith<true>();
+    }
 #endif
 
 public:
-
-    std::size_t OutputLength() const noexcept { return std::size_t(Output - OutputStart); }
+    std::size_t OutputLength() const noexcept
+    {
+        return std::size_t(Output - OutputStart);
+    }
 
 private:
     // Only the first bytes of a control word can decide anything: the longest keyword
@@ -449,7 +475,8 @@ private:
     std::size_t ControlWordLength = 0;
     bool InControlWord = false;
     bool Suppress = false;
-    // Signed, and wide enough that no file can overflow it: closing braces may outnumber opening ones.
+    // Signed, and wide enough that no file can overflow it: closing braces may outnumber opening
+    // ones.
     std::int64_t GroupDepth = 0;
     unsigned char PrevChar = 0;
 };
@@ -539,16 +566,20 @@ std::size_t Converter::SkipLongControlWord(std::size_t i) noexcept
 #if RTFPRISM_SSE2
     while (i + 16 <= size) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const unsigned mask = SpecialMask<true>(chunk) | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '))));
+        const unsigned mask =
+            SpecialMask<true>(chunk) |
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' '))));
         if (mask != 0) return i + std::size_t(__builtin_ctz(mask));
         i += 16;
     }
 #endif
-    while (i < size && !kEndsControlWord.ends[bytes[i]]) ++i;
+    while (i < size && !kEndsControlWord.ends[bytes[i]])
+        ++i;
     return i;
 }
 
-inline bool Converter::TakeControlWord(std::size_t& i, char*& out, unsigned char& prevChar) const noexcept
+inline bool Converter::TakeControlWord(std::size_t& i, char*& out,
+                                       unsigned char& prevChar) const noexcept
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
     const std::size_t size = Source.size();
@@ -567,14 +598,16 @@ inline bool Converter::TakeControlWord(std::size_t& i, char*& out, unsigned char
     // An escaped backslash or brace, or a word ended at once, goes by the literal rules.
     if (kEndsControlWord.ends[second]) return false;
     std::size_t end = i + 2;
-    while (end < size && !kEndsControlWord.ends[bytes[end]]) ++end;
+    while (end < size && !kEndsControlWord.ends[bytes[end]])
+        ++end;
     // A brace inside the word, or the end of the input, goes by the literal rules too.
     if (end == size || bytes[end] == '{' || bytes[end] == '}') return false;
 
     const char* word = Source.data() + i;
     const std::size_t length = end - i;
     if ((length == 4 && std::memcmp(word, "\\par", 4) == 0) ||
-        (length == 5 && (std::memcmp(word, "\\line", 5) == 0 || std::memcmp(word, "\\pard", 5) == 0))) {
+        (length == 5 &&
+         (std::memcmp(word, "\\line", 5) == 0 || std::memcmp(word, "\\pard", 5) == 0))) {
         if (SingleLine) {
             *out++ = ' ';
         } else {
@@ -604,8 +637,7 @@ bool Converter::Scan() noexcept
     return ScanWith<false>();
 }
 
-template <bool Blocks>
-inline bool Converter::ScanWith() noexcept
+template <bool Blocks> inline bool Converter::ScanWith() noexcept
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Source.data());
     const std::size_t size = Source.size();
@@ -632,8 +664,9 @@ inline bool Converter::ScanWith() noexcept
                 if (block.result == BlockResult::LeftToRules) blocksFrom = i + 64;
             }
 #endif
-            const std::size_t next = depth == 1 ? TakeOrdinaryRun<true>(bytes, i, size, true, out)
-                                                : TakeOrdinaryRun<false>(bytes, i, size, depth <= 0, out);
+            const std::size_t next = depth == 1
+                                         ? TakeOrdinaryRun<true>(bytes, i, size, true, out)
+                                         : TakeOrdinaryRun<false>(bytes, i, size, depth <= 0, out);
             // Runs are often empty (a brace or a control word right after another):
             // no branch on that.
             prevChar = next > i ? bytes[next - 1] : prevChar;
@@ -683,22 +716,24 @@ inline bool Converter::ScanWith() noexcept
     }
     Output = out;
 #if RTFPRISM_SSE2
-    // Streaming stores reach memory in their own order: they are all visible before the result is returned.
+    // Streaming stores reach memory in their own order: they are all visible before the result is
+    // returned.
     _mm_sfence();
 #endif
     return true;
 }
-
 
 // Trims control bytes from the end, blanks and control bytes from the start (as unsigned
 // values, so bytes from 0x80 up stay), then cuts to `maxLen` bytes and "...".
 void TrimAndShorten(Text& output, std::int32_t maxLen)
 {
     std::size_t end = output.size();
-    while (end > 0 && static_cast<unsigned char>(output[end - 1]) < 0x20) --end;
+    while (end > 0 && static_cast<unsigned char>(output[end - 1]) < 0x20)
+        --end;
     output.resize(end);
     std::size_t start = 0;
-    while (start < output.size() && static_cast<unsigned char>(output[start]) <= 0x20) ++start;
+    while (start < output.size() && static_cast<unsigned char>(output[start]) <= 0x20)
+        ++start;
     output.erase(0, start);
     if (maxLen > 0 && output.size() > std::size_t(maxLen)) {
         output.resize(std::size_t(maxLen));

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-// Text of the system: bytes with an explicit length, the zero byte included; one byte is one character.
+// Text of the system: bytes with an explicit length, the zero byte included; one byte is one
+// character.
 using Text = std::string;
 
 // `SingleLine` writes a break as one space instead of CR LF. `MaxLen` above 0 cuts a longer

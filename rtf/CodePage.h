@@ -14,7 +14,8 @@ namespace rtf {
 inline constexpr int kWindowsLatin1 = 1252;
 inline constexpr int kUtf8 = 65001;
 
-// The code page of a font's \fcharset, or 0 when the charset names none (the document's page applies).
+// The code page of a font's \fcharset, or 0 when the charset names none (the document's page
+// applies).
 int CodePageOfCharset(int charset) noexcept;
 
 // How one code page turns bytes into characters.
@@ -52,8 +53,7 @@ class CodePages
 public:
     CodePage& Get(int number)
     {
-        if (last_ == nullptr || last_->Number() != number)
-            last_ = &Find(number);
+        if (last_ == nullptr || last_->Number() != number) last_ = &Find(number);
         return *last_;
     }
 
@@ -87,8 +87,7 @@ public:
     }
     // Feeds one byte, calling `emit(char32_t)` for each character it completes (a byte that
     // breaks a UTF-8 sequence completes two: U+FFFD for the broken one, then its own).
-    template <class Emit>
-    void Feed(unsigned char byte, Emit&& emit)
+    template <class Emit> void Feed(unsigned char byte, Emit&& emit)
     {
         if (page_->IsUtf8()) {
             FeedUtf8(byte, emit);
@@ -104,14 +103,12 @@ public:
     }
 
 private:
-    template <class Emit>
-    void FeedUtf8(unsigned char byte, Emit& emit)
+    template <class Emit> void FeedUtf8(unsigned char byte, Emit& emit)
     {
         if (pendingLength_ != 0) {
             if ((byte & 0xC0) == 0x80) {
                 pending_[pendingLength_++] = byte;
-                if (pendingLength_ == expectedLength_)
-                    emit(FinishUtf8());
+                if (pendingLength_ == expectedLength_) emit(FinishUtf8());
                 return;
             }
             pendingLength_ = 0;
@@ -121,7 +118,11 @@ private:
             emit(static_cast<char32_t>(byte));
             return;
         }
-        const int length = byte >= 0xF5 ? 0 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+        const int length = byte >= 0xF5   ? 0
+                           : byte >= 0xF0 ? 4
+                           : byte >= 0xE0 ? 3
+                           : byte >= 0xC2 ? 2
+                                          : 0;
         if (length == 0) {
             emit(U'\uFFFD');
             return;

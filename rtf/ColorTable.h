@@ -25,8 +25,7 @@ public:
     // The colour of entry `index`; none for the automatic colour and for an index out of range.
     std::optional<Color> Find(int index) const noexcept
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
-            return std::nullopt;
+        if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) return std::nullopt;
         return entries_[static_cast<std::size_t>(index)];
     }
 

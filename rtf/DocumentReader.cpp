@@ -13,9 +13,15 @@ constexpr int kMaxFontSizeHalfPoints = 3276;
 constexpr int kDefaultShiftHalfPoints = 6; // \up and \dn without a parameter
 constexpr std::size_t kMaxTabStops = 64;
 
-bool IsOn(const Token& token) noexcept { return !token.hasParameter || token.parameter != 0; }
+bool IsOn(const Token& token) noexcept
+{
+    return !token.hasParameter || token.parameter != 0;
+}
 
-int Twips(const Token& token) noexcept { return std::clamp(token.hasParameter ? token.parameter : 0, -kMaxTwips, kMaxTwips); }
+int Twips(const Token& token) noexcept
+{
+    return std::clamp(token.hasParameter ? token.parameter : 0, -kMaxTwips, kMaxTwips);
+}
 
 bool IsDestinationWord(ControlWord word) noexcept
 {
@@ -32,17 +38,26 @@ bool IsDestinationWord(ControlWord word) noexcept
     case ControlWord::Object:
     case ControlWord::ObjectResult:
     case ControlWord::ShapeInstructions:
-    case ControlWord::ShapeText: return true;
-    default: return false;
+    case ControlWord::ShapeText:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsHighSurrogate(char32_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char32_t c) noexcept
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t c) noexcept
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 } // namespace
 
-DocumentReader::DocumentReader(std::string_view bytes, DocumentSink& sink) : tokenizer_(bytes), writer_(sink)
+DocumentReader::DocumentReader(std::string_view bytes, DocumentSink& sink)
+    : tokenizer_(bytes), writer_(sink)
 {
     decoder_.SetCodePage(&codePages_.Get(documentCodePage_));
     nameDecoder_.SetCodePage(&codePages_.Get(documentCodePage_));
@@ -56,17 +71,23 @@ void DocumentReader::Read()
     while (open) {
         tokenizer_.Next(token);
         if (fallbackToSkip_ > 0 || decoder_.HasPending()) [[unlikely]] {
-            if (decoder_.HasPending() && token.kind != Token::Kind::Text && token.kind != Token::Kind::HexByte)
+            if (decoder_.HasPending() && token.kind != Token::Kind::Text &&
+                token.kind != Token::Kind::HexByte)
                 FinishDoubleByte();
-            const bool standsInForUnicode = token.kind == Token::Kind::ControlWord || token.kind == Token::Kind::ControlSymbol ||
-                                            token.kind == Token::Kind::HexByte || token.kind == Token::Kind::Binary;
+            const bool standsInForUnicode = token.kind == Token::Kind::ControlWord ||
+                                            token.kind == Token::Kind::ControlSymbol ||
+                                            token.kind == Token::Kind::HexByte ||
+                                            token.kind == Token::Kind::Binary;
             if (fallbackToSkip_ > 0 && standsInForUnicode) {
-                --fallbackToSkip_; // an escape, a control word or a \bin block is one fallback character
+                --fallbackToSkip_; // an escape, a control word or a \bin block is one fallback
+                                   // character
                 continue;
             }
         }
         switch (token.kind) {
-        case Token::Kind::End: open = false; break;
+        case Token::Kind::End:
+            open = false;
+            break;
         case Token::Kind::GroupStart:
             fallbackToSkip_ = 0; // a brace ends the characters that stand in for a \uN
             starred_ = false;
@@ -77,33 +98,40 @@ void DocumentReader::Read()
             starred_ = false;
             open = OnGroupEnd();
             break;
-        case Token::Kind::ControlWord: OnControlWord(token); break;
-        case Token::Kind::ControlSymbol: OnControlSymbol(token.symbol); break;
-        case Token::Kind::HexByte: OnByte(token.symbol); break;
-        case Token::Kind::Text: OnText(token.bytes, token.printableAscii); break;
-        case Token::Kind::Binary: break; // the data of a \bin block is never text
+        case Token::Kind::ControlWord:
+            OnControlWord(token);
+            break;
+        case Token::Kind::ControlSymbol:
+            OnControlSymbol(token.symbol);
+            break;
+        case Token::Kind::HexByte:
+            OnByte(token.symbol);
+            break;
+        case Token::Kind::Text:
+            OnText(token.bytes, token.printableAscii);
+            break;
+        case Token::Kind::Binary:
+            break; // the data of a \bin block is never text
         }
     }
-    if (decoder_.HasPending())
-        FinishDoubleByte();
-    if (highSurrogate_ != 0 && ShowsText())
-        EmitPendingSurrogate();
+    if (decoder_.HasPending()) FinishDoubleByte();
+    if (highSurrogate_ != 0 && ShowsText()) EmitPendingSurrogate();
     writer_.DocumentEnd(groups_.Top().paragraph);
 }
 
-void DocumentReader::OnGroupStart() { groups_.Push(); }
+void DocumentReader::OnGroupStart()
+{
+    groups_.Push();
+}
 
 bool DocumentReader::OnGroupEnd()
 {
     const bool fontTable = groups_.Top().destination == Destination::FontTable;
-    if (fontTable)
-        fonts_.End(); // a font entry without its ";" ends with its group
+    if (fontTable) fonts_.End(); // a font entry without its ";" ends with its group
     // A new font may be the one the text is set in, and decides its code page.
     const bool changed = groups_.Top().changedCharacterFormat || fontTable;
-    if (!groups_.Pop())
-        return false; // what follows the document's closing brace is not part of it
-    if (changed)
-        formatChanged_ = true; // the outer group's format differs from the run's
+    if (!groups_.Pop()) return false; // what follows the document's closing brace is not part of it
+    if (changed) formatChanged_ = true; // the outer group's format differs from the run's
     return true;
 }
 
@@ -111,8 +139,7 @@ void DocumentReader::FinishDoubleByte()
 {
     // A lead byte whose trail never came is a character that cannot be read.
     decoder_.DropPending();
-    if (ShowsText())
-        EmitCharacter(kReplacementCharacter);
+    if (ShowsText()) EmitCharacter(kReplacementCharacter);
 }
 
 void DocumentReader::Refresh()
@@ -123,15 +150,15 @@ void DocumentReader::Refresh()
     const Font* font = fonts_.Find(state.fontNumber >= 0 ? state.fontNumber : defaultFont_);
     face_ = font != nullptr ? FontFace{font->name, font->kind, font->fixedPitch} : FontFace();
     symbols_ = font != nullptr ? font->symbols : SymbolSet::None;
-    const int page = utf8Document_ ? kUtf8 : font != nullptr && font->codePage != 0 ? font->codePage : documentCodePage_;
-    if (decoder_.Page()->Number() != page)
-        decoder_.SetCodePage(&codePages_.Get(page));
+    const int page = utf8Document_                            ? kUtf8
+                     : font != nullptr && font->codePage != 0 ? font->codePage
+                                                              : documentCodePage_;
+    if (decoder_.Page()->Number() != page) decoder_.SetCodePage(&codePages_.Get(page));
 }
 
 const CharacterFormat& DocumentReader::Format()
 {
-    if (formatChanged_)
-        Refresh();
+    if (formatChanged_) Refresh();
     CopyFieldByField(format_, groups_.Top().character);
     format_.fontFamily = face_.family;
     format_.fontKind = face_.kind;
@@ -147,14 +174,19 @@ void DocumentReader::EmitHeldSurrogate()
 
 void DocumentReader::EmitBreak(ControlWord word)
 {
-    if (!ShowsText())
-        return;
+    if (!ShowsText()) return;
     EmitPendingSurrogate();
     switch (word) {
-    case ControlWord::Line: writer_.LineBreak(Format()); break;
+    case ControlWord::Line:
+        writer_.LineBreak(Format());
+        break;
     case ControlWord::Tab:
-    case ControlWord::Cell: writer_.Tab(Format()); break;
-    default: writer_.ParagraphEnd(groups_.Top().paragraph); break;
+    case ControlWord::Cell:
+        writer_.Tab(Format());
+        break;
+    default:
+        writer_.ParagraphEnd(groups_.Top().paragraph);
+        break;
     }
 }
 
@@ -165,8 +197,7 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         bytes.remove_prefix(skipped);
         fallbackToSkip_ -= static_cast<int>(skipped);
     }
-    if (bytes.empty())
-        return;
+    if (bytes.empty()) return;
     starred_ = false;
     switch (groups_.Top().destination) {
     case Destination::FontTable:
@@ -175,16 +206,15 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         return;
     case Destination::ColorTable:
         for (const char c : bytes)
-            if (c == ';')
-                colors_.EndEntry();
+            if (c == ';') colors_.EndEntry();
         return;
-    default: break;
+    default:
+        break;
     }
-    if (!ShowsText())
-        return;
-    if (formatChanged_)
-        Refresh();
-    if (printableAscii && symbols_ == SymbolSet::None && !decoder_.HasPending() && highSurrogate_ == 0) {
+    if (!ShowsText()) return;
+    if (formatChanged_) Refresh();
+    if (printableAscii && symbols_ == SymbolSet::None && !decoder_.HasPending() &&
+        highSurrogate_ == 0) {
         Run().append(bytes); // printable ASCII is the same in every code page that the reader meets
         return;
     }
@@ -193,20 +223,21 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     while (at != end) {
         if (symbols_ == SymbolSet::None && !decoder_.HasPending() && highSurrogate_ == 0) {
             const char* start = at;
-            while (at != end && static_cast<unsigned char>(*at) >= 0x20 && static_cast<unsigned char>(*at) < 0x80)
+            while (at != end && static_cast<unsigned char>(*at) >= 0x20 &&
+                   static_cast<unsigned char>(*at) < 0x80)
                 ++at;
-            if (at != start)
-                Run().append(start, static_cast<std::size_t>(at - start));
-            if (at == end)
-                break;
+            if (at != start) Run().append(start, static_cast<std::size_t>(at - start));
+            if (at == end) break;
         }
         OnByte(static_cast<unsigned char>(*at++));
     }
     if (decoder_.HasPending()) {
-        // A raw lead byte takes the next byte as its trail even when that is a backslash or a brace.
+        // A raw lead byte takes the next byte as its trail even when that is a backslash or a
+        // brace.
         const int next = tokenizer_.PeekByte();
         unsigned char trail;
-        if (((next == '\\' && !tokenizer_.AtHexEscape()) || next == '{' || next == '}') && tokenizer_.TakeRawByte(trail))
+        if (((next == '\\' && !tokenizer_.AtHexEscape()) || next == '{' || next == '}') &&
+            tokenizer_.TakeRawByte(trail))
             OnByte(trail);
     }
 }
@@ -219,24 +250,21 @@ void DocumentReader::OnByte(unsigned char byte)
         return;
     }
     if (destination == Destination::ColorTable) {
-        if (byte == ';')
-            colors_.EndEntry();
+        if (byte == ';') colors_.EndEntry();
         return;
     }
-    if (!ShowsText())
-        return;
-    if (formatChanged_)
-        Refresh();
+    if (!ShowsText()) return;
+    if (formatChanged_) Refresh();
     if (!decoder_.HasPending() && byte < 0x20) {
-        if (byte == '\t')
-            EmitBreak(ControlWord::Tab);
+        if (byte == '\t') EmitBreak(ControlWord::Tab);
         return; // other control characters are not text
     }
     if (symbols_ != SymbolSet::None) {
         EmitCharacter(SymbolSetCharacter(symbols_, byte));
         return;
     }
-    if (!decoder_.HasPending() && !decoder_.Page()->IsUtf8() && !decoder_.Page()->IsLeadByte(byte)) {
+    if (!decoder_.HasPending() && !decoder_.Page()->IsUtf8() &&
+        !decoder_.Page()->IsLeadByte(byte)) {
         EmitCharacter(decoder_.Page()->Single(byte));
         return;
     }
@@ -246,8 +274,7 @@ void DocumentReader::OnByte(unsigned char byte)
 void DocumentReader::OnFontNameByte(unsigned char byte)
 {
     Font* font = fonts_.Current();
-    if (font == nullptr)
-        return;
+    if (font == nullptr) return;
     if (byte == ';') {
         nameDecoder_.DropPending(); // no double-byte page has ";" for a trail byte
         fonts_.End();
@@ -255,23 +282,24 @@ void DocumentReader::OnFontNameByte(unsigned char byte)
     }
     if (byte < 0x80 && !nameDecoder_.HasPending()) {
         // Most names are ASCII: their font's code page is not built unless text needs it.
-        if (byte >= 0x20)
-            font->name.push_back(static_cast<char>(byte));
+        if (byte >= 0x20) font->name.push_back(static_cast<char>(byte));
         return;
     }
-    const int page = utf8Document_ ? kUtf8 : font->codePage != 0 ? font->codePage : documentCodePage_;
-    if (nameDecoder_.Page()->Number() != page)
-        nameDecoder_.SetCodePage(&codePages_.Get(page));
+    const int page = utf8Document_         ? kUtf8
+                     : font->codePage != 0 ? font->codePage
+                                           : documentCodePage_;
+    if (nameDecoder_.Page()->Number() != page) nameDecoder_.SetCodePage(&codePages_.Get(page));
     nameDecoder_.Feed(byte, [font](char32_t c) {
-        if (c >= 0x20)
-            AppendUtf8(font->name, c);
+        if (c >= 0x20) AppendUtf8(font->name, c);
     });
 }
 
 void DocumentReader::OnControlSymbol(unsigned char symbol)
 {
     switch (symbol) {
-    case '*': starred_ = true; return;
+    case '*':
+        starred_ = true;
+        return;
     case '\\':
     case '{':
     case '}': {
@@ -279,18 +307,27 @@ void DocumentReader::OnControlSymbol(unsigned char symbol)
         OnText(std::string_view(&c, 1), false);
         return;
     }
-    case '\n': EmitBreak(ControlWord::Par); return;
-    default: break;
+    case '\n':
+        EmitBreak(ControlWord::Par);
+        return;
+    default:
+        break;
     }
     char32_t c = 0;
     switch (symbol) {
-    case '~': c = U'\u00A0'; break;
-    case '-': c = U'\u00AD'; break;
-    case '_': c = U'\u2011'; break;
-    default: return; // other symbols (index and formula marks, broken escapes) show nothing
+    case '~':
+        c = U'\u00A0';
+        break;
+    case '-':
+        c = U'\u00AD';
+        break;
+    case '_':
+        c = U'\u2011';
+        break;
+    default:
+        return; // other symbols (index and formula marks, broken escapes) show nothing
     }
-    if (ShowsText())
-        EmitCharacter(c);
+    if (ShowsText()) EmitCharacter(c);
 }
 
 void DocumentReader::OnControlWord(const Token& token)
@@ -304,8 +341,7 @@ void DocumentReader::OnControlWord(const Token& token)
             return;
         }
     }
-    if (state.destination == Destination::Skipped || entry.word == ControlWord::Unknown)
-        return;
+    if (state.destination == Destination::Skipped || entry.word == ControlWord::Unknown) return;
     if (IsDestinationWord(entry.word)) {
         OnDestination(entry.word);
         return;
@@ -314,8 +350,11 @@ void DocumentReader::OnControlWord(const Token& token)
     case ControlWord::UnicodeSkipCount:
         state.unicodeSkipCount = std::max(token.hasParameter ? token.parameter : 1, 0);
         return;
-    case ControlWord::Unicode: OnUnicode(token.parameter); return;
-    default: break;
+    case ControlWord::Unicode:
+        OnUnicode(token.parameter);
+        return;
+    default:
+        break;
     }
     if (state.destination == Destination::FontTable) {
         if (entry.word != ControlWord::Pard && entry.word != ControlWord::Par) {
@@ -328,10 +367,17 @@ void DocumentReader::OnControlWord(const Token& token)
     }
     if (state.destination == Destination::ColorTable) {
         switch (entry.word) {
-        case ControlWord::Red: colors_.SetRed(token.parameter); break;
-        case ControlWord::Green: colors_.SetGreen(token.parameter); break;
-        case ControlWord::Blue: colors_.SetBlue(token.parameter); break;
-        default: break;
+        case ControlWord::Red:
+            colors_.SetRed(token.parameter);
+            break;
+        case ControlWord::Green:
+            colors_.SetGreen(token.parameter);
+            break;
+        case ControlWord::Blue:
+            colors_.SetBlue(token.parameter);
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -340,25 +386,35 @@ void DocumentReader::OnControlWord(const Token& token)
         utf8Document_ = true;
         FormatChanged();
         return;
-    case ControlWord::Ansi: documentCodePage_ = kWindowsLatin1; break;
-    case ControlWord::Mac: documentCodePage_ = 10000; break;
-    case ControlWord::Pc: documentCodePage_ = 437; break;
-    case ControlWord::Pca: documentCodePage_ = 850; break;
-    case ControlWord::AnsiCodePage:
-        if (token.parameter > 0)
-            documentCodePage_ = token.parameter;
+    case ControlWord::Ansi:
+        documentCodePage_ = kWindowsLatin1;
         break;
-    case ControlWord::DefaultFont: defaultFont_ = token.parameter; break;
+    case ControlWord::Mac:
+        documentCodePage_ = 10000;
+        break;
+    case ControlWord::Pc:
+        documentCodePage_ = 437;
+        break;
+    case ControlWord::Pca:
+        documentCodePage_ = 850;
+        break;
+    case ControlWord::AnsiCodePage:
+        if (token.parameter > 0) documentCodePage_ = token.parameter;
+        break;
+    case ControlWord::DefaultFont:
+        defaultFont_ = token.parameter;
+        break;
     case ControlWord::Par:
     case ControlWord::Sect:
     case ControlWord::Page:
     case ControlWord::Row:
     case ControlWord::Line:
     case ControlWord::Tab:
-    case ControlWord::Cell: EmitBreak(entry.word); return;
+    case ControlWord::Cell:
+        EmitBreak(entry.word);
+        return;
     case ControlWord::NamedCharacter:
-        if (ShowsText())
-            EmitCharacter(entry.character);
+        if (ShowsText()) EmitCharacter(entry.character);
         return;
     default:
         if (entry.word >= ControlWord::Pard)
@@ -380,13 +436,21 @@ void DocumentReader::OnDestination(ControlWord word)
     if (state.destination != Destination::Body && state.destination != Destination::Container)
         return;
     switch (word) {
-    case ControlWord::FontTable: state.destination = Destination::FontTable; break;
-    case ControlWord::ColorTable: state.destination = Destination::ColorTable; break;
+    case ControlWord::FontTable:
+        state.destination = Destination::FontTable;
+        break;
+    case ControlWord::ColorTable:
+        state.destination = Destination::ColorTable;
+        break;
     case ControlWord::Field:
     case ControlWord::Upr:
     case ControlWord::Object:
-    case ControlWord::ShapeInstructions: state.destination = Destination::Container; break;
-    default: state.destination = Destination::Body; break; // a result, a list marker, \ud, a shape's text
+    case ControlWord::ShapeInstructions:
+        state.destination = Destination::Container;
+        break;
+    default:
+        state.destination = Destination::Body;
+        break; // a result, a list marker, \ud, a shape's text
     }
 }
 
@@ -397,12 +461,10 @@ void DocumentReader::OnFontTableWord(ControlWord word, const Token& token)
         return;
     }
     Font* font = fonts_.Current();
-    if (font == nullptr)
-        return;
+    if (font == nullptr) return;
     switch (word) {
     case ControlWord::FontCharset:
-        if (!font->codePageGiven)
-            font->codePage = CodePageOfCharset(token.parameter);
+        if (!font->codePageGiven) font->codePage = CodePageOfCharset(token.parameter);
         break;
     case ControlWord::FontCodePage:
         if (token.parameter > 0) {
@@ -410,17 +472,36 @@ void DocumentReader::OnFontTableWord(ControlWord word, const Token& token)
             font->codePageGiven = true;
         }
         break;
-    case ControlWord::FontPitch: font->fixedPitch = token.parameter == 1; break;
+    case ControlWord::FontPitch:
+        font->fixedPitch = token.parameter == 1;
+        break;
     // Word writes \fbidi before the family of the face's look: the last word given wins.
-    case ControlWord::FamilyNil: font->kind = FontKind::Unknown; break;
-    case ControlWord::FamilyRoman: font->kind = FontKind::Roman; break;
-    case ControlWord::FamilySwiss: font->kind = FontKind::Swiss; break;
-    case ControlWord::FamilyModern: font->kind = FontKind::Modern; break;
-    case ControlWord::FamilyScript: font->kind = FontKind::Script; break;
-    case ControlWord::FamilyDecor: font->kind = FontKind::Decorative; break;
-    case ControlWord::FamilyTech: font->kind = FontKind::Technical; break;
-    case ControlWord::FamilyBidi: font->kind = FontKind::Bidirectional; break;
-    default: break;
+    case ControlWord::FamilyNil:
+        font->kind = FontKind::Unknown;
+        break;
+    case ControlWord::FamilyRoman:
+        font->kind = FontKind::Roman;
+        break;
+    case ControlWord::FamilySwiss:
+        font->kind = FontKind::Swiss;
+        break;
+    case ControlWord::FamilyModern:
+        font->kind = FontKind::Modern;
+        break;
+    case ControlWord::FamilyScript:
+        font->kind = FontKind::Script;
+        break;
+    case ControlWord::FamilyDecor:
+        font->kind = FontKind::Decorative;
+        break;
+    case ControlWord::FamilyTech:
+        font->kind = FontKind::Technical;
+        break;
+    case ControlWord::FamilyBidi:
+        font->kind = FontKind::Bidirectional;
+        break;
+    default:
+        break;
     }
 }
 
@@ -430,16 +511,17 @@ void DocumentReader::OnUnicode(int parameter)
     fallbackToSkip_ = state.unicodeSkipCount;
     char32_t c = kReplacementCharacter;
     if (parameter < 0 && parameter >= -32768)
-        c = static_cast<char32_t>(parameter + 65536); // writers give codes past U+7FFF as negative 16-bit values
+        c = static_cast<char32_t>(
+            parameter + 65536); // writers give codes past U+7FFF as negative 16-bit values
     else if (parameter >= 0 && parameter <= 0x10FFFF)
         c = static_cast<char32_t>(parameter);
     if (state.destination == Destination::FontTable) {
-        if (Font* font = fonts_.Current(); font != nullptr && !IsHighSurrogate(c) && !IsLowSurrogate(c))
+        if (Font* font = fonts_.Current();
+            font != nullptr && !IsHighSurrogate(c) && !IsLowSurrogate(c))
             AppendUtf8(font->name, c);
         return;
     }
-    if (!ShowsText())
-        return;
+    if (!ShowsText()) return;
     if (IsHighSurrogate(c)) {
         EmitPendingSurrogate();
         highSurrogate_ = c;
@@ -455,8 +537,7 @@ void DocumentReader::OnUnicode(int parameter)
         }
         return;
     }
-    if (formatChanged_)
-        Refresh();
+    if (formatChanged_) Refresh();
     EmitCharacter(SymbolSetPrivateUse(symbols_, c));
 }
 
@@ -471,40 +552,80 @@ void DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
         state.fontNumber = -1;
         state.hidden = false;
         break;
-    case ControlWord::Bold: format.bold = on; break;
-    case ControlWord::Italic: format.italic = on; break;
-    case ControlWord::Strike: format.strikeThrough = on; break;
-    case ControlWord::Underline: format.underline = on ? Underline::Single : Underline::None; break;
-    case ControlWord::UnderlineDouble: format.underline = on ? Underline::Double : Underline::None; break;
-    case ControlWord::UnderlineDotted: format.underline = on ? Underline::Dotted : Underline::None; break;
-    case ControlWord::UnderlineDashed: format.underline = on ? Underline::Dashed : Underline::None; break;
-    case ControlWord::UnderlineWave: format.underline = on ? Underline::Wave : Underline::None; break;
-    case ControlWord::UnderlineThick: format.underline = on ? Underline::Thick : Underline::None; break;
-    case ControlWord::UnderlineWords: format.underline = on ? Underline::Words : Underline::None; break;
-    case ControlWord::UnderlineNone: format.underline = Underline::None; break;
+    case ControlWord::Bold:
+        format.bold = on;
+        break;
+    case ControlWord::Italic:
+        format.italic = on;
+        break;
+    case ControlWord::Strike:
+        format.strikeThrough = on;
+        break;
+    case ControlWord::Underline:
+        format.underline = on ? Underline::Single : Underline::None;
+        break;
+    case ControlWord::UnderlineDouble:
+        format.underline = on ? Underline::Double : Underline::None;
+        break;
+    case ControlWord::UnderlineDotted:
+        format.underline = on ? Underline::Dotted : Underline::None;
+        break;
+    case ControlWord::UnderlineDashed:
+        format.underline = on ? Underline::Dashed : Underline::None;
+        break;
+    case ControlWord::UnderlineWave:
+        format.underline = on ? Underline::Wave : Underline::None;
+        break;
+    case ControlWord::UnderlineThick:
+        format.underline = on ? Underline::Thick : Underline::None;
+        break;
+    case ControlWord::UnderlineWords:
+        format.underline = on ? Underline::Words : Underline::None;
+        break;
+    case ControlWord::UnderlineNone:
+        format.underline = Underline::None;
+        break;
     case ControlWord::Superscript:
         format.verticalPosition = on ? VerticalPosition::Superscript : VerticalPosition::Baseline;
         break;
     case ControlWord::Subscript:
         format.verticalPosition = on ? VerticalPosition::Subscript : VerticalPosition::Baseline;
         break;
-    case ControlWord::NoSuperSub: format.verticalPosition = VerticalPosition::Baseline; break;
+    case ControlWord::NoSuperSub:
+        format.verticalPosition = VerticalPosition::Baseline;
+        break;
     case ControlWord::Up:
     case ControlWord::Down: {
-        const int shift = std::clamp(token.hasParameter ? token.parameter : kDefaultShiftHalfPoints, 0, kMaxFontSizeHalfPoints);
+        const int shift = std::clamp(token.hasParameter ? token.parameter : kDefaultShiftHalfPoints,
+                                     0, kMaxFontSizeHalfPoints);
         format.baselineOffsetHalfPoints = word == ControlWord::Up ? shift : -shift;
         break;
     }
-    case ControlWord::SmallCaps: format.capitals = on ? Capitals::Small : Capitals::None; break;
-    case ControlWord::Caps: format.capitals = on ? Capitals::All : Capitals::None; break;
-    case ControlWord::Hidden: state.hidden = on; return;
-    case ControlWord::Font: state.fontNumber = std::max(token.parameter, 0); break;
-    case ControlWord::FontSize:
-        format.fontSizeHalfPoints = token.parameter > 0 ? std::min(token.parameter, kMaxFontSizeHalfPoints) : CharacterFormat().fontSizeHalfPoints;
+    case ControlWord::SmallCaps:
+        format.capitals = on ? Capitals::Small : Capitals::None;
         break;
-    case ControlWord::TextColor: format.textColor = colors_.Find(token.parameter); break;
-    case ControlWord::BackgroundColor: format.backgroundColor = colors_.Find(token.parameter); break;
-    default: return;
+    case ControlWord::Caps:
+        format.capitals = on ? Capitals::All : Capitals::None;
+        break;
+    case ControlWord::Hidden:
+        state.hidden = on;
+        return;
+    case ControlWord::Font:
+        state.fontNumber = std::max(token.parameter, 0);
+        break;
+    case ControlWord::FontSize:
+        format.fontSizeHalfPoints = token.parameter > 0
+                                        ? std::min(token.parameter, kMaxFontSizeHalfPoints)
+                                        : CharacterFormat().fontSizeHalfPoints;
+        break;
+    case ControlWord::TextColor:
+        format.textColor = colors_.Find(token.parameter);
+        break;
+    case ControlWord::BackgroundColor:
+        format.backgroundColor = colors_.Find(token.parameter);
+        break;
+    default:
+        return;
     }
     FormatChanged();
 }
@@ -515,24 +636,47 @@ void DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
     ParagraphFormat& format = state.paragraph;
     switch (word) {
     case ControlWord::Pard: {
-        auto tabStops = std::move(format.tabStops); // keeps its storage for the next paragraph's stops
+        auto tabStops =
+            std::move(format.tabStops); // keeps its storage for the next paragraph's stops
         tabStops.clear();
         format = ParagraphFormat();
         format.tabStops = std::move(tabStops);
         state.nextTabKind = TabStop::Kind::Left;
         break;
     }
-    case ControlWord::AlignLeft: format.alignment = Alignment::Left; break;
-    case ControlWord::AlignCenter: format.alignment = Alignment::Center; break;
-    case ControlWord::AlignRight: format.alignment = Alignment::Right; break;
-    case ControlWord::AlignJustified: format.alignment = Alignment::Justified; break;
-    case ControlWord::LeftIndent: format.leftIndentTwips = Twips(token); break;
-    case ControlWord::RightIndent: format.rightIndentTwips = Twips(token); break;
-    case ControlWord::FirstLineIndent: format.firstLineIndentTwips = Twips(token); break;
-    case ControlWord::SpaceBefore: format.spaceBeforeTwips = std::max(Twips(token), 0); break;
-    case ControlWord::SpaceAfter: format.spaceAfterTwips = std::max(Twips(token), 0); break;
-    case ControlWord::LineSpacing: format.lineSpacingTwips = Twips(token); break;
-    case ControlWord::LineSpacingMultiple: format.lineSpacingMultiple = IsOn(token); break;
+    case ControlWord::AlignLeft:
+        format.alignment = Alignment::Left;
+        break;
+    case ControlWord::AlignCenter:
+        format.alignment = Alignment::Center;
+        break;
+    case ControlWord::AlignRight:
+        format.alignment = Alignment::Right;
+        break;
+    case ControlWord::AlignJustified:
+        format.alignment = Alignment::Justified;
+        break;
+    case ControlWord::LeftIndent:
+        format.leftIndentTwips = Twips(token);
+        break;
+    case ControlWord::RightIndent:
+        format.rightIndentTwips = Twips(token);
+        break;
+    case ControlWord::FirstLineIndent:
+        format.firstLineIndentTwips = Twips(token);
+        break;
+    case ControlWord::SpaceBefore:
+        format.spaceBeforeTwips = std::max(Twips(token), 0);
+        break;
+    case ControlWord::SpaceAfter:
+        format.spaceAfterTwips = std::max(Twips(token), 0);
+        break;
+    case ControlWord::LineSpacing:
+        format.lineSpacingTwips = Twips(token);
+        break;
+    case ControlWord::LineSpacingMultiple:
+        format.lineSpacingMultiple = IsOn(token);
+        break;
     case ControlWord::TabPosition:
         // Word processors keep a few dozen stops a paragraph; a bound keeps each copy of the
         // format (at every group and paragraph end) from growing with a hostile document.
@@ -540,10 +684,17 @@ void DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
             format.tabStops.push_back({std::max(Twips(token), 0), state.nextTabKind});
         state.nextTabKind = TabStop::Kind::Left;
         break;
-    case ControlWord::TabRight: state.nextTabKind = TabStop::Kind::Right; break;
-    case ControlWord::TabCenter: state.nextTabKind = TabStop::Kind::Center; break;
-    case ControlWord::TabDecimal: state.nextTabKind = TabStop::Kind::Decimal; break;
-    default: break;
+    case ControlWord::TabRight:
+        state.nextTabKind = TabStop::Kind::Right;
+        break;
+    case ControlWord::TabCenter:
+        state.nextTabKind = TabStop::Kind::Center;
+        break;
+    case ControlWord::TabDecimal:
+        state.nextTabKind = TabStop::Kind::Decimal;
+        break;
+    default:
+        break;
     }
 }
 

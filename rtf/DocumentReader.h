@@ -46,8 +46,7 @@ private:
     // Where text of the group's format goes.
     std::string& Run()
     {
-        if (formatChanged_)
-            Refresh();
+        if (formatChanged_) Refresh();
         if (writerFormatStale_) {
             writer_.SetFormat(groups_.Top().character, face_);
             writerFormatStale_ = false;
@@ -61,8 +60,7 @@ private:
     }
     void EmitPendingSurrogate()
     {
-        if (highSurrogate_ != 0)
-            EmitHeldSurrogate();
+        if (highSurrogate_ != 0) EmitHeldSurrogate();
     }
     void EmitHeldSurrogate();
     void EmitBreak(ControlWord word);
@@ -82,7 +80,8 @@ private:
     CodePages codePages_;
     ByteDecoder decoder_;
     FontFace face_; // what the group's font is
-    CharacterFormat format_; // the group's character format with its font's face, for tabs and breaks
+    CharacterFormat
+        format_; // the group's character format with its font's face, for tabs and breaks
     SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
     bool formatChanged_ = true;
     bool writerFormatStale_ = true;
@@ -90,7 +89,7 @@ private:
     int documentCodePage_ = kWindowsLatin1;
     bool utf8Document_ = false;
     int defaultFont_ = -1;
-    bool starred_ = false; // "\*" seen: the group is skipped unless its word is known
+    bool starred_ = false;   // "\*" seen: the group is skipped unless its word is known
     int fallbackToSkip_ = 0; // what is left of the characters after \uN that stand in for it
     char32_t highSurrogate_ = 0;
 };

@@ -17,13 +17,43 @@ struct Color
     friend bool operator==(const Color&, const Color&) = default;
 };
 
-enum class Underline { None, Single, Double, Dotted, Dashed, Wave, Thick, Words };
-enum class VerticalPosition { Baseline, Superscript, Subscript };
-enum class Capitals { None, Small, All };
+enum class Underline
+{
+    None,
+    Single,
+    Double,
+    Dotted,
+    Dashed,
+    Wave,
+    Thick,
+    Words
+};
+enum class VerticalPosition
+{
+    Baseline,
+    Superscript,
+    Subscript
+};
+enum class Capitals
+{
+    None,
+    Small,
+    All
+};
 // The kind of face that the font table gives a font (\fnil, \froman, \fswiss, \fmodern,
 // \fscript, \fdecor, \ftech, \fbidi), so that a view lacking the face itself can put one
 // of the same kind in its place.
-enum class FontKind : std::uint8_t { Unknown, Roman, Swiss, Modern, Script, Decorative, Technical, Bidirectional };
+enum class FontKind : std::uint8_t
+{
+    Unknown,
+    Roman,
+    Swiss,
+    Modern,
+    Script,
+    Decorative,
+    Technical,
+    Bidirectional
+};
 
 struct CharacterFormat
 {
@@ -45,11 +75,23 @@ struct CharacterFormat
     friend bool operator==(const CharacterFormat&, const CharacterFormat&) = default;
 };
 
-enum class Alignment { Left, Center, Right, Justified };
+enum class Alignment
+{
+    Left,
+    Center,
+    Right,
+    Justified
+};
 
 struct TabStop
 {
-    enum class Kind { Left, Center, Right, Decimal };
+    enum class Kind
+    {
+        Left,
+        Center,
+        Right,
+        Decimal
+    };
     int positionTwips = 0;
     Kind kind = Kind::Left;
     friend bool operator==(const TabStop&, const TabStop&) = default;

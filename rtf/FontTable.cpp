@@ -11,8 +11,7 @@ void FontTable::Begin(int number)
 
 void FontTable::End()
 {
-    if (current_ == nullptr)
-        return;
+    if (current_ == nullptr) return;
     std::string& name = current_->name;
     const auto first = name.find_first_not_of(' ');
     name.erase(0, first == std::string::npos ? name.size() : first);
@@ -33,7 +32,9 @@ void FontTable::End()
 const Font* FontTable::FindInTable(int number) const noexcept
 {
     if (number >= 0 && number < kDirectNumbers)
-        return static_cast<std::size_t>(number) < byLowNumber_.size() ? byLowNumber_[static_cast<std::size_t>(number)] : nullptr;
+        return static_cast<std::size_t>(number) < byLowNumber_.size()
+                   ? byLowNumber_[static_cast<std::size_t>(number)]
+                   : nullptr;
     const auto found = byHighNumber_.find(number);
     return found == byHighNumber_.end() ? nullptr : found->second;
 }

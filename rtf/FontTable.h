@@ -17,7 +17,7 @@ namespace rtf {
 struct Font
 {
     std::string name;
-    int codePage = 0; // 0: the document's code page
+    int codePage = 0;           // 0: the document's code page
     bool codePageGiven = false; // by \cpg, which outranks \fcharset
     FontKind kind = FontKind::Unknown;
     bool fixedPitch = false;

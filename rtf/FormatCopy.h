@@ -10,8 +10,10 @@ namespace rtf {
 
 // A field added to a format must be added to its copy below; these catch the forgetting
 // (on the 64-bit targets that the project builds for).
-static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 56, "copy the new CharacterFormat field below");
-static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 56, "copy the new ParagraphFormat field below");
+static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 56,
+              "copy the new CharacterFormat field below");
+static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 56,
+              "copy the new ParagraphFormat field below");
 
 inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) noexcept
 {

@@ -11,10 +11,11 @@
 
 namespace rtf {
 
-enum class Destination : unsigned char {
-    Body, // shown
+enum class Destination : unsigned char
+{
+    Body,      // shown
     Container, // not shown itself, but a group inside may be (a field's result, \upr's \ud)
-    Skipped, // nothing inside is shown or read
+    Skipped,   // nothing inside is shown or read
     FontTable,
     ColorTable,
 };
@@ -27,7 +28,7 @@ struct GroupState
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
     bool changedCharacterFormat = false; // so that closing the group needs a new run format
-    CharacterFormat character; // fontFamily is filled in when text is reported
+    CharacterFormat character;           // fontFamily is filled in when text is reported
     ParagraphFormat paragraph;
 };
 
@@ -48,8 +49,7 @@ public:
             ++unstacked_; // its changes fall to the deepest stacked group
             return;
         }
-        if (depth_ + 1 == states_.size())
-            states_.emplace_back();
+        if (depth_ + 1 == states_.size()) states_.emplace_back();
         Copy(states_[depth_ + 1], states_[depth_]); // reuses the slot's storage
         ++depth_;
         states_[depth_].changedCharacterFormat = false;
@@ -61,8 +61,7 @@ public:
             --unstacked_;
             return true;
         }
-        if (depth_ == 0)
-            return false;
+        if (depth_ == 0) return false;
         --depth_;
         return true;
     }

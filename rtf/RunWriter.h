@@ -24,11 +24,11 @@ class RunWriter
 public:
     explicit RunWriter(DocumentSink& sink) : sink_(sink) {}
 
-    // Makes `format`, set in `face`, the format of the text appended next; a change ends the current run.
+    // Makes `format`, set in `face`, the format of the text appended next; a change ends the
+    // current run.
     void SetFormat(const CharacterFormat& format, const FontFace& face)
     {
-        if (SameFormat(format, face, runFormat_))
-            return;
+        if (SameFormat(format, face, runFormat_)) return;
         FlushRun();
         CopyFieldByField(runFormat_, format);
         runFormat_.fontFamily = face.family;
@@ -38,8 +38,7 @@ public:
     // Where the text of the current format goes.
     std::string& RunText()
     {
-        if (paragraphEndHeld_)
-            ReleaseParagraphEnd();
+        if (paragraphEndHeld_) ReleaseParagraphEnd();
         return run_;
     }
     void Append(std::string_view utf8) { RunText().append(utf8); }
@@ -54,14 +53,17 @@ private:
     // Equality of formats, but with font names compared by where they are stored: the
     // reader's names stay put, and this is asked at every change of group. `format`'s own
     // face is not looked at.
-    static bool SameFormat(const CharacterFormat& a, const FontFace& face, const CharacterFormat& b) noexcept
+    static bool SameFormat(const CharacterFormat& a, const FontFace& face,
+                           const CharacterFormat& b) noexcept
     {
-        return face.family.data() == b.fontFamily.data() && face.family.size() == b.fontFamily.size() &&
-               face.kind == b.fontKind && face.fixedPitch == b.fixedPitch && a.bold == b.bold && a.italic == b.italic &&
+        return face.family.data() == b.fontFamily.data() &&
+               face.family.size() == b.fontFamily.size() && face.kind == b.fontKind &&
+               face.fixedPitch == b.fixedPitch && a.bold == b.bold && a.italic == b.italic &&
                a.strikeThrough == b.strikeThrough && a.underline == b.underline &&
-               a.verticalPosition == b.verticalPosition && a.baselineOffsetHalfPoints == b.baselineOffsetHalfPoints &&
-               a.capitals == b.capitals && a.fontSizeHalfPoints == b.fontSizeHalfPoints && a.textColor == b.textColor &&
-               a.backgroundColor == b.backgroundColor;
+               a.verticalPosition == b.verticalPosition &&
+               a.baselineOffsetHalfPoints == b.baselineOffsetHalfPoints &&
+               a.capitals == b.capitals && a.fontSizeHalfPoints == b.fontSizeHalfPoints &&
+               a.textColor == b.textColor && a.backgroundColor == b.backgroundColor;
     }
 
     void FlushRun()
@@ -74,8 +76,7 @@ private:
     void FlushAll()
     {
         FlushRun();
-        if (paragraphEndHeld_)
-            ReleaseParagraphEnd();
+        if (paragraphEndHeld_) ReleaseParagraphEnd();
     }
     void ReleaseParagraphEnd();
 

@@ -8,11 +8,9 @@ namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20))
-            return false;
+        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
     return true;
 }
 
@@ -20,20 +18,18 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
 
 SymbolSet SymbolSetOfFont(std::string_view name) noexcept
 {
-    if (EqualsIgnoringCase(name, "Symbol"))
-        return SymbolSet::Symbol;
+    if (EqualsIgnoringCase(name, "Symbol")) return SymbolSet::Symbol;
     // The font under the names that writers on each system give it, and the clone that
     // word processors put in its place (same bytes, same ornaments).
-    for (const std::string_view zapf : {"Zapf Dingbats", "ZapfDingbats", "ITC Zapf Dingbats", "Monotype Sorts"})
-        if (EqualsIgnoringCase(name, zapf))
-            return SymbolSet::ZapfDingbats;
+    for (const std::string_view zapf :
+         {"Zapf Dingbats", "ZapfDingbats", "ITC Zapf Dingbats", "Monotype Sorts"})
+        if (EqualsIgnoringCase(name, zapf)) return SymbolSet::ZapfDingbats;
     return SymbolSet::None;
 }
 
 char32_t SymbolSetCharacter(SymbolSet set, unsigned char byte) noexcept
 {
-    if (byte < 0x20 || set == SymbolSet::None)
-        return byte;
+    if (byte < 0x20 || set == SymbolSet::None) return byte;
     const GlyphTable& glyphs = set == SymbolSet::Symbol ? SymbolFontGlyphs() : ZapfDingbatsGlyphs();
     const char32_t glyph = glyphs[byte - 0x20];
     return glyph != 0 ? glyph : U'\uFFFD';
@@ -41,8 +37,7 @@ char32_t SymbolSetCharacter(SymbolSet set, unsigned char byte) noexcept
 
 char32_t SymbolSetPrivateUse(SymbolSet set, char32_t c) noexcept
 {
-    if (c < 0xF020 || c > 0xF0FF || set == SymbolSet::None)
-        return c;
+    if (c < 0xF020 || c > 0xF0FF || set == SymbolSet::None) return c;
     return SymbolSetCharacter(set, static_cast<unsigned char>(c - 0xF000));
 }
 

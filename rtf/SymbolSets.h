@@ -9,7 +9,12 @@
 
 namespace rtf {
 
-enum class SymbolSet : std::uint8_t { None, Symbol, ZapfDingbats };
+enum class SymbolSet : std::uint8_t
+{
+    None,
+    Symbol,
+    ZapfDingbats
+};
 
 // What a font of signs draws for the bytes 0x20 to 0xFF; 0 where it draws nothing.
 using GlyphTable = std::array<char32_t, 224>;

@@ -15,14 +15,16 @@ namespace rtf {
 
 struct Token
 {
-    enum class Kind : std::uint8_t {
+    enum class Kind : std::uint8_t
+    {
         End,
         GroupStart,
         GroupEnd,
-        ControlWord, // name, hasParameter, parameter
-        ControlSymbol, // symbol: the character after the backslash ('\n' for a backslash before CR or LF)
-        HexByte, // byte
-        Text, // bytes: plain text with no backslash, brace, CR or LF
+        ControlWord,   // name, hasParameter, parameter
+        ControlSymbol, // symbol: the character after the backslash ('\n' for a backslash before CR
+                       // or LF)
+        HexByte,       // byte
+        Text,          // bytes: plain text with no backslash, brace, CR or LF
         Binary, // bytes: the data of a \bin block (possibly cut short by the end of the file)
     };
     Kind kind = Kind::End;
@@ -31,7 +33,8 @@ struct Token
     unsigned char symbol = 0;
     int parameter = 0;
     std::string_view name;
-    std::uint64_t nameKey = 0; // ControlWord: the name's first eight letters, packed as ControlWordKey does
+    std::uint64_t nameKey =
+        0; // ControlWord: the name's first eight letters, packed as ControlWordKey does
     std::string_view bytes;
 };
 
@@ -41,7 +44,10 @@ inline constexpr int kMaxParameterDigits = 10;
 class Tokenizer
 {
 public:
-    explicit Tokenizer(std::string_view bytes) noexcept : begin_(bytes.data()), end_(bytes.data() + bytes.size()), at_(begin_) {}
+    explicit Tokenizer(std::string_view bytes) noexcept
+        : begin_(bytes.data()), end_(bytes.data() + bytes.size()), at_(begin_)
+    {
+    }
 
     // Reads the next token into `token`; Kind::End once the bytes are used up.
     [[gnu::always_inline]] void Next(Token& token) noexcept
@@ -66,8 +72,7 @@ public:
                 ++at_; // bare line ends are not part of the text
                 continue;
             case '\\':
-                if (ReadEscape(token))
-                    return;
+                if (ReadEscape(token)) return;
                 continue;
             default:
                 ReadText(token);
@@ -80,28 +85,34 @@ public:
     // written unescaped); false at the end.
     bool TakeRawByte(unsigned char& byte) noexcept
     {
-        if (at_ == end_)
-            return false;
+        if (at_ == end_) return false;
         byte = static_cast<unsigned char>(*at_++);
         return true;
     }
     // The next byte without taking it; -1 at the end.
     int PeekByte() const noexcept { return at_ == end_ ? -1 : static_cast<unsigned char>(*at_); }
     // True when "\'" follows, so that the next character is written as an escape.
-    bool AtHexEscape() const noexcept { return end_ - at_ >= 2 && at_[0] == '\\' && at_[1] == '\''; }
+    bool AtHexEscape() const noexcept
+    {
+        return end_ - at_ >= 2 && at_[0] == '\\' && at_[1] == '\'';
+    }
 
     std::size_t Offset() const noexcept { return static_cast<std::size_t>(at_ - begin_); }
 
 private:
-    static bool IsLetter(unsigned char c) noexcept { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
-    static bool IsDigit(unsigned char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
+    static bool IsLetter(unsigned char c) noexcept
+    {
+        return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+    }
+    static bool IsDigit(unsigned char c) noexcept
+    {
+        return static_cast<unsigned char>(c - '0') < 10;
+    }
     static int HexValue(unsigned char c) noexcept
     {
-        if (IsDigit(c))
-            return c - '0';
+        if (IsDigit(c)) return c - '0';
         const unsigned char lower = c | 0x20;
-        if (lower >= 'a' && lower <= 'f')
-            return lower - 'a' + 10;
+        if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
         return -1;
     }
 
@@ -119,32 +130,33 @@ private:
         const char* start = at_;
         bool printableAscii = true;
 #if defined(__SSE2__)
-        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
+        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'),
+                      close = _mm_set1_epi8('}');
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'),
+                      space = _mm_set1_epi8(' ');
         while (end_ - at_ >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
-            const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, open)),
-                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, close),
-                                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+            const __m128i ends = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, open)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, close),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
             // As signed bytes, control characters and bytes from 0x80 up are all below the space.
-            const auto unusual = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)));
+            const auto unusual =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)));
             const auto endMask = static_cast<unsigned>(_mm_movemask_epi8(ends));
             if (endMask != 0) {
                 const unsigned length = static_cast<unsigned>(__builtin_ctz(endMask));
-                if ((unusual & ((1u << length) - 1)) != 0)
-                    printableAscii = false;
+                if ((unusual & ((1u << length) - 1)) != 0) printableAscii = false;
                 at_ += length;
                 FinishText(token, start, printableAscii);
                 return;
             }
-            if (unusual != 0)
-                printableAscii = false;
+            if (unusual != 0) printableAscii = false;
             at_ += 16;
         }
 #endif
         while (at_ != end_ && !kEndsText[static_cast<unsigned char>(*at_)]) {
-            if (static_cast<signed char>(*at_) < ' ')
-                printableAscii = false;
+            if (static_cast<signed char>(*at_) < ' ') printableAscii = false;
             ++at_;
         }
         FinishText(token, start, printableAscii);
@@ -161,8 +173,7 @@ private:
     bool ReadEscape(Token& token) noexcept
     {
         ++at_;
-        if (at_ == end_)
-            return false;
+        if (at_ == end_) return false;
         const unsigned char c = static_cast<unsigned char>(*at_);
         if (IsLetter(c)) {
             ReadControlWord(token);
@@ -171,7 +182,8 @@ private:
         ++at_;
         if (c == '\'') {
             const int high = at_ != end_ ? HexValue(static_cast<unsigned char>(at_[0])) : -1;
-            const int low = high >= 0 && end_ - at_ >= 2 ? HexValue(static_cast<unsigned char>(at_[1])) : -1;
+            const int low =
+                high >= 0 && end_ - at_ >= 2 ? HexValue(static_cast<unsigned char>(at_[1])) : -1;
             if (low < 0) {
                 // A broken escape is dropped; the characters after it read as they stand.
                 token.kind = Token::Kind::ControlSymbol;
@@ -185,8 +197,7 @@ private:
         }
         token.kind = Token::Kind::ControlSymbol;
         token.symbol = c == '\r' || c == '\n' ? '\n' : c;
-        if (c == '\r' && at_ != end_ && *at_ == '\n')
-            ++at_; // CR LF after a backslash is one break
+        if (c == '\r' && at_ != end_ && *at_ == '\n') ++at_; // CR LF after a backslash is one break
         return true;
     }
 
@@ -205,11 +216,13 @@ private:
         token.nameKey = key;
         // Letters past the limit are read and dropped, so they never leak into the text.
         const auto length = static_cast<std::size_t>(at_ - start);
-        token.name = std::string_view(start, length < kMaxControlWordLetters ? length : kMaxControlWordLetters);
+        token.name = std::string_view(
+            start, length < kMaxControlWordLetters ? length : kMaxControlWordLetters);
         token.hasParameter = false;
         token.parameter = 0;
         bool negative = false;
-        if (at_ != end_ && *at_ == '-' && end_ - at_ >= 2 && IsDigit(static_cast<unsigned char>(at_[1]))) {
+        if (at_ != end_ && *at_ == '-' && end_ - at_ >= 2 &&
+            IsDigit(static_cast<unsigned char>(at_[1]))) {
             negative = true;
             ++at_;
         }
@@ -218,24 +231,23 @@ private:
             std::int64_t value = 0;
             int digits = 0;
             while (at_ != end_ && IsDigit(static_cast<unsigned char>(*at_))) {
-                if (digits < kMaxParameterDigits)
-                    value = value * 10 + (*at_ - '0');
+                if (digits < kMaxParameterDigits) value = value * 10 + (*at_ - '0');
                 ++digits;
                 ++at_;
             }
-            if (negative)
-                value = -value;
+            if (negative) value = -value;
             constexpr std::int64_t kMin = -2147483647 - 1, kMax = 2147483647;
             token.parameter = static_cast<int>(value < kMin ? kMin : value > kMax ? kMax : value);
             token.hasParameter = true;
         }
-        if (at_ != end_ && *at_ == ' ')
-            ++at_;
+        if (at_ != end_ && *at_ == ' ') ++at_;
         token.kind = Token::Kind::ControlWord;
         if (token.name.size() == 3 && start[0] == 'b' && start[1] == 'i' && start[2] == 'n') {
             // The block is raw bytes that may hold anything, braces and backslashes included.
             const auto available = static_cast<std::size_t>(end_ - at_);
-            const std::size_t wanted = token.hasParameter && token.parameter > 0 ? static_cast<std::size_t>(token.parameter) : 0;
+            const std::size_t wanted = token.hasParameter && token.parameter > 0
+                                           ? static_cast<std::size_t>(token.parameter)
+                                           : 0;
             const std::size_t taken = wanted < available ? wanted : available;
             token.kind = Token::Kind::Binary;
             token.bytes = std::string_view(at_, taken);

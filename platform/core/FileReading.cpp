@@ -34,7 +34,8 @@ private:
 std::string LocaleToWindows1252(const std::string& text)
 {
     const char* codeset = nl_langinfo(CODESET);
-    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0 ||
+        std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
         return windows1252::FromUtf8(text);
     iconv_t cd = iconv_open("UTF-8", codeset);
     if (cd == iconv_t(-1)) return windows1252::FromUtf8(text);
@@ -51,7 +52,10 @@ std::string LocaleToWindows1252(const std::string& text)
 }
 
 // File names are bytes; they are shown as UTF-8 text would be.
-std::string PathForMessage(const std::string& path) { return windows1252::FromUtf8(path); }
+std::string PathForMessage(const std::string& path)
+{
+    return windows1252::FromUtf8(path);
+}
 
 std::string FormatMessage(const char* prefix, const std::string& path, int errorCode)
 {
@@ -114,14 +118,18 @@ std::string ReadWholeFile(const std::string& path)
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) throw FileOpenError(path, errno);
 
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd.get(), &status) != 0) throw FileOpenError(path, errno);
     if (S_ISDIR(status.st_mode)) throw FileOpenError(path, EISDIR);
     if (!S_ISREG(status.st_mode)) throw FileOpenError(path, EINVAL);
 
     // Deny other writers while the file is read: a writer holding a write lock
     // keeps us out, and our read lock keeps lock-respecting writers out.
-    struct flock lock {};
+    struct flock lock
+    {
+    };
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
@@ -137,12 +145,16 @@ std::string ReadWholeFile(const std::string& path)
 std::string ReadWholeDescriptor(int descriptor, const std::string& name)
 {
     std::string bytes;
-    struct stat status {};
+    struct stat status
+    {
+    };
     std::size_t expected = 0;
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
         const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
-        if (position >= 0 && position < status.st_size) expected = std::size_t(status.st_size - position);
+        if (position >= 0 && position < status.st_size)
+            expected = std::size_t(status.st_size - position);
     }
-    if (const int error = ReadAll(descriptor, bytes, expected); error != 0) throw FileReadError(name, error);
+    if (const int error = ReadAll(descriptor, bytes, expected); error != 0)
+        throw FileReadError(name, error);
     return bytes;
 }

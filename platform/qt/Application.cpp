@@ -36,7 +36,8 @@ void StoreNoSettings()
 
 std::string ApplicationTitleFor(const std::string& executablePath)
 {
-    QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(executablePath))).fileName();
+    QString name =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(executablePath))).fileName();
     if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot >= 0) name.truncate(dot);
     return windows1252::FromQString(name.left(1).toUpper() + name.mid(1).toLower());
 }
@@ -45,7 +46,8 @@ TApplication::TApplication(int& argc, char** argv)
 {
     StoreNoSettings();
     qt_ = std::make_unique<QApplication>(argc, argv);
-    title_ = ApplicationTitleFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    title_ = ApplicationTitleFor(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     QCoreApplication::setApplicationName(windows1252::ToQString(title_));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(version_info::FileVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("rtfprism"));
@@ -55,7 +57,8 @@ TApplication::TApplication(int& argc, char** argv)
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const QString& file : {QStringLiteral("qtbase_fr.qm"), QStringLiteral("qt_fr.qm")}) {
         auto translation = std::make_unique<QTranslator>();
-        if (translation->load(file, folder) && QCoreApplication::installTranslator(translation.get()))
+        if (translation->load(file, folder) &&
+            QCoreApplication::installTranslator(translation.get()))
             translations_.push_back(std::move(translation));
     }
 }

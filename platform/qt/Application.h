@@ -22,8 +22,7 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Creates the main form; the application owns it until the end of the program.
-    template <class Form>
-    void CreateForm(Form*& Reference)
+    template <class Form> void CreateForm(Form*& Reference)
     {
         auto form = std::make_unique<Form>(*this);
         Reference = form.get();
@@ -39,8 +38,7 @@ public:
 
     // Runs an event handler; an exception that leaves it stops there and is shown in
     // the error box, and the program goes on.
-    template <class Handler>
-    void CallEventHandler(Handler&& handler) noexcept
+    template <class Handler> void CallEventHandler(Handler&& handler) noexcept
     {
         try {
             std::forward<Handler>(handler)();
@@ -53,7 +51,6 @@ public:
     void HandleException() noexcept;
 
 private:
-
     std::unique_ptr<QApplication> qt_;
     std::vector<std::unique_ptr<QTranslator>> translations_;
     std::string title_;

@@ -11,4 +11,7 @@ TButton::TButton(TForm* Owner) : QPushButton(Owner), TControl(*this, *Owner)
     });
 }
 
-void TButton::SetCaption(const std::string& Caption) { setText(windows1252::ToQString(Caption)); }
+void TButton::SetCaption(const std::string& Caption)
+{
+    setText(windows1252::ToQString(Caption));
+}

@@ -17,11 +17,16 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
     widget_.setGeometry(Left, Top, Width, Height);
 }
 
-void TControl::SetTabOrder(int TabOrder) { owner_.PlaceInTabOrder(widget_, TabOrder); }
+void TControl::SetTabOrder(int TabOrder)
+{
+    owner_.PlaceInTabOrder(widget_, TabOrder);
+}
 
 void ApplyScrollBars(QAbstractScrollArea& view, TScrollStyle ScrollBars)
 {
-    const auto policy = [](bool requested) { return requested ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded; };
+    const auto policy = [](bool requested) {
+        return requested ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    };
     view.setHorizontalScrollBarPolicy(policy(ScrollBars == ssHorizontal || ScrollBars == ssBoth));
     view.setVerticalScrollBarPolicy(policy(ScrollBars == ssVertical || ScrollBars == ssBoth));
 }

@@ -18,7 +18,13 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TScrollStyle
+{
+    ssNone,
+    ssHorizontal,
+    ssVertical,
+    ssBoth
+};
 
 // A visible component on a form. The form (its owner) is the Qt parent of the widget,
 // so the form's destruction is the component's.

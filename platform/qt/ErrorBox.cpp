@@ -6,7 +6,8 @@
 
 std::string ErrorBoxText(std::string message)
 {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > 0x2E) message.push_back('.');
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > 0x2E)
+        message.push_back('.');
     return message;
 }
 

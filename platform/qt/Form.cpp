@@ -12,13 +12,16 @@
 
 TForm::TForm(TApplication& Owner) : QWidget(nullptr), owner_(Owner)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     // The taskbar names the program, not the window.
     setWindowIconText(windows1252::ToQString(Owner.Title()));
 }
 
-void TForm::SetCaption(const std::string& Caption) { setWindowTitle(windows1252::ToQString(Caption)); }
+void TForm::SetCaption(const std::string& Caption)
+{
+    setWindowTitle(windows1252::ToQString(Caption));
+}
 
 void TForm::SetBounds(int Left, int Top, int Width, int Height)
 {
@@ -35,7 +38,8 @@ void TForm::SetFont(const std::string& Name, int Height)
 {
     QFont font;
     font.setFamilies({windows1252::ToQString(Name), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     // Pixels at 96 DPI are Qt's device-independent pixels, which high-DPI scaling enlarges.
     font.setPixelSize(std::abs(Height));
@@ -55,7 +59,8 @@ void TForm::PlaceInTabOrder(QWidget& control, int TabOrder)
     tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), &control), tabOrder_.end());
     const auto place = std::min(std::size_t(std::max(TabOrder, 0)), tabOrder_.size());
     tabOrder_.insert(tabOrder_.begin() + std::ptrdiff_t(place), &control);
-    for (std::size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i)
+        setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
 }
 
 bool TForm::event(QEvent* event)

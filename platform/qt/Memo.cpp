@@ -16,7 +16,8 @@ TMemo::TMemo(TForm* Owner) : QPlainTextEdit(Owner), TControl(*this, *Owner)
 void TMemo::SetText(std::string_view Text)
 {
     std::string shown = PaneText(Text);
-    if (shown.size() > capacity_) throw EOutOfResources("Le texte d\xE9passe la capacit\xE9 du m\xE9mo");
+    if (shown.size() > capacity_)
+        throw EOutOfResources("Le texte d\xE9passe la capacit\xE9 du m\xE9mo");
     if (shown == this->Text()) return;
     // The document keeps a paragraph for each line; CR LF is only how the system spells the break.
     QString text = windows1252::ToQString(shown);
@@ -48,4 +49,7 @@ void TMemo::SetWordWrap(bool WordWrap)
     setLineWrapMode(WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
-void TMemo::MemoLines::LoadFromFile(const std::string& FileName) { memo_.SetText(ReadFile(FileName)); }
+void TMemo::MemoLines::LoadFromFile(const std::string& FileName)
+{
+    memo_.SetText(ReadFile(FileName));
+}

@@ -19,7 +19,8 @@ namespace {
 class DialogPlacement : public QObject
 {
 public:
-    DialogPlacement(QFileDialog& dialog, QWidget& mainWindow) : dialog_(dialog), mainWindow_(mainWindow)
+    DialogPlacement(QFileDialog& dialog, QWidget& mainWindow)
+        : dialog_(dialog), mainWindow_(mainWindow)
     {
         dialog_.installEventFilter(this);
     }
@@ -65,10 +66,12 @@ private:
 class CompleterFocusReturn : public QObject
 {
 public:
-    CompleterFocusReturn(QFileDialog& dialog, QWidget& mainWindow) : dialog_(dialog), mainWindow_(mainWindow)
+    CompleterFocusReturn(QFileDialog& dialog, QWidget& mainWindow)
+        : dialog_(dialog), mainWindow_(mainWindow)
     {
         for (QLineEdit* box : dialog_.findChildren<QLineEdit*>())
-            if (QCompleter* completer = box->completer()) completer->popup()->installEventFilter(this);
+            if (QCompleter* completer = box->completer())
+                completer->popup()->installEventFilter(this);
     }
 
     ~CompleterFocusReturn() override
@@ -100,7 +103,8 @@ QStringList NameFiltersFromFilter(const std::string& Filter)
     const QStringList parts = windows1252::ToQString(Filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        const QString patterns =
+            parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
         filters.append(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return filters;

@@ -37,16 +37,21 @@ constexpr int kDefaultTabIntervalTwips = 720;
 QTextCharFormat::UnderlineStyle QtUnderline(rtf::Underline underline) noexcept
 {
     switch (underline) {
-    case rtf::Underline::None: return QTextCharFormat::NoUnderline;
-    case rtf::Underline::Dotted: return QTextCharFormat::DotLine;
-    case rtf::Underline::Dashed: return QTextCharFormat::DashUnderline;
-    case rtf::Underline::Wave: return QTextCharFormat::WaveUnderline;
+    case rtf::Underline::None:
+        return QTextCharFormat::NoUnderline;
+    case rtf::Underline::Dotted:
+        return QTextCharFormat::DotLine;
+    case rtf::Underline::Dashed:
+        return QTextCharFormat::DashUnderline;
+    case rtf::Underline::Wave:
+        return QTextCharFormat::WaveUnderline;
     // Qt draws no double or thick line: the single line stands in. Word underlining
     // is single underlining that the sink leaves off the spaces.
     case rtf::Underline::Single:
     case rtf::Underline::Double:
     case rtf::Underline::Thick:
-    case rtf::Underline::Words: return QTextCharFormat::SingleUnderline;
+    case rtf::Underline::Words:
+        return QTextCharFormat::SingleUnderline;
     }
     return QTextCharFormat::SingleUnderline;
 }
@@ -54,10 +59,14 @@ QTextCharFormat::UnderlineStyle QtUnderline(rtf::Underline underline) noexcept
 Qt::Alignment QtAlignment(rtf::Alignment alignment) noexcept
 {
     switch (alignment) {
-    case rtf::Alignment::Left: return Qt::AlignLeft;
-    case rtf::Alignment::Center: return Qt::AlignHCenter;
-    case rtf::Alignment::Right: return Qt::AlignRight;
-    case rtf::Alignment::Justified: return Qt::AlignJustify;
+    case rtf::Alignment::Left:
+        return Qt::AlignLeft;
+    case rtf::Alignment::Center:
+        return Qt::AlignHCenter;
+    case rtf::Alignment::Right:
+        return Qt::AlignRight;
+    case rtf::Alignment::Justified:
+        return Qt::AlignJustify;
     }
     return Qt::AlignLeft;
 }
@@ -75,10 +84,14 @@ double PageLength(int twips) noexcept
 QTextOption::Tab QtTab(qreal position, rtf::TabStop::Kind kind)
 {
     switch (kind) {
-    case rtf::TabStop::Kind::Left: return {position, QTextOption::LeftTab};
-    case rtf::TabStop::Kind::Center: return {position, QTextOption::CenterTab};
-    case rtf::TabStop::Kind::Right: return {position, QTextOption::RightTab};
-    case rtf::TabStop::Kind::Decimal: return {position, QTextOption::DelimiterTab, QLatin1Char('.')};
+    case rtf::TabStop::Kind::Left:
+        return {position, QTextOption::LeftTab};
+    case rtf::TabStop::Kind::Center:
+        return {position, QTextOption::CenterTab};
+    case rtf::TabStop::Kind::Right:
+        return {position, QTextOption::RightTab};
+    case rtf::TabStop::Kind::Decimal:
+        return {position, QTextOption::DelimiterTab, QLatin1Char('.')};
     }
     return {position, QTextOption::LeftTab};
 }
@@ -93,10 +106,12 @@ QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format)
     const int lineStart = PageTwips(leftIndent + PageTwips(format.firstLineIndentTwips));
     std::vector<rtf::TabStop> stops = format.tabStops;
     if (format.firstLineIndentTwips < 0) stops.push_back({leftIndent, rtf::TabStop::Kind::Left});
-    for (rtf::TabStop& stop : stops) stop.positionTwips = PageTwips(stop.positionTwips);
+    for (rtf::TabStop& stop : stops)
+        stop.positionTwips = PageTwips(stop.positionTwips);
     // Qt takes the first stop past the pen, so the stops must be in order.
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const rtf::TabStop& a, const rtf::TabStop& b) { return a.positionTwips < b.positionTwips; });
+    std::stable_sort(stops.begin(), stops.end(), [](const rtf::TabStop& a, const rtf::TabStop& b) {
+        return a.positionTwips < b.positionTwips;
+    });
     if (stops.empty() && lineStart % kDefaultTabIntervalTwips == 0) return {};
 
     QList<QTextOption::Tab> tabs;
@@ -124,15 +139,21 @@ std::optional<QFont::StyleHint> QtStyleHint(rtf::FontKind kind, bool fixedPitch)
 {
     if (fixedPitch) return QFont::Monospace;
     switch (kind) {
-    case rtf::FontKind::Roman: return QFont::Serif;
-    case rtf::FontKind::Swiss: return QFont::SansSerif;
-    case rtf::FontKind::Modern: return QFont::Monospace;
-    case rtf::FontKind::Script: return QFont::Cursive;
-    case rtf::FontKind::Decorative: return QFont::Fantasy;
+    case rtf::FontKind::Roman:
+        return QFont::Serif;
+    case rtf::FontKind::Swiss:
+        return QFont::SansSerif;
+    case rtf::FontKind::Modern:
+        return QFont::Monospace;
+    case rtf::FontKind::Script:
+        return QFont::Cursive;
+    case rtf::FontKind::Decorative:
+        return QFont::Fantasy;
     // Technical faces are fonts of signs, and a bidirectional one says nothing of its look.
     case rtf::FontKind::Unknown:
     case rtf::FontKind::Technical:
-    case rtf::FontKind::Bidirectional: break;
+    case rtf::FontKind::Bidirectional:
+        break;
     }
     return std::nullopt;
 }
@@ -151,8 +172,10 @@ bool FaceLookup::Finds(std::string_view family)
     const QString name = QString::fromUtf8(family.data(), qsizetype(family.size()));
     // Where no face answers to a name, Qt's font matching falls back to one same face
     // whatever the name: that of a name that no face can have.
-    if (catchAll_.isEmpty()) catchAll_ = QFontInfo(QFont(QStringList{QStringLiteral("\u0001")})).family();
-    const bool finds = QFontDatabase::hasFamily(name) || QFontInfo(QFont(QStringList{name})).family() != catchAll_;
+    if (catchAll_.isEmpty())
+        catchAll_ = QFontInfo(QFont(QStringList{QStringLiteral("\u0001")})).family();
+    const bool finds =
+        QFontDatabase::hasFamily(name) || QFontInfo(QFont(QStringList{name})).family() != catchAll_;
     found_.emplace(family, finds);
     return finds;
 }
@@ -163,20 +186,25 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
     if (format.bold) qt.setFontWeight(QFont::Bold);
     if (format.italic) qt.setFontItalic(true);
     if (format.strikeThrough) qt.setFontStrikeOut(true);
-    if (format.underline != rtf::Underline::None) qt.setUnderlineStyle(QtUnderline(format.underline));
+    if (format.underline != rtf::Underline::None)
+        qt.setUnderlineStyle(QtUnderline(format.underline));
     if (format.verticalPosition == rtf::VerticalPosition::Superscript)
         qt.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (format.verticalPosition == rtf::VerticalPosition::Subscript)
         qt.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (format.capitals == rtf::Capitals::Small) qt.setFontCapitalization(QFont::SmallCaps);
-    else if (format.capitals == rtf::Capitals::All) qt.setFontCapitalization(QFont::AllUppercase);
+    if (format.capitals == rtf::Capitals::Small)
+        qt.setFontCapitalization(QFont::SmallCaps);
+    else if (format.capitals == rtf::Capitals::All)
+        qt.setFontCapitalization(QFont::AllUppercase);
     // An absent face is left to Qt's font matching, which takes the face that the font
     // configuration puts in its place or, for a name it knows nothing of, one of the kind
     // that the font table gives. Only then does the kind choose: a hint would also outrank
     // the twins that the configuration gives the common faces.
     if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily)) {
-        qt.setFontFamilies(QStringList{QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))});
-        const std::optional<QFont::StyleHint> hint = QtStyleHint(format.fontKind, format.fixedPitch);
+        qt.setFontFamilies(QStringList{
+            QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))});
+        const std::optional<QFont::StyleHint> hint =
+            QtStyleHint(format.fontKind, format.fixedPitch);
         if (hint && !faces.Finds(format.fontFamily)) {
             qt.setFontStyleHint(*hint);
             // Modern faces are the fixed-pitch ones: a code listing keeps its columns.
@@ -190,7 +218,8 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
         qt.setFontPointSize(shown / 2.0);
         // Qt raises text by a share of the font's height; \up and \dn give half-points.
         if (format.baselineOffsetHalfPoints != 0)
-            qt.setBaselineOffset(100.0 * std::clamp(format.baselineOffsetHalfPoints, -shown, shown) / shown);
+            qt.setBaselineOffset(
+                100.0 * std::clamp(format.baselineOffsetHalfPoints, -shown, shown) / shown);
     }
     if (format.textColor) qt.setForeground(QtColor(*format.textColor));
     if (format.backgroundColor) qt.setBackground(QtColor(*format.backgroundColor));
@@ -211,11 +240,13 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format)
     // single spacing (240 being one line); an exact height stays exact under \slmult.
     const int spacing = format.lineSpacingTwips;
     if (spacing > 0 && format.lineSpacingMultiple)
-        qt.setLineHeight(100.0 * std::min(spacing, kLargestPageLengthTwips) / 240.0, QTextBlockFormat::ProportionalHeight);
+        qt.setLineHeight(100.0 * std::min(spacing, kLargestPageLengthTwips) / 240.0,
+                         QTextBlockFormat::ProportionalHeight);
     else if (spacing > 0)
         qt.setLineHeight(PageLength(spacing), QTextBlockFormat::MinimumHeight);
     else if (spacing < 0)
-        qt.setLineHeight(PageLength(-std::max(spacing, -kLargestPageLengthTwips)), QTextBlockFormat::FixedHeight);
+        qt.setLineHeight(PageLength(-std::max(spacing, -kLargestPageLengthTwips)),
+                         QTextBlockFormat::FixedHeight);
 
     const QList<QTextOption::Tab> tabs = QtTabs(format);
     if (!tabs.isEmpty()) qt.setTabPositions(tabs);
@@ -230,7 +261,8 @@ void UseDefaultTabInterval(QTextDocument& document)
 }
 
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
-    : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()), capacity_(capacityCharacters)
+    : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
+      capacity_(capacityCharacters)
 {
     // A loaded document starts a new history: the load itself is not an edit to undo,
     // and an undo stack would hold a second copy of the whole text.
@@ -304,7 +336,8 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
     while (start < text.size()) {
         const bool space = text[start] == QLatin1Char(' ');
         qsizetype end = start + 1;
-        while (end < text.size() && (text[end] == QLatin1Char(' ')) == space) ++end;
+        while (end < text.size() && (text[end] == QLatin1Char(' ')) == space)
+            ++end;
         cursor_.insertText(text.mid(start, end - start).toString(), space ? spaces : lastQtFormat_);
         start = end;
     }

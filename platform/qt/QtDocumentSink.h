@@ -91,4 +91,7 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format);
 void UseDefaultTabInterval(QTextDocument& document);
 
 // Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
-constexpr double TwipsToPixels(int twips) noexcept { return twips / 15.0; }
+constexpr double TwipsToPixels(int twips) noexcept
+{
+    return twips / 15.0;
+}

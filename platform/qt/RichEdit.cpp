@@ -14,7 +14,10 @@ TRichEdit::TRichEdit(TForm* Owner) : QTextEdit(Owner), TControl(*this, *Owner)
     setTabChangesFocus(true);
 }
 
-std::string TRichEdit::Text() const { return DocumentPlainText(*document()); }
+std::string TRichEdit::Text() const
+{
+    return DocumentPlainText(*document());
+}
 
 void TRichEdit::SetScrollBars(TScrollStyle ScrollBars)
 {

@@ -42,7 +42,11 @@ void LoadPlainText(std::string_view bytes, QTextDocument& document, std::size_t 
     document.setUndoRedoEnabled(undoWasEnabled);
 }
 
-enum class Encoding { Windows1252, Utf8 };
+enum class Encoding
+{
+    Windows1252,
+    Utf8
+};
 
 // Qt's marks around a frame (a table, a cell) in the raw text: not characters of the document.
 constexpr char32_t kBeginningOfFrame = 0xFDD0;
@@ -67,7 +71,8 @@ void AppendWindows1252(std::string& out, char32_t character)
     case 0x200E: // \ltrmark
     case 0x200F: // \rtlmark
         return;
-    default: break;
+    default:
+        break;
     }
     const int byte = windows1252::FromUnicode(character);
     out.push_back(byte < 0 ? '?' : char(byte));
@@ -83,7 +88,8 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
     out.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8);
     for (qsizetype i = 0; i < raw.size(); ++i) {
         char32_t character = raw[i].unicode();
-        if (QChar::isHighSurrogate(character) && i + 1 < raw.size() && raw[i + 1].isLowSurrogate()) {
+        if (QChar::isHighSurrogate(character) && i + 1 < raw.size() &&
+            raw[i + 1].isLowSurrogate()) {
             character = QChar::surrogateToUcs4(raw[i], raw[i + 1]);
             ++i;
         } else if (QChar::isSurrogate(character))
@@ -96,7 +102,8 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
         case kBeginningOfFrame:
         case kEndOfFrame:
             continue;
-        default: break;
+        default:
+            break;
         }
         if (encoding == Encoding::Utf8)
             windows1252::AppendUtf8(out, character);
@@ -118,7 +125,8 @@ void LoadViewDocument(std::string_view bytes, QTextDocument& document)
     LoadViewDocument(bytes, document, kViewCapacityCharacters);
 }
 
-void LoadViewDocument(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters)
+void LoadViewDocument(std::string_view bytes, QTextDocument& document,
+                      std::size_t capacityCharacters)
 {
     // Running out of memory is this load failing, which the view reports as a stream error.
     try {

@@ -20,7 +20,8 @@ bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document);
 // Throws EStreamError ("Erreur au chargement du flux") when neither works: the text is
 // beyond the capacity, or memory runs out.
 void LoadViewDocument(std::string_view bytes, QTextDocument& document);
-void LoadViewDocument(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters);
+void LoadViewDocument(std::string_view bytes, QTextDocument& document,
+                      std::size_t capacityCharacters);
 
 // The view's plain text, as 8-bit Windows-1252 text ("?" for what the code page lacks).
 std::string DocumentPlainText(const QTextDocument& document);

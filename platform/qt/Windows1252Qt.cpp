@@ -9,7 +9,8 @@ QString ToQString(std::string_view bytes)
     // Every character of the code page lies in the Basic Multilingual Plane.
     QString text(qsizetype(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
-    for (const unsigned char byte : bytes) *out++ = QChar(char16_t(ToUnicode(byte)));
+    for (const unsigned char byte : bytes)
+        *out++ = QChar(char16_t(ToUnicode(byte)));
     return text;
 }
 

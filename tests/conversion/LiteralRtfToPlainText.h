@@ -31,7 +31,8 @@ inline std::string RtfToPlainText(std::string_view Source, bool SingleLine, std:
     // False when the conversion stops.
     const auto ProcessControlWord = [&](unsigned char c) -> bool {
         if (c == '\n' || c == '\r' || c == ' ' || c == '\\') {
-            if (s.ControlWord == "\\par" || s.ControlWord == "\\line" || s.ControlWord == "\\pard") {
+            if (s.ControlWord == "\\par" || s.ControlWord == "\\line" ||
+                s.ControlWord == "\\pard") {
                 s.Output += s.SingleLine ? " " : "\r\n";
                 s.InControlWord = false;
                 s.Suppress = true;
@@ -108,11 +109,14 @@ inline std::string RtfToPlainText(std::string_view Source, bool SingleLine, std:
     }
 
     std::string& out = s.Output;
-    while (!out.empty() && static_cast<unsigned char>(out.back()) < 0x20) out.pop_back();
+    while (!out.empty() && static_cast<unsigned char>(out.back()) < 0x20)
+        out.pop_back();
     std::size_t start = 0;
-    while (start < out.size() && static_cast<unsigned char>(out[start]) <= 0x20) ++start;
+    while (start < out.size() && static_cast<unsigned char>(out[start]) <= 0x20)
+        ++start;
     out.erase(0, start);
-    if (MaxLen > 0 && out.size() > std::size_t(MaxLen)) out = out.substr(0, std::size_t(MaxLen)) + "...";
+    if (MaxLen > 0 && out.size() > std::size_t(MaxLen))
+        out = out.substr(0, std::size_t(MaxLen)) + "...";
     return out;
 }
 

@@ -36,7 +36,10 @@ std::string Printable(const std::string& bytes)
     return out;
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConverterCase : public testing::TestWithParam<Case>
 {
@@ -48,7 +51,8 @@ TEST_P(ConverterCase, GivesExpectedBytes)
     const std::string result = RtfToPlainText(c.source, c.singleLine, c.maxLen);
     EXPECT_EQ(Printable(result), Printable(c.expected)) << "source: " << Printable(c.source);
     // The literal model agrees on every case of the table.
-    EXPECT_EQ(Printable(literal::RtfToPlainText(c.source, c.singleLine, c.maxLen)), Printable(c.expected));
+    EXPECT_EQ(Printable(literal::RtfToPlainText(c.source, c.singleLine, c.maxLen)),
+              Printable(c.expected));
 }
 
 // Breaks, tabs and the delimiters that let a keyword be recognised.
@@ -57,8 +61,9 @@ const Case kKeywords[] = {
     {"OnlyBlanksAndControls", " \t\r\n \x01\x1F"s, ""},
     {"FontTableDocument", R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Hello\par World\par})",
      "Hello\r\nWorld"},
-    {"FontTableDocumentSingleLine", R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Hello\par World\par})",
-     "Hello World", true},
+    {"FontTableDocumentSingleLine",
+     R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Hello\par World\par})", "Hello World",
+     true},
     {"TwoBreaks", R"({\rtf1\ansi Hello\par\par World})", "Hello\r\n\r\nWorld"},
     {"TwoBreaksSingleLine", R"({\rtf1\ansi Hello\par\par World})", "Hello  World", true},
     {"PardIsBreak", R"({\rtf1 A\pard\plain B})", "A\r\nB"},
@@ -146,10 +151,41 @@ INSTANTIATE_TEST_SUITE_P(Finishing, ConverterCase, testing::ValuesIn(kFinishing)
 std::string RandomSource(std::mt19937& random)
 {
     static const char* const kPieces[] = {
-        "\\", "\\\\", "{", "}", "\\{", "\\}", "\\par", "\\line", "\\pard", "\\tab", "\\par0", "\\PAR",
-        "\\'", "\\'4", "\\'41", "\\'e9", "\\'zz", "\\'a", "\\b", "\\fonttbl", " ", "  ", "\r", "\n",
-        "\r\n", "\t", "abc", "x", "The quick brown fox jumps over the lazy dog", "\x80", "\xE9", "\xFF",
-        ";", "0", "\\longcontrolwordwithoutend",
+        "\\",
+        "\\\\",
+        "{",
+        "}",
+        "\\{",
+        "\\}",
+        "\\par",
+        "\\line",
+        "\\pard",
+        "\\tab",
+        "\\par0",
+        "\\PAR",
+        "\\'",
+        "\\'4",
+        "\\'41",
+        "\\'e9",
+        "\\'zz",
+        "\\'a",
+        "\\b",
+        "\\fonttbl",
+        " ",
+        "  ",
+        "\r",
+        "\n",
+        "\r\n",
+        "\t",
+        "abc",
+        "x",
+        "The quick brown fox jumps over the lazy dog",
+        "\x80",
+        "\xE9",
+        "\xFF",
+        ";",
+        "0",
+        "\\longcontrolwordwithoutend",
     };
     std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces));
     std::uniform_int_distribution<int> length(0, 120);
@@ -187,17 +223,46 @@ TEST(ConverterDifferential, FastPathMatchesLiteralRules)
 std::string RandomDocument(std::mt19937& random)
 {
     static const char* const kPieces[] = {
-        "word ", "text ", "a ", "{\\b bold} ", "{\\i italic}", "\\par\r\n", "\\par ", "\\pard\\plain ",
-        "\\line ", "\\tab ", "caf\\'e9 ", "\\'41", "\\f0\\fs20 ", "{\\fonttbl{\\f0 Arial;}}", "\r\n",
-        "\n", "}", "{", "{{deep \\par text}}", "\\\\", "\\{", "\\}", "\\'zz", "\\'4 ", "\\b{x}",
-        "\\verylongcontrolwordthatkeepsgoingpastanyblockwindowofeightybytesatallforsure ", "\xE9\x80 ",
-        "\\par\\par ", "\\tab\\tab", "\\'e9\\'e8", "\\u8364?", "\\*\\generator x;",
+        "word ",
+        "text ",
+        "a ",
+        "{\\b bold} ",
+        "{\\i italic}",
+        "\\par\r\n",
+        "\\par ",
+        "\\pard\\plain ",
+        "\\line ",
+        "\\tab ",
+        "caf\\'e9 ",
+        "\\'41",
+        "\\f0\\fs20 ",
+        "{\\fonttbl{\\f0 Arial;}}",
+        "\r\n",
+        "\n",
+        "}",
+        "{",
+        "{{deep \\par text}}",
+        "\\\\",
+        "\\{",
+        "\\}",
+        "\\'zz",
+        "\\'4 ",
+        "\\b{x}",
+        "\\verylongcontrolwordthatkeepsgoingpastanyblockwindowofeightybytesatallforsure ",
+        "\xE9\x80 ",
+        "\\par\\par ",
+        "\\tab\\tab",
+        "\\'e9\\'e8",
+        "\\u8364?",
+        "\\*\\generator x;",
     };
-    std::discrete_distribution<std::size_t> piece({30, 30, 20, 8, 8, 8, 4, 3, 3, 3, 5, 3, 4, 1, 3, 3, 2, 2, 1, 0.3,
-                                                   0.3, 0.3, 0.05, 0.1, 0.2, 0.2, 2, 1, 1, 1, 1, 1});
+    std::discrete_distribution<std::size_t> piece({30,   30,  20,  8,   8, 8, 4, 3, 3,   3,   5,
+                                                   3,    4,   1,   3,   3, 2, 2, 1, 0.3, 0.3, 0.3,
+                                                   0.05, 0.1, 0.2, 0.2, 2, 1, 1, 1, 1,   1});
     std::string source = "{\\rtf1\\ansi ";
     const std::size_t length = std::uniform_int_distribution<std::size_t>(200, 4000)(random);
-    while (source.size() < length) source += kPieces[piece(random)];
+    while (source.size() < length)
+        source += kPieces[piece(random)];
     return source;
 }
 
@@ -208,7 +273,8 @@ TEST(ConverterDifferential, BlocksMatchLiteralRulesOnDocuments)
     for (int round = 0; round < 3000; ++round) {
         const std::string source = RandomDocument(random);
         const bool singleLine = (round & 1) != 0;
-        ASSERT_EQ(Printable(RtfToPlainText(source, singleLine, 0)), Printable(literal::RtfToPlainText(source, singleLine, 0)))
+        ASSERT_EQ(Printable(RtfToPlainText(source, singleLine, 0)),
+                  Printable(literal::RtfToPlainText(source, singleLine, 0)))
             << "seed " << seed << ", round " << round << ", source " << Printable(source);
     }
 }
@@ -219,13 +285,24 @@ TEST(ConverterDifferential, MarkupAtEveryOffsetMatchesLiteralRules)
 {
     const char* const kMarkup[] = {
         "\\verylongcontrolwordthatkeepsgoingpastanywindowofbytestakenatonceforsure ab",
-        "\\par\r\n", "\\pard\\plain ", "\\line ", "\\tab\\tab", "caf\\'e9 ", "\\'4 ", "\\'zz",
-        "{\\b bold} ", "\\\\{", "\\{\\}", "}{", "\\b{x} ",
+        "\\par\r\n",
+        "\\pard\\plain ",
+        "\\line ",
+        "\\tab\\tab",
+        "caf\\'e9 ",
+        "\\'4 ",
+        "\\'zz",
+        "{\\b bold} ",
+        "\\\\{",
+        "\\{\\}",
+        "}{",
+        "\\b{x} ",
     };
     for (const char* opening : {"", "{", "{{"}) {
         for (const char* markup : kMarkup) {
             for (std::size_t offset = 0; offset < 80; ++offset) {
-                const std::string source = opening + std::string(offset, 'x') + markup + std::string(100, 'y') + "}";
+                const std::string source =
+                    opening + std::string(offset, 'x') + markup + std::string(100, 'y') + "}";
                 for (const bool singleLine : {false, true}) {
                     ASSERT_EQ(Printable(RtfToPlainText(source, singleLine, 0)),
                               Printable(literal::RtfToPlainText(source, singleLine, 0)))
@@ -244,7 +321,8 @@ TEST(ConverterDifferential, LongRunsMatchLiteralRules)
     const std::string line = "Plain text with no markup, the way a note is written down.";
     const auto text = [&](std::size_t length) {
         std::string run;
-        while (run.size() < length) run += line;
+        while (run.size() < length)
+            run += line;
         run.resize(length);
         return run;
     };
@@ -252,7 +330,8 @@ TEST(ConverterDifferential, LongRunsMatchLiteralRules)
     for (const char* opening : {"", "{", "{{"}) {
         for (std::size_t length = 4090; length < 4300; length += 7) {
             const std::string source = opening + text(length) + markup + text(length / 2) + markup;
-            ASSERT_EQ(Printable(RtfToPlainText(source, false, 0)), Printable(literal::RtfToPlainText(source, false, 0)))
+            ASSERT_EQ(Printable(RtfToPlainText(source, false, 0)),
+                      Printable(literal::RtfToPlainText(source, false, 0)))
                 << "opening " << opening << ", length " << length;
         }
     }
@@ -268,7 +347,8 @@ TEST(ConverterMemory, ResultNeverOutgrowsOneReservation)
 {
     // A document made only of keywords and escapes gives the most output per byte.
     std::string source;
-    for (int i = 0; i < 1000; ++i) source += "\\par\r\n\\tab\\'41\\\\{}";
+    for (int i = 0; i < 1000; ++i)
+        source += "\\par\r\n\\tab\\'41\\\\{}";
     const std::string result = RtfToPlainText(source, false, 0);
     // The buffer is the source's size and a fixed slack of 16 bytes, rounded by the allocator.
     EXPECT_LE(result.capacity(), source.size() + 16 + 16);

@@ -93,7 +93,9 @@ inline ModalDriver::Action CloseBox(BoxSeen& seen)
         seen.buttonCount = int(box->buttons().size());
         seen.hasOk = box->button(QMessageBox::Ok) != nullptr;
         seen.modality = box->windowModality();
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
-        else box->reject();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
     };
 }

@@ -10,9 +10,9 @@
 #include "ModalDriver.h"
 #include "OpenDialog.h"
 #include "PaneText.h"
-#include "WriteLockedByChild.h"
 #include "Windows1252.h"
 #include "Windows1252Qt.h"
+#include "WriteLockedByChild.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,7 +116,8 @@ private slots:
         QTest::newRow("exactly full") << 5 << std::string("abcde") << true;
         QTest::newRow("one byte over") << 5 << std::string("abcdef") << false;
         QTest::newRow("a lone LF counts as CR LF") << 4 << std::string("ab\nc") << false;
-        QTest::newRow("what follows a zero byte is not held") << 3 << std::string("abc\0defgh", 9) << true;
+        QTest::newRow("what follows a zero byte is not held")
+            << 3 << std::string("abc\0defgh", 9) << true;
     }
     void memoCapacity()
     {
@@ -142,13 +143,18 @@ private slots:
     {
         QTest::addColumn<std::string>("executable");
         QTest::addColumn<std::string>("title");
-        QTest::newRow("installed name") << std::string("/usr/bin/rtfprism") << std::string("Rtfprism");
-        QTest::newRow("cut at the first full stop") << std::string("/opt/My.Viewer") << std::string("My");
-        QTest::newRow("later letters lowered") << std::string("RTFPRISM") << std::string("Rtfprism");
+        QTest::newRow("installed name")
+            << std::string("/usr/bin/rtfprism") << std::string("Rtfprism");
+        QTest::newRow("cut at the first full stop")
+            << std::string("/opt/My.Viewer") << std::string("My");
+        QTest::newRow("later letters lowered")
+            << std::string("RTFPRISM") << std::string("Rtfprism");
         QTest::newRow("several full stops") << std::string("a.b.c") << std::string("A");
         QTest::newRow("only an extension") << std::string("/tmp/.hidden") << std::string();
-        QTest::newRow("letters beyond ASCII") << std::string("\xC3\xA9LAN.bin") << std::string("\xC9lan");
-        QTest::newRow("folder with a full stop") << std::string("/home/x.y/viewer") << std::string("Viewer");
+        QTest::newRow("letters beyond ASCII")
+            << std::string("\xC3\xA9LAN.bin") << std::string("\xC9lan");
+        QTest::newRow("folder with a full stop")
+            << std::string("/home/x.y/viewer") << std::string("Viewer");
     }
     void title()
     {
@@ -161,7 +167,8 @@ private slots:
     {
         QTest::addColumn<std::string>("message");
         QTest::addColumn<std::string>("text");
-        QTest::newRow("word") << std::string("Erreur au chargement du flux") << std::string("Erreur au chargement du flux.");
+        QTest::newRow("word") << std::string("Erreur au chargement du flux")
+                              << std::string("Erreur au chargement du flux.");
         QTest::newRow("empty") << std::string() << std::string();
         QTest::newRow("full stop") << std::string("Fini.") << std::string("Fini.");
         QTest::newRow("space") << std::string("a ") << std::string("a ");
@@ -171,7 +178,8 @@ private slots:
         QTest::newRow("quotation mark") << std::string("\"a\"") << std::string("\"a\"");
         QTest::newRow("slash, just above") << std::string("a/") << std::string("a/.");
         QTest::newRow("digit") << std::string("a 1") << std::string("a 1.");
-        QTest::newRow("byte above 0x7F") << std::string("m\xE9mo \xE9") << std::string("m\xE9mo \xE9.");
+        QTest::newRow("byte above 0x7F")
+            << std::string("m\xE9mo \xE9") << std::string("m\xE9mo \xE9.");
     }
     void errorBoxText()
     {
@@ -186,7 +194,8 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("platform error") << 0 << QStringLiteral("Impossible d'ouvrir le fichier \"\u00E9\". Cause.");
+        QTest::newRow("platform error")
+            << 0 << QStringLiteral("Impossible d'ouvrir le fichier \"\u00E9\". Cause.");
         QTest::newRow("out of memory") << 1 << QStringLiteral("M\u00E9moire insuffisante.");
     }
     void exceptionBarrier()
@@ -240,7 +249,9 @@ private slots:
         if (kind == QLatin1String("directory")) QVERIFY(::mkdir(path.c_str(), 0700) == 0);
         if (kind == QLatin1String("fifo")) QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
         if (kind == QLatin1String("locked")) WriteFile(path, "{\\rtf1 x}");
-        const WriteLockedByChild lock(kind == QLatin1String("locked") ? path : folder.filePath(QStringLiteral("none")).toStdString());
+        const WriteLockedByChild lock(kind == QLatin1String("locked")
+                                          ? path
+                                          : folder.filePath(QStringLiteral("none")).toStdString());
         if (kind == QLatin1String("locked")) QVERIFY(lock.Locked());
 
         TForm form(*application);
@@ -260,7 +271,8 @@ private slots:
     // system's "no access" is checked through the same code the open failure uses.
     void noReadAccessMessage()
     {
-        QCOMPARE(FileOpenError("/d/f.rtf", EACCES).Message(), "Impossible d'ouvrir le fichier \"/d/f.rtf\". " + SystemErrorText(EACCES));
+        QCOMPARE(FileOpenError("/d/f.rtf", EACCES).Message(),
+                 "Impossible d'ouvrir le fichier \"/d/f.rtf\". " + SystemErrorText(EACCES));
         QVERIFY(!SystemErrorText(EACCES).empty());
     }
 
@@ -269,21 +281,26 @@ private slots:
     void readErrorReported()
     {
         QTemporaryDir folder;
-        const int directory = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+        const int directory =
+            ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(directory >= 0);
         try {
             // The name as the file system spells it, in the message as Windows-1252 text.
-            ReadWholeDescriptor(directory, "entr\xC3\xA9" "e");
+            ReadWholeDescriptor(directory, "entr\xC3\xA9"
+                                           "e");
             QFAIL("reading a directory succeeded");
         } catch (const EReadError& error) {
-            QCOMPARE(error.Message(), "Erreur de lecture du fichier \"entr\xE9" "e\". " + SystemErrorText(EISDIR));
+            QCOMPARE(error.Message(), "Erreur de lecture du fichier \"entr\xE9"
+                                      "e\". " +
+                                          SystemErrorText(EISDIR));
         }
         ::close(directory);
 
         TForm form(*application);
         TMemo memo(&form);
         memo.SetText("Memo1");
-        memo.Lines->SetFileReader([](const std::string& name) -> std::string { throw FileReadError(name, EIO); });
+        memo.Lines->SetFileReader(
+            [](const std::string& name) -> std::string { throw FileReadError(name, EIO); });
         QVERIFY_THROWS_EXCEPTION(EReadError, memo.Lines->LoadFromFile("/x"));
         QCOMPARE(memo.Text(), std::string("Memo1"));
     }
@@ -292,7 +309,8 @@ private slots:
     {
         QTest::addColumn<std::string>("filter");
         QTest::addColumn<QStringList>("filters");
-        QTest::newRow("the window's") << std::string("RTF|*.rtf") << QStringList{QStringLiteral("RTF (*.rtf)")};
+        QTest::newRow("the window's")
+            << std::string("RTF|*.rtf") << QStringList{QStringLiteral("RTF (*.rtf)")};
         QTest::newRow("two entries, two patterns")
             << std::string("Texte|*.txt;*.text|Tout|*.*")
             << QStringList{QStringLiteral("Texte (*.txt *.text)"), QStringLiteral("Tout (*.*)")};

@@ -20,7 +20,9 @@ public:
             ::close(ready[0]);
             ::close(release_[1]);
             const int fd = ::open(path.c_str(), O_RDWR);
-            struct flock lock {};
+            struct flock lock
+            {
+            };
             lock.l_type = F_WRLCK;
             lock.l_whence = SEEK_SET;
             const char status = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';

@@ -3,8 +3,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ namespace {
 std::vector<QTextFragment> Fragments(const QTextBlock& block)
 {
     std::vector<QTextFragment> fragments;
-    for (auto it = block.begin(); !it.atEnd(); ++it) fragments.push_back(it.fragment());
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        fragments.push_back(it.fragment());
     return fragments;
 }
 
@@ -34,8 +35,8 @@ TEST(QtDocumentSink, ParagraphFormatsLandOnTheirBlocks)
                                  .spaceAfterTwips = 240};
     rtf::ParagraphFormat justified{.alignment = rtf::Alignment::Justified};
     QTextDocument document;
-    Play({TextRun("one"), Paragraph(centred), TextRun("two"), Paragraph(centred), TextRun("three"), Paragraph(),
-          TextRun("four")},
+    Play({TextRun("one"), Paragraph(centred), TextRun("two"), Paragraph(centred), TextRun("three"),
+          Paragraph(), TextRun("four")},
          document, justified);
 
     ASSERT_EQ(document.blockCount(), 4);
@@ -60,8 +61,10 @@ TEST(QtDocumentSink, ParagraphFormatsLandOnTheirBlocks)
 
 TEST(QtDocumentSink, CharacterRunsKeepTheirFormats)
 {
-    rtf::CharacterFormat bold{.bold = true, .fontFamily = "Times New Roman", .fontSizeHalfPoints = 20};
-    rtf::CharacterFormat italicRed{.italic = true, .textColor = rtf::Color{255, 0, 0},
+    rtf::CharacterFormat bold{
+        .bold = true, .fontFamily = "Times New Roman", .fontSizeHalfPoints = 20};
+    rtf::CharacterFormat italicRed{.italic = true,
+                                   .textColor = rtf::Color{255, 0, 0},
                                    .backgroundColor = rtf::Color{0, 0, 255}};
     QTextDocument document;
     Play({TextRun("plain "), TextRun("bold", bold), TextRun("red", italicRed)}, document);
@@ -95,70 +98,107 @@ struct CharacterCase
 };
 
 const std::vector<CharacterCase> kCharacterCases = {
-    {"Superscript", {.verticalPosition = rtf::VerticalPosition::Superscript},
-     [](const QTextCharFormat& f) { EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSuperScript); }},
-    {"Subscript", {.verticalPosition = rtf::VerticalPosition::Subscript},
-     [](const QTextCharFormat& f) { EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSubScript); }},
+    {"Superscript",
+     {.verticalPosition = rtf::VerticalPosition::Superscript},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+     }},
+    {"Subscript",
+     {.verticalPosition = rtf::VerticalPosition::Subscript},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSubScript);
+     }},
     // \up6 on 12-point text: 3 points up, a quarter of the font's height.
-    {"RaisedByHalfPoints", {.baselineOffsetHalfPoints = 6},
+    {"RaisedByHalfPoints",
+     {.baselineOffsetHalfPoints = 6},
      [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.baselineOffset(), 25); }},
-    {"LoweredByHalfPoints", {.baselineOffsetHalfPoints = -12, .fontSizeHalfPoints = 48},
+    {"LoweredByHalfPoints",
+     {.baselineOffsetHalfPoints = -12, .fontSizeHalfPoints = 48},
      [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.baselineOffset(), -25); }},
-    {"SmallCapitals", {.capitals = rtf::Capitals::Small},
+    {"SmallCapitals",
+     {.capitals = rtf::Capitals::Small},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.fontCapitalization(), QFont::SmallCaps); }},
-    {"Capitals", {.capitals = rtf::Capitals::All},
+    {"Capitals",
+     {.capitals = rtf::Capitals::All},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.fontCapitalization(), QFont::AllUppercase); }},
-    {"StrikeThrough", {.strikeThrough = true}, [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontStrikeOut()); }},
-    {"DottedUnderline", {.underline = rtf::Underline::Dotted},
+    {"StrikeThrough",
+     {.strikeThrough = true},
+     [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontStrikeOut()); }},
+    {"DottedUnderline",
+     {.underline = rtf::Underline::Dotted},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.underlineStyle(), QTextCharFormat::DotLine); }},
-    {"DoubleUnderlineDrawnSingle", {.underline = rtf::Underline::Double},
-     [](const QTextCharFormat& f) { EXPECT_EQ(f.underlineStyle(), QTextCharFormat::SingleUnderline); }},
-    {"WaveUnderline", {.underline = rtf::Underline::Wave},
-     [](const QTextCharFormat& f) { EXPECT_EQ(f.underlineStyle(), QTextCharFormat::WaveUnderline); }},
+    {"DoubleUnderlineDrawnSingle",
+     {.underline = rtf::Underline::Double},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.underlineStyle(), QTextCharFormat::SingleUnderline);
+     }},
+    {"WaveUnderline",
+     {.underline = rtf::Underline::Wave},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.underlineStyle(), QTextCharFormat::WaveUnderline);
+     }},
     // Its characters come as Unicode: the Symbol face here would draw none of them.
-    {"SymbolFaceLeftToTheView", {.fontFamily = "SYMBOL"},
+    {"SymbolFaceLeftToTheView",
+     {.fontFamily = "SYMBOL"},
      [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies)); }},
-    {"ZapfDingbatsFaceLeftToTheView", {.fontFamily = "Zapf Dingbats", .fontKind = rtf::FontKind::Decorative},
+    {"ZapfDingbatsFaceLeftToTheView",
+     {.fontFamily = "Zapf Dingbats", .fontKind = rtf::FontKind::Decorative},
      [](const QTextCharFormat& f) {
          EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies));
          EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint));
      }},
     // The kind of a face that no font answers to picks one in its place; an installed
     // face keeps its own, whatever kind the table gives it.
-    {"MissingModernFaceIsFixedPitch", {.fontFamily = "Menlo", .fontKind = rtf::FontKind::Modern},
+    {"MissingModernFaceIsFixedPitch",
+     {.fontFamily = "Menlo", .fontKind = rtf::FontKind::Modern},
      [](const QTextCharFormat& f) {
          EXPECT_EQ(f.fontStyleHint(), QFont::Monospace);
          EXPECT_TRUE(f.fontFixedPitch());
      }},
-    {"MissingFixedPitchFaceOfNoKind", {.fontFamily = "Lucida Console", .fixedPitch = true},
+    {"MissingFixedPitchFaceOfNoKind",
+     {.fontFamily = "Lucida Console", .fixedPitch = true},
      [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontFixedPitch()); }},
-    {"MissingRomanFace", {.fontFamily = "Book Antiqua", .fontKind = rtf::FontKind::Roman},
+    {"MissingRomanFace",
+     {.fontFamily = "Book Antiqua", .fontKind = rtf::FontKind::Roman},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.fontStyleHint(), QFont::Serif); }},
-    {"MissingScriptFace", {.fontFamily = "Brush Script Std", .fontKind = rtf::FontKind::Script},
+    {"MissingScriptFace",
+     {.fontFamily = "Brush Script Std", .fontKind = rtf::FontKind::Script},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.fontStyleHint(), QFont::Cursive); }},
-    {"MissingTechnicalFaceNoHint", {.fontFamily = "Marlett", .fontKind = rtf::FontKind::Technical},
+    {"MissingTechnicalFaceNoHint",
+     {.fontFamily = "Marlett", .fontKind = rtf::FontKind::Technical},
      [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint)); }},
-    {"InstalledFaceKeepsItsMatch", {.fontFamily = "DejaVu Sans", .fontKind = rtf::FontKind::Modern, .fixedPitch = true},
+    {"InstalledFaceKeepsItsMatch",
+     {.fontFamily = "DejaVu Sans", .fontKind = rtf::FontKind::Modern, .fixedPitch = true},
      [](const QTextCharFormat& f) {
          EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"DejaVu Sans"});
          EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint));
          EXPECT_FALSE(f.hasProperty(QTextFormat::FontFixedPitch));
      }},
-    {"OtherFaceNamed", {.fontFamily = "Symbolic Sans"},
-     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Symbolic Sans"}); }},
+    {"OtherFaceNamed",
+     {.fontFamily = "Symbolic Sans"},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Symbolic Sans"});
+     }},
     // Sizes: \fs0 leaves the view's own size; an absurd size is brought back to 1638 points.
-    {"NoSize", {.fontSizeHalfPoints = 0},
+    {"NoSize",
+     {.fontSizeHalfPoints = 0},
      [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontPointSize)); }},
-    {"HugeSize", {.fontSizeHalfPoints = 2'000'000'000},
+    {"HugeSize",
+     {.fontSizeHalfPoints = 2'000'000'000},
      [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.fontPointSize(), 1638); }},
-    {"OddHalfPoints", {.fontSizeHalfPoints = 21},
+    {"OddHalfPoints",
+     {.fontSizeHalfPoints = 21},
      [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.5); }},
 };
 
-void PrintTo(const CharacterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CharacterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class CharacterFormats : public testing::TestWithParam<CharacterCase>
-{};
+{
+};
 
 TEST_P(CharacterFormats, BecomeQtFormats)
 {
@@ -177,24 +217,32 @@ struct ParagraphCase
 };
 
 const std::vector<ParagraphCase> kParagraphCases = {
-    {"SingleSpacing", {}, [](const QTextBlockFormat& f) { EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::SingleHeight); }},
+    {"SingleSpacing",
+     {},
+     [](const QTextBlockFormat& f) {
+         EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::SingleHeight);
+     }},
     // \sl360\slmult1 is one and a half lines.
-    {"MultipleSpacing", {.lineSpacingTwips = 360, .lineSpacingMultiple = true},
+    {"MultipleSpacing",
+     {.lineSpacingTwips = 360, .lineSpacingMultiple = true},
      [](const QTextBlockFormat& f) {
          EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::ProportionalHeight);
          EXPECT_DOUBLE_EQ(f.lineHeight(), 150);
      }},
-    {"AtLeastSpacing", {.lineSpacingTwips = 360},
+    {"AtLeastSpacing",
+     {.lineSpacingTwips = 360},
      [](const QTextBlockFormat& f) {
          EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::MinimumHeight);
          EXPECT_DOUBLE_EQ(f.lineHeight(), 24);
      }},
-    {"ExactSpacing", {.lineSpacingTwips = -360, .lineSpacingMultiple = true},
+    {"ExactSpacing",
+     {.lineSpacingTwips = -360, .lineSpacingMultiple = true},
      [](const QTextBlockFormat& f) {
          EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::FixedHeight);
          EXPECT_DOUBLE_EQ(f.lineHeight(), 24);
      }},
-    {"AbsurdLengthsStayOnThePage", {.leftIndentTwips = 2'000'000'000, .lineSpacingTwips = -2'147'483'647 - 1},
+    {"AbsurdLengthsStayOnThePage",
+     {.leftIndentTwips = 2'000'000'000, .lineSpacingTwips = -2'147'483'647 - 1},
      [](const QTextBlockFormat& f) {
          EXPECT_DOUBLE_EQ(f.leftMargin(), 2112);
          EXPECT_DOUBLE_EQ(f.lineHeight(), 2112);
@@ -202,7 +250,9 @@ const std::vector<ParagraphCase> kParagraphCases = {
     // Stops in order of position, whatever order the writer gave them in, then the
     // default stops every half inch past the last.
     {"TabStops",
-     {.tabStops = {{2880, rtf::TabStop::Kind::Right}, {720, rtf::TabStop::Kind::Decimal}, {1440, rtf::TabStop::Kind::Center}}},
+     {.tabStops = {{2880, rtf::TabStop::Kind::Right},
+                   {720, rtf::TabStop::Kind::Decimal},
+                   {1440, rtf::TabStop::Kind::Center}}},
      [](const QTextBlockFormat& f) {
          const QList<QTextOption::Tab> tabs = f.tabPositions();
          ASSERT_GE(tabs.size(), 4);
@@ -213,10 +263,14 @@ const std::vector<ParagraphCase> kParagraphCases = {
      }},
 };
 
-void PrintTo(const ParagraphCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ParagraphCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ParagraphFormats : public testing::TestWithParam<ParagraphCase>
-{};
+{
+};
 
 TEST_P(ParagraphFormats, BecomeQtFormats)
 {
@@ -242,7 +296,9 @@ TEST(QtDocumentSink, TabsStopWhereAWordProcessorPutsThem)
         {"IndentedDefaultStopOnTheMarginGrid", {.leftIndentTwips = 360}, 48},
         // A list item: the marker hangs, its text lines up with the wrapped lines.
         {"HangingIndentIsAStop", {.leftIndentTwips = 720, .firstLineIndentTwips = -360}, 48},
-        {"HangingIndentBeforeAStop", {.leftIndentTwips = 1440, .firstLineIndentTwips = -720, .tabStops = {{2880}}}, 96},
+        {"HangingIndentBeforeAStop",
+         {.leftIndentTwips = 1440, .firstLineIndentTwips = -720, .tabStops = {{2880}}},
+         96},
     };
     for (const Case& c : cases) {
         QTextDocument document;
@@ -253,7 +309,8 @@ TEST(QtDocumentSink, TabsStopWhereAWordProcessorPutsThem)
         const QTextLayout* layout = document.firstBlock().layout();
         ASSERT_NE(layout, nullptr);
         ASSERT_GT(layout->lineCount(), 0) << c.name;
-        EXPECT_DOUBLE_EQ(layout->position().x() + layout->lineAt(0).cursorToX(2), c.afterTabPixels) << c.name;
+        EXPECT_DOUBLE_EQ(layout->position().x() + layout->lineAt(0).cursorToX(2), c.afterTabPixels)
+            << c.name;
     }
 }
 
@@ -275,7 +332,8 @@ TEST(QtDocumentSink, WordUnderliningLeavesTheSpacesBare)
 TEST(QtDocumentSink, EmptyParagraphTakesTheSizeOfTheTextBeforeIt)
 {
     QTextDocument document;
-    Play({TextRun("big", {.fontSizeHalfPoints = 48}), Paragraph(), Paragraph(), TextRun("next")}, document);
+    Play({TextRun("big", {.fontSizeHalfPoints = 48}), Paragraph(), Paragraph(), TextRun("next")},
+         document);
     ASSERT_EQ(document.blockCount(), 3);
     EXPECT_DOUBLE_EQ(document.findBlockByNumber(1).charFormat().fontPointSize(), 24);
 }
@@ -319,7 +377,8 @@ TEST(QtDocumentSink, StopsAtTheCapacity)
     QTextDocument document;
     EXPECT_TRUE(Play({TextRun("abc"), Paragraph(), TextRun("d")}, document, {}, 5));
     QTextDocument over;
-    EXPECT_FALSE(Play({TextRun("abc"), Paragraph(), TextRun("de"), Paragraph(), TextRun("f")}, over, {}, 5));
+    EXPECT_FALSE(
+        Play({TextRun("abc"), Paragraph(), TextRun("de"), Paragraph(), TextRun("f")}, over, {}, 5));
     EXPECT_EQ(DocumentPlainText(over), "abc\r\n");
 }
 

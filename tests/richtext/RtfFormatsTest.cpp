@@ -15,13 +15,15 @@ namespace {
 std::vector<QTextFragment> Fragments(const QTextBlock& block)
 {
     std::vector<QTextFragment> fragments;
-    for (auto it = block.begin(); !it.atEnd(); ++it) fragments.push_back(it.fragment());
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        fragments.push_back(it.fragment());
     return fragments;
 }
 
 // As WordPad writes: a font table, a colour table, a centred and indented paragraph
 // with bold and italic runs, then a coloured one in another face with a right tab.
-constexpr const char* kWordPadStyle = R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\froman\fcharset0 Times New Roman;}}
+constexpr const char* kWordPadStyle =
+    R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\froman\fcharset0 Times New Roman;}}
 {\colortbl ;\red255\green0\blue0;}
 \viewkind4\uc1
 \pard\qc\li720\ri360\fi-360\sb120\sa240\f0\fs20\lang1036 Centr\'e9 \b gras\b0  et \i italique\i0\par
@@ -59,17 +61,20 @@ TEST(RtfFormats, WordPadStyleParagraphsAndRuns)
     EXPECT_EQ(red.blockFormat().alignment(), Qt::AlignLeft);
     EXPECT_DOUBLE_EQ(red.blockFormat().leftMargin(), 0);
     ASSERT_FALSE(red.blockFormat().tabPositions().isEmpty());
-    EXPECT_EQ(red.blockFormat().tabPositions().front(), QTextOption::Tab(288, QTextOption::RightTab));
+    EXPECT_EQ(red.blockFormat().tabPositions().front(),
+              QTextOption::Tab(288, QTextOption::RightTab));
     const auto redRuns = Fragments(red);
     ASSERT_FALSE(redRuns.empty());
     EXPECT_EQ(redRuns[0].charFormat().foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(redRuns[0].charFormat().fontFamilies().toStringList(), QStringList{"Times New Roman"});
+    EXPECT_EQ(redRuns[0].charFormat().fontFamilies().toStringList(),
+              QStringList{"Times New Roman"});
     EXPECT_DOUBLE_EQ(redRuns[0].charFormat().fontPointSize(), 12);
 }
 
 // As Word writes a bulleted list: the marker comes from \listtext (a Symbol-font bullet),
 // shown once, with the list's hanging indent; the list tables show nothing.
-constexpr const char* kWordStyleList = R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Calibri;}{\f1\fbidi \fnil\fcharset2\fprq2 Symbol;}}
+constexpr const char* kWordStyleList =
+    R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Calibri;}{\f1\fbidi \fnil\fcharset2\fprq2 Symbol;}}
 {\stylesheet{\ql \li0\ri0\sa160\sl259\slmult1 \f0\fs22 \snext0 Normal;}}
 {\*\listtable{\list\listtemplateid-1{\listlevel\levelnfc23\levelstartat1{\leveltext\leveltemplateid67698689\'01\u-3913 ?;}{\levelnumbers;}\f1\fi-360\li720}{\listname ;}\listid1}}
 {\*\listoverridetable{\listoverride\listid1\listoverridecount0\ls1}}
@@ -98,7 +103,8 @@ TEST(RtfFormats, WordStyleListMarkersAndIndents)
 // keeps what the font configuration puts in its place (its metric twin, where installed).
 TEST(RtfFormats, MissingFacesShowInAnInstalledFaceOfTheirKind)
 {
-    constexpr const char* kListing = R"({\rtf1\ansi{\fonttbl{\f0\fmodern\fcharset0\fprq1 Menlo;}{\f1\froman\fprq2 Book Antiqua;}{\f2\froman Times New Roman;}}
+    constexpr const char* kListing =
+        R"({\rtf1\ansi{\fonttbl{\f0\fmodern\fcharset0\fprq1 Menlo;}{\f1\froman\fprq2 Book Antiqua;}{\f2\froman Times New Roman;}}
 \f0 int main();\par
 \f1 Dear reader\par
 \f2 Times\par
@@ -109,11 +115,14 @@ TEST(RtfFormats, MissingFacesShowInAnInstalledFaceOfTheirKind)
     const QFont code = Fragments(document.firstBlock()).at(0).charFormat().font();
     // Fixed pitch as it is drawn: fontconfig does not mark every monospaced face so.
     const QFontMetricsF codeMetrics(code);
-    EXPECT_DOUBLE_EQ(codeMetrics.horizontalAdvance("iiii"), codeMetrics.horizontalAdvance("MMMM")) << QFontInfo(code).family().toStdString();
+    EXPECT_DOUBLE_EQ(codeMetrics.horizontalAdvance("iiii"), codeMetrics.horizontalAdvance("MMMM"))
+        << QFontInfo(code).family().toStdString();
     const QFont letter = Fragments(document.firstBlock().next()).at(0).charFormat().font();
-    EXPECT_EQ(QFontInfo(letter).family().toStdString(), QFontInfo(QFont(QStringList{"serif"})).family().toStdString());
+    EXPECT_EQ(QFontInfo(letter).family().toStdString(),
+              QFontInfo(QFont(QStringList{"serif"})).family().toStdString());
     const QFont times = Fragments(document.lastBlock()).at(0).charFormat().font();
-    EXPECT_EQ(QFontInfo(times).family().toStdString(), QFontInfo(QFont(QStringList{"Times New Roman"})).family().toStdString());
+    EXPECT_EQ(QFontInfo(times).family().toStdString(),
+              QFontInfo(QFont(QStringList{"Times New Roman"})).family().toStdString());
 }
 
 } // namespace

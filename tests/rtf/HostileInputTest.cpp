@@ -71,8 +71,12 @@ TEST(HostileInput, UnbalancedAndCutShort)
         {"CutAfterUnicode", "{\\rtf1 a\\u233", "a\xC3\xA9"},
         {"BinLongerThanTheFile", "{\\rtf1 a\\bin999999 xyz}", "a"},
         {"BinNegative", "{\\rtf1 a\\bin-5 b}", "ab"},
-        {"HugeParameters", "{\\rtf1 \\fs99999999999999999999\\li-99999999999\\uc99999999999 a\\u99999999999 bc{}d}", "a\xEF\xBF\xBD" "d"},
-        {"HugeFontAndColourIndexes", "{\\rtf1 \\f2147483647\\cf2147483647\\highlight-2147483647 a}", "a"},
+        {"HugeParameters",
+         "{\\rtf1 \\fs99999999999999999999\\li-99999999999\\uc99999999999 a\\u99999999999 bc{}d}",
+         "a\xEF\xBF\xBD"
+         "d"},
+        {"HugeFontAndColourIndexes", "{\\rtf1 \\f2147483647\\cf2147483647\\highlight-2147483647 a}",
+         "a"},
         {"OnlyAStart", "{\\rtf", ""},
         {"StarWithoutWord", "{\\rtf1 a{\\*}b}", "ab"},
     };

@@ -21,7 +21,10 @@ struct Case
 };
 
 // Builds documents with bytes that a C++ literal cannot hold plainly.
-constexpr std::string_view operator""_bytes(const char* bytes, std::size_t size) { return {bytes, size}; }
+constexpr std::string_view operator""_bytes(const char* bytes, std::size_t size)
+{
+    return {bytes, size};
+}
 
 const Case kCases[] = {
     // The start and the end
@@ -37,14 +40,16 @@ const Case kCases[] = {
     {"ParameterEndsAWord", "{\\rtf1 \\fs20x}", "x"},
     {"HyphenNotFollowedByDigitIsText", "{\\rtf1 \\b- x}", "- x"},
     {"UnknownWordsAreIgnored", "{\\rtf1 \\foo \\bar12 x}", "x"},
-    {"WordLongerThan32LettersIsIgnoredWhole", "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnop x}", "x"},
+    {"WordLongerThan32LettersIsIgnoredWhole",
+     "{\\rtf1 \\abcdefghijklmnopqrstuvwxyzabcdefghijklmnop x}", "x"},
     {"ParameterLongerThan10DigitsIsIgnoredWhole", "{\\rtf1 \\fs123456789012345 x}", "x"},
     {"EscapedBackslashAndBraces", "{\\rtf1 \\\\ \\{ \\}}", "\\ { }"},
     {"BareLineEndsAreIgnored", "{\\rtf1 a\r\nb\rc\nd}", "abcd"},
     {"BackslashLineEndIsAParagraph", "{\\rtf1 a\\\r\nb\\\nc}", "a\nb\nc"},
     {"BrokenEscapeIsDropped", "{\\rtf1 a\\'zzb}", "azzb"},
-    {"ControlCharactersAreNotText", "{\\rtf1 a\x01\x7F"
-                                    "b}",
+    {"ControlCharactersAreNotText",
+     "{\\rtf1 a\x01\x7F"
+     "b}",
      "a\x7F"
      "b"},
     {"RawTabIsATab", "{\\rtf1 a\tb}", "a\tb"},
@@ -52,27 +57,35 @@ const Case kCases[] = {
     // Breaks
     {"LineTabPar", "{\\rtf1 a\\line b\\tab c\\par d}", "a\vb\tc\nd"},
     {"PageAndSectEndParagraphs", "{\\rtf1 a\\page b\\sect c}", "a\nb\nc"},
-    {"TableCellsAndRows", "{\\rtf1 \\trowd\\cellx100\\cellx200 a\\cell b\\cell\\row c}", "a\tb\t\nc"},
+    {"TableCellsAndRows", "{\\rtf1 \\trowd\\cellx100\\cellx200 a\\cell b\\cell\\row c}",
+     "a\tb\t\nc"},
     {"NestedCells", "{\\rtf1 a\\nestcell b}", "a\tb"},
 
     // Destinations
     {"FontColourAndStyleTablesAreNotShown",
-     "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}x}", "x"},
-    {"FontTableWithoutClosingBraceEndsAtTheText", "{\\rtf1{\\fonttbl{\\f0 Verdana;}\\pard a\\par}}", "a"},
+     "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 "
+     "Normal;}}x}",
+     "x"},
+    {"FontTableWithoutClosingBraceEndsAtTheText", "{\\rtf1{\\fonttbl{\\f0 Verdana;}\\pard a\\par}}",
+     "a"},
     {"InfoHeaderFooterFootnoteAreSkipped",
      "{\\rtf1{\\info{\\title T}}{\\header H}{\\footer F}a{\\footnote N}{\\annotation A}b}", "ab"},
     {"UnknownStarredDestinationIsSkipped", "{\\rtf1 a{\\*\\unknown{x}y}b}", "ab"},
     {"KnownStarredDestinationIsRead", "{\\rtf1 a{\\*\\shppict{\\pict 0102}}b}", "ab"},
     {"PictureDataIsNeverShown", "{\\rtf1 a{\\pict\\pngblip 89504e47{\\*\\blipuid 01}}b}", "ab"},
-    {"OnlyOneOfShapePictureAndItsFallback", "{\\rtf1 {\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 11}}x}", "x"},
-    {"FieldShowsItsResultOnly", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt link}}}", "link"},
+    {"OnlyOneOfShapePictureAndItsFallback",
+     "{\\rtf1 {\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 11}}x}", "x"},
+    {"FieldShowsItsResultOnly", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt link}}}",
+     "link"},
     {"FieldWithoutResultShowsNothing", "{\\rtf1 a{\\field{\\*\\fldinst PAGE}}b}", "ab"},
     {"BareFieldInstructionIsNotShown", "{\\rtf1 {\\field{\\fldinst PAGE}{\\fldrslt 3}}}", "3"},
-    {"ObjectShowsItsResult", "{\\rtf1 {\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result r}}}", "r"},
+    {"ObjectShowsItsResult",
+     "{\\rtf1 {\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result r}}}", "r"},
     {"ShapeShowsItsTextNotItsProperties",
      "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn fill}{\\sv 1}}{\\shptxt box}}{\\shprslt box}}}", "box"},
     {"ListMarkerShownOnceDefinitionsNot",
-     "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext \\'01\\'b7;}}}}{\\listtext 1.\\tab}a\\par"
+     "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext \\'01\\'b7;}}}}{\\listtext "
+     "1.\\tab}a\\par"
      "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta .}}b}",
      "1.\ta\n2.\tb"},
     {"HiddenTextIsNotShown", "{\\rtf1 a{\\v hidden\\par}b\\v c\\v0 d}", "abd"},
@@ -83,18 +96,24 @@ const Case kCases[] = {
     {"BinInTextShowsNothing", "{\\rtf1 a\\bin3 xyzb}", "ab"},
 
     // Code pages
-    {"HexInWindows1252", "{\\rtf1\\ansi caf\\'e9 \\'80\\'93}", "caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x9C"},
+    {"HexInWindows1252", "{\\rtf1\\ansi caf\\'e9 \\'80\\'93}",
+     "caf\xC3\xA9 \xE2\x82\xAC\xE2\x80\x9C"},
     {"RawHighBytesInWindows1252", "{\\rtf1\\ansi caf\xE9}", "caf\xC3\xA9"},
     {"AnsiCodePage1251", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}", "\xD0\x9F\xD1\x80"},
     {"MacCodePage", "{\\rtf1\\mac \\'8e}", "\xC3\xA9"},
-    {"FontCharsetOverridesTheDocument", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\'e9\\f1\\'e9}",
+    {"FontCharsetOverridesTheDocument",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\'e9\\f1\\'e9}",
      "\xC3\xA9\xD0\xB9"},
-    {"FontTableAfterSomeTextStillApplies", "{\\rtf1\\deff0 a{\\fonttbl{\\f0\\fcharset204 Cyr;}}\\'e9}", "a\xD0\xB9"},
-    {"FontCodePageOverridesItsCharset", "{\\rtf1{\\fonttbl{\\f1\\fcharset0\\cpg1253 G;}}\\f1\\'e1}", "\xCE\xB1"},
-    {"ShiftJisEscapedPair", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83\\'5c}", "\xE3\x81\x82\xE3\x82\xBD"},
+    {"FontTableAfterSomeTextStillApplies",
+     "{\\rtf1\\deff0 a{\\fonttbl{\\f0\\fcharset204 Cyr;}}\\'e9}", "a\xD0\xB9"},
+    {"FontCodePageOverridesItsCharset", "{\\rtf1{\\fonttbl{\\f1\\fcharset0\\cpg1253 G;}}\\f1\\'e1}",
+     "\xCE\xB1"},
+    {"ShiftJisEscapedPair", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83\\'5c}",
+     "\xE3\x81\x82\xE3\x82\xBD"},
     {"ShiftJisRawPairWithBackslashTrail", "{\\rtf1\\ansi\\ansicpg932 \x83\\x}", "\xE3\x82\xBDx"},
     {"ShiftJisRawLeadEscapedTrail", "{\\rtf1\\ansi\\ansicpg932 \x82\\'a0}", "\xE3\x81\x82"},
-    {"Gbk", "{\\rtf1{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0\\'ce\\'c4}", "\xE4\xB8\xAD\xE6\x96\x87"},
+    {"Gbk", "{\\rtf1{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0\\'ce\\'c4}",
+     "\xE4\xB8\xAD\xE6\x96\x87"},
     {"Big5", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\xE4\xB8\xAD"},
     {"Korean", "{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", "\xED\x95\x9C"},
     {"LeadByteWithoutTrail", "{\\rtf1\\ansi\\ansicpg932 a\\'82\\par b}", "a\xEF\xBF\xBD\nb"},
@@ -112,24 +131,39 @@ const Case kCases[] = {
     {"UnpairedSurrogates", "{\\rtf1 \\u-10179?x\\u-8704?}", "\xEF\xBF\xBDx\xEF\xBF\xBD"},
     {"UprShowsItsUnicodePart", "{\\rtf1 {\\upr{ansi}{\\*\\ud{\\u945?}}}}", "\xCE\xB1"},
     {"NamedCharacters",
-     "{\\rtf1 \\~\\-\\_\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\emspace\\enspace\\qmspace"
+     "{\\rtf1 "
+     "\\~\\-\\_"
+     "\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\emspace\\enspace\\qmspace"
      "\\zwj\\zwnj\\ltrmark\\rtlmark}",
-     "\xC2\xA0\xC2\xAD\xE2\x80\x91\xE2\x80\x94\xE2\x80\x93\xE2\x80\xA2\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D"
+     "\xC2\xA0\xC2\xAD\xE2\x80\x91\xE2\x80\x94\xE2\x80\x93\xE2\x80\xA2\xE2\x80\x98\xE2\x80\x99\xE2"
+     "\x80\x9C\xE2\x80\x9D"
      "\xE2\x80\x83\xE2\x80\x82\xE2\x80\x85\xE2\x80\x8D\xE2\x80\x8C\xE2\x80\x8E\xE2\x80\x8F"},
-    {"SymbolFontBytesAndPrivateUse", "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\'b7\\u-3913?}", "\xCE\xB1\xE2\x80\xA2\xE2\x80\xA2"},
-    {"PrivateUseOutsideSymbolFontUnchanged", "{\\rtf1{\\fonttbl{\\f1 Wingdings;}}\\f1\\u-3913?}", "\xEF\x82\xB7"},
+    {"SymbolFontBytesAndPrivateUse",
+     "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\'b7\\u-3913?}",
+     "\xCE\xB1\xE2\x80\xA2\xE2\x80\xA2"},
+    {"PrivateUseOutsideSymbolFontUnchanged", "{\\rtf1{\\fonttbl{\\f1 Wingdings;}}\\f1\\u-3913?}",
+     "\xEF\x82\xB7"},
     // Zapf Dingbats: bytes raw and escaped, the private-use codes, the codes taken from
     // outside the Dingbats block, a byte that draws nothing, and a code past the font's.
-    {"ZapfDingbatsBytesAndPrivateUse", "{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset2 ZapfDingbats;}}\\f1 A4\\'48\\u-3979?\\'ac\\'fe\\'ff\\u-3840?}",
-     "\xE2\x9C\xA1\xE2\x9C\x94\xE2\x98\x85\xE2\x97\x86\xE2\x91\xA0\xE2\x9E\xBE\xEF\xBF\xBD\xEF\x84\x80"},
-    {"ZapfDingbatsUnderItsOtherNames", "{\\rtf1{\\fonttbl{\\f1 zapf dingbats;}{\\f2 ITC Zapf Dingbats;}}\\f1 n{\\f2 n}}", "\xE2\x96\xA0\xE2\x96\xA0"},
+    {"ZapfDingbatsBytesAndPrivateUse",
+     "{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset2 ZapfDingbats;}}\\f1 "
+     "A4\\'48\\u-3979?\\'ac\\'fe\\'ff\\u-3840?}",
+     "\xE2\x9C\xA1\xE2\x9C\x94\xE2\x98\x85\xE2\x97\x86\xE2\x91\xA0\xE2\x9E\xBE\xEF\xBF\xBD\xEF\x84"
+     "\x80"},
+    {"ZapfDingbatsUnderItsOtherNames",
+     "{\\rtf1{\\fonttbl{\\f1 zapf dingbats;}{\\f2 ITC Zapf Dingbats;}}\\f1 n{\\f2 n}}",
+     "\xE2\x96\xA0\xE2\x96\xA0"},
     {"NulInsideIsDropped", "{\\rtf1 a\0b}"_bytes, "ab"},
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReaderRules : public ::testing::TestWithParam<Case>
-{};
+{
+};
 
 TEST_P(ReaderRules, ReportsTheText)
 {
@@ -140,7 +174,8 @@ TEST_P(ReaderRules, ReportsTheText)
     EXPECT_EQ(sink.Events().back().kind, rtf::testing::Event::Kind::DocumentEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReaderRules, ::testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ReaderRules, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Format words: each row is a document whose text is "x" and the change it makes to the
 // default format of that text (or of its paragraph).
@@ -159,37 +194,54 @@ using rtf::TabStop;
 
 const FormatCase kFormatCases[] = {
     // Character format
-    {"BoldItalicStrike", "{\\rtf1 \\b\\i\\strike x}", [](CharacterFormat& c, ParagraphFormat&) { c.bold = c.italic = c.strikeThrough = true; }},
-    {"ZeroParameterTurnsOff", "{\\rtf1 \\b\\i\\b0\\i0 x}", [](CharacterFormat&, ParagraphFormat&) {}},
-    {"UnderlineKinds", "{\\rtf1 \\uldb x}", [](CharacterFormat& c, ParagraphFormat&) { c.underline = rtf::Underline::Double; }},
-    {"UnderlineWave", "{\\rtf1 \\ulwave x}", [](CharacterFormat& c, ParagraphFormat&) { c.underline = rtf::Underline::Wave; }},
-    {"UlnoneEndsAnyUnderline", "{\\rtf1 \\ulth\\ulnone x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"BoldItalicStrike", "{\\rtf1 \\b\\i\\strike x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.bold = c.italic = c.strikeThrough = true; }},
+    {"ZeroParameterTurnsOff", "{\\rtf1 \\b\\i\\b0\\i0 x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
+    {"UnderlineKinds", "{\\rtf1 \\uldb x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.underline = rtf::Underline::Double; }},
+    {"UnderlineWave", "{\\rtf1 \\ulwave x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.underline = rtf::Underline::Wave; }},
+    {"UlnoneEndsAnyUnderline", "{\\rtf1 \\ulth\\ulnone x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
     {"SuperscriptAndNoSuperSub", "{\\rtf1 \\super\\nosupersub\\sub x}",
-     [](CharacterFormat& c, ParagraphFormat&) { c.verticalPosition = rtf::VerticalPosition::Subscript; }},
-    {"UpAndDown", "{\\rtf1 \\up4\\dn x}", [](CharacterFormat& c, ParagraphFormat&) { c.baselineOffsetHalfPoints = -6; }},
-    {"Capitals", "{\\rtf1 \\caps\\scaps x}", [](CharacterFormat& c, ParagraphFormat&) { c.capitals = rtf::Capitals::Small; }},
-    {"FontSizeClamped", "{\\rtf1 \\fs999999 x}", [](CharacterFormat& c, ParagraphFormat&) { c.fontSizeHalfPoints = 3276; }},
-    {"ColoursByIndex", "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;}\\cf1\\highlight2 x}",
+     [](CharacterFormat& c, ParagraphFormat&) {
+         c.verticalPosition = rtf::VerticalPosition::Subscript;
+     }},
+    {"UpAndDown", "{\\rtf1 \\up4\\dn x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.baselineOffsetHalfPoints = -6; }},
+    {"Capitals", "{\\rtf1 \\caps\\scaps x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.capitals = rtf::Capitals::Small; }},
+    {"FontSizeClamped", "{\\rtf1 \\fs999999 x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.fontSizeHalfPoints = 3276; }},
+    {"ColoursByIndex",
+     "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;}\\cf1\\highlight2 x}",
      [](CharacterFormat& c, ParagraphFormat&) {
          c.textColor = Color{1, 2, 3};
          c.backgroundColor = Color{4, 5, 6};
      }},
-    {"ChcbpatAndCbAreBackgrounds", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cb1\\chcbpat0 x}", [](CharacterFormat&, ParagraphFormat&) {}},
-    {"ColourOutOfTheTableIsNone", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cf7 x}", [](CharacterFormat&, ParagraphFormat&) {}},
-    {"PlainResets", "{\\rtf1 \\b\\ul\\fs40\\super\\plain x}", [](CharacterFormat&, ParagraphFormat&) {}},
-    // The font table's kind and pitch of a face; the last kind word wins (Word writes \\fbidi first).
+    {"ChcbpatAndCbAreBackgrounds", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cb1\\chcbpat0 x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
+    {"ColourOutOfTheTableIsNone", "{\\rtf1{\\colortbl;\\red9\\green9\\blue9;}\\cf7 x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
+    {"PlainResets", "{\\rtf1 \\b\\ul\\fs40\\super\\plain x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
+    // The font table's kind and pitch of a face; the last kind word wins (Word writes \\fbidi
+    // first).
     {"FontKindAndFixedPitch", "{\\rtf1{\\fonttbl{\\f1\\fmodern\\fprq1 Menlo;}}\\f1 x}",
      [](CharacterFormat& c, ParagraphFormat&) {
          c.fontFamily = "Menlo";
          c.fontKind = rtf::FontKind::Modern;
          c.fixedPitch = true;
      }},
-    {"FontKindLastWordWinsAndVariablePitch", "{\\rtf1{\\fonttbl{\\f1\\fbidi \\froman\\fprq2 Times New Roman;}}\\f1 x}",
+    {"FontKindLastWordWinsAndVariablePitch",
+     "{\\rtf1{\\fonttbl{\\f1\\fbidi \\froman\\fprq2 Times New Roman;}}\\f1 x}",
      [](CharacterFormat& c, ParagraphFormat&) {
          c.fontFamily = "Times New Roman";
          c.fontKind = rtf::FontKind::Roman;
      }},
-    {"GroupEndRestores", "{\\rtf1 \\b{\\i\\b0 y}x}", [](CharacterFormat& c, ParagraphFormat&) { c.bold = true; }},
+    {"GroupEndRestores", "{\\rtf1 \\b{\\i\\b0 y}x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.bold = true; }},
 
     // Paragraph format
     {"AlignmentAndIndents", "{\\rtf1 \\qr\\li100\\ri200\\fi-50 x}",
@@ -207,9 +259,13 @@ const FormatCase kFormatCases[] = {
      }},
     {"TabStopKinds", "{\\rtf1 \\tx100\\tqr\\tx200\\tqc\\tx300\\tqdec\\tx400 x}",
      [](CharacterFormat&, ParagraphFormat& p) {
-         p.tabStops = {{100, TabStop::Kind::Left}, {200, TabStop::Kind::Right}, {300, TabStop::Kind::Center}, {400, TabStop::Kind::Decimal}};
+         p.tabStops = {{100, TabStop::Kind::Left},
+                       {200, TabStop::Kind::Right},
+                       {300, TabStop::Kind::Center},
+                       {400, TabStop::Kind::Decimal}};
      }},
-    {"PardResets", "{\\rtf1 \\qc\\li100\\tx100\\sl360\\slmult1\\pard x}", [](CharacterFormat&, ParagraphFormat&) {}},
+    {"PardResets", "{\\rtf1 \\qc\\li100\\tx100\\sl360\\slmult1\\pard x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
     {"IndentsClamped", "{\\rtf1 \\li2147483647\\fi-2147483648 x}",
      [](CharacterFormat&, ParagraphFormat& p) {
          p.leftIndentTwips = 31680;
@@ -217,10 +273,14 @@ const FormatCase kFormatCases[] = {
      }},
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FormatRules : public ::testing::TestWithParam<FormatCase>
-{};
+{
+};
 
 TEST_P(FormatRules, ReportsTheFormat)
 {
@@ -238,11 +298,13 @@ TEST_P(FormatRules, ReportsTheFormat)
     EXPECT_EQ(sink.Events().back().paragraph, paragraph);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatRules, ::testing::ValuesIn(kFormatCases), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FormatRules, ::testing::ValuesIn(kFormatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReaderStart, RefusesWhatIsNotRtf)
 {
-    for (const std::string_view bytes : {"", "   ", "rtf1", "{rtf1}", "\\rtf1", "x{\\rtf1 a}", "{\\rt"}) {
+    for (const std::string_view bytes :
+         {"", "   ", "rtf1", "{rtf1}", "\\rtf1", "x{\\rtf1 a}", "{\\rt"}) {
         RecordingSink sink;
         EXPECT_FALSE(rtf::LooksLikeRtf(bytes)) << bytes;
         EXPECT_FALSE(rtf::ReadRtf(bytes, sink)) << bytes;

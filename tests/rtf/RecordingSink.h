@@ -11,9 +11,16 @@ namespace rtf::testing {
 
 struct Event
 {
-    enum class Kind { Text, Tab, LineBreak, ParagraphEnd, DocumentEnd };
+    enum class Kind
+    {
+        Text,
+        Tab,
+        LineBreak,
+        ParagraphEnd,
+        DocumentEnd
+    };
     Kind kind;
-    std::string text; // Text: the run's UTF-8
+    std::string text;          // Text: the run's UTF-8
     CharacterFormat character; // Text, Tab, LineBreak (fontFamily points into `font`)
     std::string font;
     ParagraphFormat paragraph; // ParagraphEnd, DocumentEnd
@@ -22,11 +29,23 @@ struct Event
 class RecordingSink : public DocumentSink
 {
 public:
-    void Text(std::string_view utf8, const CharacterFormat& format) override { Add(Event::Kind::Text, utf8, format); }
+    void Text(std::string_view utf8, const CharacterFormat& format) override
+    {
+        Add(Event::Kind::Text, utf8, format);
+    }
     void Tab(const CharacterFormat& format) override { Add(Event::Kind::Tab, {}, format); }
-    void LineBreak(const CharacterFormat& format) override { Add(Event::Kind::LineBreak, {}, format); }
-    void ParagraphEnd(const ParagraphFormat& format) override { AddParagraph(Event::Kind::ParagraphEnd, format); }
-    void DocumentEnd(const ParagraphFormat& format) override { AddParagraph(Event::Kind::DocumentEnd, format); }
+    void LineBreak(const CharacterFormat& format) override
+    {
+        Add(Event::Kind::LineBreak, {}, format);
+    }
+    void ParagraphEnd(const ParagraphFormat& format) override
+    {
+        AddParagraph(Event::Kind::ParagraphEnd, format);
+    }
+    void DocumentEnd(const ParagraphFormat& format) override
+    {
+        AddParagraph(Event::Kind::DocumentEnd, format);
+    }
 
     const std::vector<Event>& Events() const noexcept { return events_; }
 
@@ -36,11 +55,20 @@ public:
         std::string text;
         for (const Event& event : events_) {
             switch (event.kind) {
-            case Event::Kind::Text: text += event.text; break;
-            case Event::Kind::Tab: text += '\t'; break;
-            case Event::Kind::LineBreak: text += '\v'; break;
-            case Event::Kind::ParagraphEnd: text += '\n'; break;
-            case Event::Kind::DocumentEnd: break;
+            case Event::Kind::Text:
+                text += event.text;
+                break;
+            case Event::Kind::Tab:
+                text += '\t';
+                break;
+            case Event::Kind::LineBreak:
+                text += '\v';
+                break;
+            case Event::Kind::ParagraphEnd:
+                text += '\n';
+                break;
+            case Event::Kind::DocumentEnd:
+                break;
             }
         }
         return text;
@@ -60,11 +88,9 @@ public:
     {
         std::string paragraphText;
         for (const Event& event : events_) {
-            if (event.kind == Event::Kind::Text)
-                paragraphText += event.text;
+            if (event.kind == Event::Kind::Text) paragraphText += event.text;
             if (event.kind == Event::Kind::ParagraphEnd || event.kind == Event::Kind::DocumentEnd) {
-                if (paragraphText.find(fragment) != std::string::npos)
-                    return &event.paragraph;
+                if (paragraphText.find(fragment) != std::string::npos) return &event.paragraph;
                 paragraphText.clear();
             }
         }
@@ -74,10 +100,14 @@ public:
 private:
     void Add(Event::Kind kind, std::string_view text, const CharacterFormat& format)
     {
-        Event& event = events_.emplace_back(Event{kind, std::string(text), format, std::string(format.fontFamily), {}});
+        Event& event = events_.emplace_back(
+            Event{kind, std::string(text), format, std::string(format.fontFamily), {}});
         event.character.fontFamily = {}; // the reader's storage is gone once the reading ends
     }
-    void AddParagraph(Event::Kind kind, const ParagraphFormat& format) { events_.push_back(Event{kind, {}, {}, {}, format}); }
+    void AddParagraph(Event::Kind kind, const ParagraphFormat& format)
+    {
+        events_.push_back(Event{kind, {}, {}, {}, format});
+    }
 
     std::vector<Event> events_;
 };

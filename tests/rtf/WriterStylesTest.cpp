@@ -20,7 +20,8 @@ RecordingSink ReadFixture(const std::string& name)
 {
     std::ifstream file(std::string(RTF_FIXTURES_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(file) << name;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     RecordingSink sink;
     EXPECT_TRUE(rtf::ReadRtf(bytes, sink)) << name;
     return sink;
@@ -29,8 +30,7 @@ RecordingSink ReadFixture(const std::string& name)
 const Event& RunOf(const RecordingSink& sink, std::string_view fragment)
 {
     const Event* run = sink.RunContaining(fragment);
-    if (run == nullptr)
-        throw std::runtime_error("no run holds " + std::string(fragment));
+    if (run == nullptr) throw std::runtime_error("no run holds " + std::string(fragment));
     return *run;
 }
 
@@ -95,8 +95,9 @@ TEST(WriterStyles, TextEditWithBackslashNewlineBreaks)
 TEST(WriterStyles, LibreOffice)
 {
     const RecordingSink sink = ReadFixture("libreoffice.rtf");
-    EXPECT_EQ(sink.PlainText(), "Le \xE2\x80\x9Cmarch\xC3\xA9\xE2\x80\x9D ouvre mardi.\n"
-                                "\xE2\x80\xA2\tPommes\n\xE2\x80\xA2\tPoires \xE2\x80\x94 m\xC3\xBBres");
+    EXPECT_EQ(sink.PlainText(),
+              "Le \xE2\x80\x9Cmarch\xC3\xA9\xE2\x80\x9D ouvre mardi.\n"
+              "\xE2\x80\xA2\tPommes\n\xE2\x80\xA2\tPoires \xE2\x80\x94 m\xC3\xBBres");
     EXPECT_EQ(RunOf(sink, "Le").font, "Liberation Serif"); // \deff3
     EXPECT_EQ(RunOf(sink, "mardi").character.backgroundColor, (rtf::Color{255, 255, 0}));
     EXPECT_EQ(Paragraph(sink, "Le").alignment, rtf::Alignment::Justified);
@@ -108,8 +109,9 @@ TEST(WriterStyles, LibreOffice)
 TEST(WriterStyles, Pandoc)
 {
     const RecordingSink sink = ReadFixture("pandoc.rtf");
-    EXPECT_EQ(sink.PlainText(), "Release notes\nThe tool\xE2\x80\x99s output is stable; run make check first.\n"
-                                "\xE2\x80\xA2\tFaster start\n\xE2\x80\xA2\tRead the guide\nx2 + H2O");
+    EXPECT_EQ(sink.PlainText(),
+              "Release notes\nThe tool\xE2\x80\x99s output is stable; run make check first.\n"
+              "\xE2\x80\xA2\tFaster start\n\xE2\x80\xA2\tRead the guide\nx2 + H2O");
     EXPECT_EQ(RunOf(sink, "Release").character.fontSizeHalfPoints, 36);
     EXPECT_EQ(RunOf(sink, "make check").font, "Courier");
     EXPECT_EQ(RunOf(sink, "the guide").character.underline, rtf::Underline::Single);
@@ -120,7 +122,8 @@ TEST(WriterStyles, Pandoc)
     for (const Event& event : sink.Events())
         if (event.kind == Event::Kind::Text && event.text == "2")
             positions.push_back(event.character.verticalPosition);
-    EXPECT_EQ(positions, (std::vector{rtf::VerticalPosition::Superscript, rtf::VerticalPosition::Subscript}));
+    EXPECT_EQ(positions,
+              (std::vector{rtf::VerticalPosition::Superscript, rtf::VerticalPosition::Subscript}));
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,10 +36,12 @@ ProcessResult RunStrip(const std::vector<std::string>& arguments, const std::str
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(RTFSTRIP_PATH));
-        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         setenv("LC_ALL", "C", 1);
         execv(RTFSTRIP_PATH, argv.data());
@@ -144,7 +146,8 @@ TEST_F(Rtfstrip, ViewOptionsGoThroughTheRichTextView)
     // The view decodes the escapes and Unicode; the converter then works on the view's text,
     // where the document's literal braces are markup again.
     const std::string file =
-        WriteFile("v.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9 {\\b bold} \\{x\\} \\u8364?\\emdash\\par two\\par}");
+        WriteFile("v.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'e9 {\\b bold} \\{x\\} "
+                           "\\u8364?\\emdash\\par two\\par}");
     struct Case
     {
         std::vector<std::string> arguments;
@@ -180,11 +183,13 @@ TEST_F(Rtfstrip, FilesThatCannotBeRead)
     ProcessResult run = RunStrip({missing});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "rtfstrip: Impossible d'ouvrir le fichier \"" + missing + "\". No such file or directory\n");
+    EXPECT_EQ(run.err, "rtfstrip: Impossible d'ouvrir le fichier \"" + missing +
+                           "\". No such file or directory\n");
 
     run = RunStrip({folder_.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "rtfstrip: Impossible d'ouvrir le fichier \"" + folder_.string() + "\". Is a directory\n");
+    EXPECT_EQ(run.err, "rtfstrip: Impossible d'ouvrir le fichier \"" + folder_.string() +
+                           "\". Is a directory\n");
 
     // A FIFO with no writer is refused at once, never waited on.
     const std::string fifo = (folder_ / "fifo").string();
@@ -196,9 +201,11 @@ TEST_F(Rtfstrip, FilesThatCannotBeRead)
 
 TEST_F(Rtfstrip, BadCommandLines)
 {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--bogus"}, {"--max-len"}, {"--max-len", "x"}, {"--max-len", "2147483648"},
-          {"a", "b"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--bogus"},
+                                                      {"--max-len"},
+                                                      {"--max-len", "x"},
+                                                      {"--max-len", "2147483648"},
+                                                      {"a", "b"}}) {
         const ProcessResult run = RunStrip(arguments);
         EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(arguments);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

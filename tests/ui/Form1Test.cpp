@@ -67,7 +67,8 @@ void Record(QFileDialog& dialog, DialogSeen* seen)
     seen->nonNative = dialog.testOption(QFileDialog::DontUseNativeDialog);
     seen->defaultSuffix = dialog.defaultSuffix();
     seen->sizeGrip = dialog.isSizeGripEnabled();
-    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen->fileNameBox = box->text();
+    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen->fileNameBox = box->text();
     seen->frame = dialog.frameGeometry();
     seen->monitor = application->MainForm()->screen()->availableGeometry();
     seen->modality = dialog.windowModality();
@@ -77,7 +78,8 @@ void Record(QFileDialog& dialog, DialogSeen* seen)
 // keyboard (the completer's popup included), as a person's typing would.
 void Type(QWidget& window, const QString& text)
 {
-    for (const QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
+    for (const QChar c : text)
+        QTest::keyClick(window.windowHandle(), c.toLatin1());
 }
 
 // Empties the dialog's file-name box, types a path into it and presses Enter.
@@ -129,12 +131,16 @@ class Form1Test : public QObject
     QTemporaryDir folder;
 
     QString Path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
-    Views Shown() const { return {Form1->RichEdit1->Text(), Form1->Memo1->Text(), Form1->Memo2->Text()}; }
+    Views Shown() const
+    {
+        return {Form1->RichEdit1->Text(), Form1->Memo1->Text(), Form1->Memo2->Text()};
+    }
 
     // A click on the button, as the window system delivers it.
     void ClickButton1()
     {
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Form1->Button1->geometry().center());
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                          Form1->Button1->geometry().center());
     }
 
     // Clicks, answers the dialog and then any error box; returns the box (seen or not).
@@ -181,7 +187,8 @@ private slots:
     // Tab walks the controls in tab order and types nothing into the views.
     void tabMovesTheFocus()
     {
-        const QList<QWidget*> order{Form1->RichEdit1, Form1->Button1, Form1->Memo1, Form1->Memo2, Form1->RichEdit1};
+        const QList<QWidget*> order{Form1->RichEdit1, Form1->Button1, Form1->Memo1, Form1->Memo2,
+                                    Form1->RichEdit1};
         Form1->RichEdit1->setFocus();
         for (int k = 0; k + 1 < order.size(); ++k) {
             QCOMPARE(QApplication::focusWidget(), order[k]);
@@ -200,7 +207,8 @@ private slots:
         QVERIFY(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(Form1->maximumSize().width() > 1090);
         QCOMPARE(Form1->windowIconText(), QStringLiteral("Ui_tests"));
-        QCOMPARE(Form1->palette().color(QPalette::Window), Form1->palette().color(QPalette::Button));
+        QCOMPARE(Form1->palette().color(QPalette::Window),
+                 Form1->palette().color(QPalette::Button));
         QCOMPARE(Form1->font().pixelSize(), 11);
         QCOMPARE(Form1->font().styleHint(), QFont::SansSerif);
         QCOMPARE(QGuiApplication::windowIcon().actualSize(QSize(64, 64)), QSize(32, 32));
@@ -214,10 +222,14 @@ private slots:
         QTest::addColumn<QRect>("bounds");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("tabOrder");
-        QTest::newRow("RichEdit1") << "RichEdit1" << "QTextEdit" << QRect(8, 72, 393, 417) << "RichEdit1" << 0;
-        QTest::newRow("Button1") << "Button1" << "QPushButton" << QRect(8, 16, 75, 25) << "Button1" << 1;
-        QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << QRect(416, 80, 305, 425) << "Memo1" << 2;
-        QTest::newRow("Memo2") << "Memo2" << "QPlainTextEdit" << QRect(736, 80, 281, 425) << "Memo1" << 3;
+        QTest::newRow("RichEdit1") << "RichEdit1"
+                                   << "QTextEdit" << QRect(8, 72, 393, 417) << "RichEdit1" << 0;
+        QTest::newRow("Button1") << "Button1"
+                                 << "QPushButton" << QRect(8, 16, 75, 25) << "Button1" << 1;
+        QTest::newRow("Memo1") << "Memo1"
+                               << "QPlainTextEdit" << QRect(416, 80, 305, 425) << "Memo1" << 2;
+        QTest::newRow("Memo2") << "Memo2"
+                               << "QPlainTextEdit" << QRect(736, 80, 281, 425) << "Memo1" << 3;
     }
     void layout()
     {
@@ -236,7 +248,8 @@ private slots:
 
         // The place among the four controls in the chain that Tab walks from RichEdit1.
         QList<QWidget*> walked;
-        const QList<QWidget*> controls{Form1->RichEdit1, Form1->Button1, Form1->Memo1, Form1->Memo2};
+        const QList<QWidget*> controls{Form1->RichEdit1, Form1->Button1, Form1->Memo1,
+                                       Form1->Memo2};
         QWidget* step = Form1->RichEdit1;
         do {
             if (controls.contains(step)) walked.append(step);
@@ -283,7 +296,8 @@ private slots:
         QCOMPARE(dialog.fileNameBox, QString());
         QCOMPARE(dialog.modality, Qt::ApplicationModal);
         QCOMPARE(dialog.frame.center().x(), dialog.monitor.center().x());
-        QCOMPARE(dialog.frame.top(), dialog.monitor.top() + (dialog.monitor.height() - dialog.frame.height()) / 3);
+        QCOMPARE(dialog.frame.top(),
+                 dialog.monitor.top() + (dialog.monitor.height() - dialog.frame.height()) / 3);
 
         QVERIFY(box.seen);
         QCOMPARE(box.text, QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2.")
@@ -300,8 +314,10 @@ private slots:
     {
         QTest::addColumn<std::string>("bytes");
         QTest::addColumn<std::string>("rich");
-        QTest::newRow("RTF") << std::string("{\\rtf1\\ansi Bonjour {\\b le} monde\\par}") << std::string();
-        QTest::newRow("not RTF, shown as plain text") << std::string("{texte} \\brut\r\nfin") << std::string("{texte} \\brut\r\nfin");
+        QTest::newRow("RTF") << std::string("{\\rtf1\\ansi Bonjour {\\b le} monde\\par}")
+                             << std::string();
+        QTest::newRow("not RTF, shown as plain text")
+            << std::string("{texte} \\brut\r\nfin") << std::string("{texte} \\brut\r\nfin");
         QTest::newRow("zero byte") << std::string("avant\0apr\xE8s", 11) << std::string();
         QTest::newRow("lone LF") << std::string("un\ndeux\ntrois") << std::string();
         QTest::newRow("lone CR") << std::string("un\rdeux\rtrois") << std::string();
@@ -317,7 +333,8 @@ private slots:
         const Views shown = Shown();
         QCOMPARE(shown, Expected(shown.rich, bytes));
         if (!rich.empty()) QCOMPARE(shown.rich, rich);
-        if (QByteArray(QTest::currentDataTag()) == "RTF") QVERIFY(shown.rich.starts_with("Bonjour le monde"));
+        if (QByteArray(QTest::currentDataTag()) == "RTF")
+            QVERIFY(shown.rich.starts_with("Bonjour le monde"));
         QCOMPARE(OpenDialogFileName(), path);
     }
 
@@ -349,7 +366,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("richChanged");
         QTest::addColumn<bool>("memo1Changed");
-        const QString overCapacity = QStringLiteral("Le texte d\u00E9passe la capacit\u00E9 du m\u00E9mo.");
+        const QString overCapacity =
+            QStringLiteral("Le texte d\u00E9passe la capacit\u00E9 du m\u00E9mo.");
         QTest::newRow("write-locked by another process") << "locked" << QString() << false << false;
         QTest::newRow("vanished between the two loads") << "vanished" << QString() << true << false;
         QTest::newRow("Memo1 over capacity") << "memo1" << overCapacity << true << false;
@@ -439,7 +457,8 @@ int main(int argc, char** argv)
     // Nothing of the user's may be read or written: an empty home and configuration,
     // checked to be still empty at the end.
     QTemporaryDir home;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    for (const char* variable :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, home.path().toLocal8Bit());
     int status = 0;
     {
@@ -448,7 +467,8 @@ int main(int argc, char** argv)
         Form1Test test;
         status = QTest::qExec(&test, argc, argv);
     }
-    const QStringList written = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList written =
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (!written.isEmpty()) {
         qWarning("written to the home folder: %s", qPrintable(written.join(QLatin1String(", "))));
         return 1;

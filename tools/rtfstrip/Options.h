@@ -7,7 +7,12 @@
 
 struct StripOptions
 {
-    enum class Source { File, RichTextView, RichTextViewText };
+    enum class Source
+    {
+        File,
+        RichTextView,
+        RichTextViewText
+    };
     bool singleLine = false;
     std::int32_t maxLen = 0;
     bool utf8 = false;

@@ -43,7 +43,9 @@ bool WriteAll(const std::string& bytes)
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Complain("Erreur d'\xE9" "criture de la sortie. " + SystemErrorText(errno));
+            Complain("Erreur d'\xE9"
+                     "criture de la sortie. " +
+                     SystemErrorText(errno));
             return false;
         }
         done += std::size_t(n);
@@ -58,7 +60,8 @@ std::string Strip(const StripOptions& options, const std::string& input)
         return ViewTextOfBytes(input, options.utf8);
     case StripOptions::Source::RichTextView: {
         // What the window's third pane shows: the converter run on the view's plain text.
-        const Text result = RtfToPlainText(ViewTextOfBytes(input, false), options.singleLine, options.maxLen);
+        const Text result =
+            RtfToPlainText(ViewTextOfBytes(input, false), options.singleLine, options.maxLen);
         return options.utf8 ? windows1252::ToUtf8(result) : result;
     }
     case StripOptions::Source::File:
