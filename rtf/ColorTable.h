@@ -4,6 +4,8 @@
 
 #include "DocumentSink.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -32,7 +34,7 @@ public:
 private:
     void SetComponent(std::uint8_t& component, int value) noexcept
     {
-        component = static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+        component = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
         hasComponent_ = true;
     }
 

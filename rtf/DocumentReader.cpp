@@ -8,8 +8,6 @@
 namespace rtf {
 namespace {
 
-constexpr int kMaxTwips = 31680; // 22 inches, the widest page a word processor allows
-constexpr int kMaxFontSizeHalfPoints = 3276;
 constexpr int kDefaultShiftHalfPoints = 6; // \up and \dn without a parameter
 constexpr std::size_t kMaxTabStops = 64;
 
@@ -20,7 +18,8 @@ bool IsOn(const Token& token) noexcept
 
 int Twips(const Token& token) noexcept
 {
-    return std::clamp(token.hasParameter ? token.parameter : 0, -kMaxTwips, kMaxTwips);
+    return std::clamp(token.hasParameter ? token.parameter : 0, -kLargestPageLengthTwips,
+                      kLargestPageLengthTwips);
 }
 
 bool IsDestinationWord(ControlWord word) noexcept
@@ -115,7 +114,7 @@ void DocumentReader::Read()
         }
     }
     if (decoder_.HasPending()) FinishDoubleByte();
-    if (highSurrogate_ != 0 && ShowsText()) EmitPendingSurrogate();
+    if (ShowsText()) ReplaceUnpairedSurrogate();
     writer_.DocumentEnd(groups_.Top().paragraph);
 }
 
@@ -129,9 +128,9 @@ bool DocumentReader::OnGroupEnd()
     const bool fontTable = groups_.Top().destination == Destination::FontTable;
     if (fontTable) fonts_.End(); // a font entry without its ";" ends with its group
     // A new font may be the one the text is set in, and decides its code page.
-    const bool changed = groups_.Top().changedCharacterFormat || fontTable;
+    const bool changed = groups_.Top().characterFormatChanged || fontTable;
     if (!groups_.Pop()) return false; // what follows the document's closing brace is not part of it
-    if (changed) formatChanged_ = true; // the outer group's format differs from the run's
+    if (changed) fontLookupStale_ = true; // the outer group's format differs from the run's
     return true;
 }
 
@@ -142,47 +141,46 @@ void DocumentReader::FinishDoubleByte()
     if (ShowsText()) EmitCharacter(kReplacementCharacter);
 }
 
-void DocumentReader::Refresh()
+void DocumentReader::LookUpGroupFont()
 {
-    formatChanged_ = false;
-    writerFormatStale_ = true;
+    fontLookupStale_ = false;
+    runFormatStale_ = true;
     const GroupState& state = groups_.Top();
     const Font* font = fonts_.Find(state.fontNumber >= 0 ? state.fontNumber : defaultFont_);
     face_ = font != nullptr ? FontFace{font->name, font->kind, font->fixedPitch} : FontFace();
     symbols_ = font != nullptr ? font->symbols : SymbolSet::None;
-    const int page = utf8Document_                            ? kUtf8
-                     : font != nullptr && font->codePage != 0 ? font->codePage
-                                                              : documentCodePage_;
+    const int page = CodePageOfFont(font);
     if (decoder_.Page()->Number() != page) decoder_.SetCodePage(&codePages_.Get(page));
 }
 
-const CharacterFormat& DocumentReader::Format()
+int DocumentReader::CodePageOfFont(const Font* font) const noexcept
 {
-    if (formatChanged_) Refresh();
-    CopyFieldByField(format_, groups_.Top().character);
-    format_.fontFamily = face_.family;
-    format_.fontKind = face_.kind;
-    format_.fixedPitch = face_.fixedPitch;
-    return format_;
+    if (utf8Document_) return kUtf8;
+    if (font != nullptr && font->codePage != 0) return font->codePage;
+    return documentCodePage_;
 }
 
-void DocumentReader::EmitHeldSurrogate()
+const CharacterFormat& DocumentReader::CharacterFormatWithFace()
 {
-    highSurrogate_ = 0;
-    AppendUtf8(Run(), kReplacementCharacter); // a high surrogate with no low one after it
+    EnsureGroupFontLookedUp();
+    CopyFieldByField(formatWithFace_, groups_.Top().character);
+    formatWithFace_.fontFamily = face_.family;
+    formatWithFace_.fontKind = face_.kind;
+    formatWithFace_.fixedPitch = face_.fixedPitch;
+    return formatWithFace_;
 }
 
 void DocumentReader::EmitBreak(ControlWord word)
 {
     if (!ShowsText()) return;
-    EmitPendingSurrogate();
+    ReplaceUnpairedSurrogate();
     switch (word) {
     case ControlWord::Line:
-        writer_.LineBreak(Format());
+        writer_.LineBreak(CharacterFormatWithFace());
         break;
     case ControlWord::Tab:
     case ControlWord::Cell:
-        writer_.Tab(Format());
+        writer_.Tab(CharacterFormatWithFace());
         break;
     default:
         writer_.ParagraphEnd(groups_.Top().paragraph);
@@ -212,10 +210,10 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         break;
     }
     if (!ShowsText()) return;
-    if (formatChanged_) Refresh();
+    EnsureGroupFontLookedUp();
     if (printableAscii && symbols_ == SymbolSet::None && !decoder_.HasPending() &&
         highSurrogate_ == 0) {
-        Run().append(bytes); // printable ASCII is the same in every code page that the reader meets
+        AppendToRun(bytes); // printable ASCII is the same in every code page that the reader meets
         return;
     }
     const char* at = bytes.data();
@@ -226,7 +224,8 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
             while (at != end && static_cast<unsigned char>(*at) >= 0x20 &&
                    static_cast<unsigned char>(*at) < 0x80)
                 ++at;
-            if (at != start) Run().append(start, static_cast<std::size_t>(at - start));
+            if (at != start)
+                AppendToRun(std::string_view(start, static_cast<std::size_t>(at - start)));
             if (at == end) break;
         }
         OnByte(static_cast<unsigned char>(*at++));
@@ -254,7 +253,7 @@ void DocumentReader::OnByte(unsigned char byte)
         return;
     }
     if (!ShowsText()) return;
-    if (formatChanged_) Refresh();
+    EnsureGroupFontLookedUp();
     if (!decoder_.HasPending() && byte < 0x20) {
         if (byte == '\t') EmitBreak(ControlWord::Tab);
         return; // other control characters are not text
@@ -285,9 +284,7 @@ void DocumentReader::OnFontNameByte(unsigned char byte)
         if (byte >= 0x20) font->name.push_back(static_cast<char>(byte));
         return;
     }
-    const int page = utf8Document_         ? kUtf8
-                     : font->codePage != 0 ? font->codePage
-                                           : documentCodePage_;
+    const int page = CodePageOfFont(font);
     if (nameDecoder_.Page()->Number() != page) nameDecoder_.SetCodePage(&codePages_.Get(page));
     nameDecoder_.Feed(byte, [font](char32_t c) {
         if (c >= 0x20) AppendUtf8(font->name, c);
@@ -384,7 +381,7 @@ void DocumentReader::OnControlWord(const Token& token)
     switch (entry.word) {
     case ControlWord::Urtf:
         utf8Document_ = true;
-        FormatChanged();
+        NoteCharacterFormatChange();
         return;
     case ControlWord::Ansi:
         documentCodePage_ = kWindowsLatin1;
@@ -417,13 +414,10 @@ void DocumentReader::OnControlWord(const Token& token)
         if (ShowsText()) EmitCharacter(entry.character);
         return;
     default:
-        if (entry.word >= ControlWord::Pard)
-            OnParagraphFormatWord(entry.word, token);
-        else
-            OnCharacterFormatWord(entry.word, token);
+        if (!OnParagraphFormatWord(entry.word, token)) OnCharacterFormatWord(entry.word, token);
         return;
     }
-    FormatChanged();
+    NoteCharacterFormatChange();
 }
 
 void DocumentReader::OnDestination(ControlWord word)
@@ -523,7 +517,7 @@ void DocumentReader::OnUnicode(int parameter)
     }
     if (!ShowsText()) return;
     if (IsHighSurrogate(c)) {
-        EmitPendingSurrogate();
+        ReplaceUnpairedSurrogate();
         highSurrogate_ = c;
         return;
     }
@@ -533,15 +527,15 @@ void DocumentReader::OnUnicode(int parameter)
         } else {
             const char32_t joined = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (c - 0xDC00);
             highSurrogate_ = 0;
-            AppendUtf8(Run(), joined);
+            AppendToRun(joined);
         }
         return;
     }
-    if (formatChanged_) Refresh();
+    EnsureGroupFontLookedUp();
     EmitCharacter(SymbolSetPrivateUse(symbols_, c));
 }
 
-void DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
+bool DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
 {
     GroupState& state = groups_.Top();
     CharacterFormat& format = state.character;
@@ -597,7 +591,7 @@ void DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
     case ControlWord::Up:
     case ControlWord::Down: {
         const int shift = std::clamp(token.hasParameter ? token.parameter : kDefaultShiftHalfPoints,
-                                     0, kMaxFontSizeHalfPoints);
+                                     0, kLargestFontHalfPoints);
         format.baselineOffsetHalfPoints = word == ControlWord::Up ? shift : -shift;
         break;
     }
@@ -609,14 +603,16 @@ void DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
         break;
     case ControlWord::Hidden:
         state.hidden = on;
-        return;
+        return true;
     case ControlWord::Font:
         state.fontNumber = std::max(token.parameter, 0);
         break;
     case ControlWord::FontSize:
-        format.fontSizeHalfPoints = token.parameter > 0
-                                        ? std::min(token.parameter, kMaxFontSizeHalfPoints)
-                                        : CharacterFormat().fontSizeHalfPoints;
+        // \fs0 (or no size at all) is the default size.
+        format.fontSizeHalfPoints =
+            token.parameter > 0
+                ? std::clamp(token.parameter, kSmallestFontHalfPoints, kLargestFontHalfPoints)
+                : CharacterFormat().fontSizeHalfPoints;
         break;
     case ControlWord::TextColor:
         format.textColor = colors_.Find(token.parameter);
@@ -625,12 +621,13 @@ void DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
         format.backgroundColor = colors_.Find(token.parameter);
         break;
     default:
-        return;
+        return false;
     }
-    FormatChanged();
+    NoteCharacterFormatChange();
+    return true;
 }
 
-void DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
+bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
 {
     GroupState& state = groups_.Top();
     ParagraphFormat& format = state.paragraph;
@@ -694,8 +691,9 @@ void DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
         state.nextTabKind = TabStop::Kind::Decimal;
         break;
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
 } // namespace rtf

@@ -31,8 +31,9 @@ private:
     void OnByte(unsigned char byte);
     void OnDestination(ControlWord word);
     void OnFontTableWord(ControlWord word, const Token& token);
-    void OnCharacterFormatWord(ControlWord word, const Token& token);
-    void OnParagraphFormatWord(ControlWord word, const Token& token);
+    // Each false when `word` is not a word of its kind.
+    bool OnCharacterFormatWord(ControlWord word, const Token& token);
+    bool OnParagraphFormatWord(ControlWord word, const Token& token);
     void OnUnicode(int parameter);
 
     bool ShowsText() noexcept
@@ -40,35 +41,61 @@ private:
         const GroupState& state = groups_.Top();
         return state.destination == Destination::Body && !state.hidden;
     }
-    // Makes the decoder and the run's format follow the group's state after a change.
-    void Refresh();
-    const CharacterFormat& Format();
-    // Where text of the group's format goes.
-    std::string& Run()
+
+    // The group's character format changed, or the code page that its characters are read in:
+    // the group's font is looked up again before its next character, and closing the group
+    // changes the format back.
+    void NoteCharacterFormatChange() noexcept
     {
-        if (formatChanged_) Refresh();
-        if (writerFormatStale_) {
-            writer_.SetFormat(groups_.Top().character, face_);
-            writerFormatStale_ = false;
-        }
-        return writer_.RunText();
+        fontLookupStale_ = true;
+        groups_.Top().characterFormatChanged = true;
     }
+    void EnsureGroupFontLookedUp()
+    {
+        if (fontLookupStale_) [[unlikely]]
+            LookUpGroupFont();
+    }
+    // What the group's font gives its characters: the face, what its bytes draw and the code
+    // page that decodes them.
+    void LookUpGroupFont();
+    // The code page of text set in `font` (nullptr: in no font of the table).
+    int CodePageOfFont(const Font* font) const noexcept;
+    // The group's character format set in its font's face, as tabs and line breaks carry it.
+    const CharacterFormat& CharacterFormatWithFace();
+
+    // Text at the end of the current run, in the group's format.
+    void AppendToRun(std::string_view utf8)
+    {
+        EnsureRunInGroupFormat();
+        writer_.AppendText(utf8);
+    }
+    void AppendToRun(char32_t c)
+    {
+        EnsureRunInGroupFormat();
+        writer_.AppendCharacter(c);
+    }
+    void EnsureRunInGroupFormat()
+    {
+        EnsureGroupFontLookedUp();
+        if (runFormatStale_) {
+            writer_.SetFormat(groups_.Top().character, face_);
+            runFormatStale_ = false;
+        }
+    }
+    // A character of the text, after any high surrogate that waited for it in vain.
     void EmitCharacter(char32_t c)
     {
-        EmitPendingSurrogate();
-        AppendUtf8(Run(), c);
+        ReplaceUnpairedSurrogate();
+        AppendToRun(c);
     }
-    void EmitPendingSurrogate()
+    // A high surrogate with no low one after it is a character that cannot be read.
+    void ReplaceUnpairedSurrogate()
     {
-        if (highSurrogate_ != 0) EmitHeldSurrogate();
+        if (highSurrogate_ == 0) return;
+        highSurrogate_ = 0;
+        AppendToRun(kReplacementCharacter);
     }
-    void EmitHeldSurrogate();
     void EmitBreak(ControlWord word);
-    void FormatChanged() noexcept
-    {
-        formatChanged_ = true;
-        groups_.Top().changedCharacterFormat = true;
-    }
     void FinishDoubleByte();
     void OnFontNameByte(unsigned char byte);
 
@@ -79,13 +106,12 @@ private:
     ColorTable colors_;
     CodePages codePages_;
     ByteDecoder decoder_;
-    FontFace face_; // what the group's font is
-    CharacterFormat
-        format_; // the group's character format with its font's face, for tabs and breaks
+    FontFace face_;                       // what the group's font is
+    CharacterFormat formatWithFace_;      // for tabs and line breaks
     SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
-    bool formatChanged_ = true;
-    bool writerFormatStale_ = true;
-    ByteDecoder nameDecoder_; // for the font names of the font table
+    bool fontLookupStale_ = true;         // the group's font is looked up before its next character
+    bool runFormatStale_ = true;          // the run takes the group's format before its next text
+    ByteDecoder nameDecoder_;             // for the font names of the font table
     int documentCodePage_ = kWindowsLatin1;
     bool utf8Document_ = false;
     int defaultFont_ = -1;

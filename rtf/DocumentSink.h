@@ -9,6 +9,16 @@
 
 namespace rtf {
 
+// The bounds of what the reader reports, so that a sink takes every value as it comes.
+// Lengths stay within the widest page a word processor allows (22 inches): beyond it an
+// absurd indent or spacing would only push the text out of sight, or past what a layout's
+// arithmetic can hold. Sizes and raised or lowered text stay within what a word processor
+// offers (1 to 1638 points), so that an absurd \fs neither vanishes the text nor asks for
+// glyphs of unbounded size.
+inline constexpr int kLargestPageLengthTwips = 31680;
+inline constexpr int kSmallestFontHalfPoints = 2;
+inline constexpr int kLargestFontHalfPoints = 3276;
+
 struct Color
 {
     std::uint8_t red = 0;

@@ -27,8 +27,9 @@ struct GroupState
     int unicodeSkipCount = 1;
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
-    bool changedCharacterFormat = false; // so that closing the group needs a new run format
-    CharacterFormat character;           // fontFamily is filled in when text is reported
+    // A word of this group changed the character format, which its closing brace changes back.
+    bool characterFormatChanged = false;
+    CharacterFormat character; // fontFamily is filled in when text is reported
     ParagraphFormat paragraph;
 };
 
@@ -40,8 +41,6 @@ public:
     GroupStack() : states_(1) {}
 
     GroupState& Top() noexcept { return states_[depth_]; }
-    // 0 for the document's own group.
-    std::size_t Depth() const noexcept { return depth_ + unstacked_; }
 
     void Push()
     {
@@ -52,7 +51,7 @@ public:
         if (depth_ + 1 == states_.size()) states_.emplace_back();
         Copy(states_[depth_ + 1], states_[depth_]); // reuses the slot's storage
         ++depth_;
-        states_[depth_].changedCharacterFormat = false;
+        states_[depth_].characterFormatChanged = false;
     }
     // False when there was no group left to close (the document's own group has ended).
     bool Pop() noexcept

@@ -5,6 +5,7 @@
 
 #include "DocumentSink.h"
 #include "FormatCopy.h"
+#include "Utf8.h"
 
 #include <string>
 #include <string_view>
@@ -35,13 +36,17 @@ public:
         runFormat_.fontKind = face.kind;
         runFormat_.fixedPitch = face.fixedPitch;
     }
-    // Where the text of the current format goes.
-    std::string& RunText()
+    // Text in the current format, after any paragraph end that was held back.
+    void AppendText(std::string_view utf8)
     {
         if (paragraphEndHeld_) ReleaseParagraphEnd();
-        return run_;
+        run_.append(utf8);
     }
-    void Append(std::string_view utf8) { RunText().append(utf8); }
+    void AppendCharacter(char32_t c)
+    {
+        if (paragraphEndHeld_) ReleaseParagraphEnd();
+        AppendUtf8(run_, c);
+    }
 
     void Tab(const CharacterFormat& format);
     void LineBreak(const CharacterFormat& format);

@@ -3,8 +3,10 @@
 // symbols, "\'hh" bytes, runs of plain text and "\bin" blocks. It never fails: whatever
 // it cannot read as markup it passes on as text or drops, and it stops at the last byte.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -45,7 +47,7 @@ class Tokenizer
 {
 public:
     explicit Tokenizer(std::string_view bytes) noexcept
-        : begin_(bytes.data()), end_(bytes.data() + bytes.size()), at_(begin_)
+        : end_(bytes.data() + bytes.size()), at_(bytes.data())
     {
     }
 
@@ -96,8 +98,6 @@ public:
     {
         return end_ - at_ >= 2 && at_[0] == '\\' && at_[1] == '\'';
     }
-
-    std::size_t Offset() const noexcept { return static_cast<std::size_t>(at_ - begin_); }
 
 private:
     static bool IsLetter(unsigned char c) noexcept
@@ -216,8 +216,7 @@ private:
         token.nameKey = key;
         // Letters past the limit are read and dropped, so they never leak into the text.
         const auto length = static_cast<std::size_t>(at_ - start);
-        token.name = std::string_view(
-            start, length < kMaxControlWordLetters ? length : kMaxControlWordLetters);
+        token.name = std::string_view(start, std::min(length, kMaxControlWordLetters));
         token.hasParameter = false;
         token.parameter = 0;
         bool negative = false;
@@ -236,8 +235,8 @@ private:
                 ++at_;
             }
             if (negative) value = -value;
-            constexpr std::int64_t kMin = -2147483647 - 1, kMax = 2147483647;
-            token.parameter = static_cast<int>(value < kMin ? kMin : value > kMax ? kMax : value);
+            token.parameter = static_cast<int>(std::clamp<std::int64_t>(
+                value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
             token.hasParameter = true;
         }
         if (at_ != end_ && *at_ == ' ') ++at_;
@@ -248,14 +247,13 @@ private:
             const std::size_t wanted = token.hasParameter && token.parameter > 0
                                            ? static_cast<std::size_t>(token.parameter)
                                            : 0;
-            const std::size_t taken = wanted < available ? wanted : available;
+            const std::size_t taken = std::min(wanted, available);
             token.kind = Token::Kind::Binary;
             token.bytes = std::string_view(at_, taken);
             at_ += taken;
         }
     }
 
-    const char* begin_;
     const char* end_;
     const char* at_;
 };

@@ -56,7 +56,7 @@ void TForm::UseButtonFaceColor()
 
 void TForm::PlaceInTabOrder(QWidget& control, int TabOrder)
 {
-    tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), &control), tabOrder_.end());
+    std::erase(tabOrder_, &control);
     const auto place = std::min(std::size_t(std::max(TabOrder, 0)), tabOrder_.size());
     tabOrder_.insert(tabOrder_.begin() + std::ptrdiff_t(place), &control);
     for (std::size_t i = 1; i < tabOrder_.size(); ++i)

@@ -3,6 +3,7 @@
 // formats in, QTextCursor calls out, all inside one edit block. No parsing here.
 
 #include "DocumentSink.h"
+#include "QtFormats.h"
 
 #include <QString>
 #include <QStringView>
@@ -14,22 +15,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 class QTextDocument;
-
-// Which face names Qt's font matching finds a face for: the face itself, or one that the
-// system's font configuration puts in its place (the metric twins of Arial and Times New
-// Roman, a face it knows to be of Georgia's kind). Each name is looked up once.
-class FaceLookup
-{
-public:
-    bool Finds(std::string_view family);
-
-private:
-    std::unordered_map<std::string, bool> found_;
-    QString catchAll_; // what a name of no face comes to
-};
 
 class QtDocumentSink final : public rtf::DocumentSink
 {
@@ -82,16 +69,3 @@ private:
     QTextBlockFormat blockFormat_;
     bool blockFormatted_ = false;
 };
-
-// The conversions from the reader's formats, apart so that they can be checked alone.
-QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces);
-QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format);
-
-// Tabs stop every half inch, the default of RTF (\deftab720), in text loaded either way.
-void UseDefaultTabInterval(QTextDocument& document);
-
-// Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
-constexpr double TwipsToPixels(int twips) noexcept
-{
-    return twips / 15.0;
-}

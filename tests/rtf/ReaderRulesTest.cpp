@@ -214,6 +214,10 @@ const FormatCase kFormatCases[] = {
      [](CharacterFormat& c, ParagraphFormat&) { c.capitals = rtf::Capitals::Small; }},
     {"FontSizeClamped", "{\\rtf1 \\fs999999 x}",
      [](CharacterFormat& c, ParagraphFormat&) { c.fontSizeHalfPoints = 3276; }},
+    {"FontSizeBelowOnePointRaised", "{\\rtf1 \\fs1 x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.fontSizeHalfPoints = 2; }},
+    {"FontSizeZeroIsTheDefault", "{\\rtf1 \\fs40\\fs0 x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
     {"ColoursByIndex",
      "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;}\\cf1\\highlight2 x}",
      [](CharacterFormat& c, ParagraphFormat&) {

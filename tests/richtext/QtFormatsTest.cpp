@@ -1,0 +1,303 @@
+// The reader's formats in Qt's terms, one table for characters and one for paragraphs, and
+// where tabs stop once Qt lays a paragraph out.
+#include "QtFormats.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CharacterCase
+{
+    const char* name;
+    rtf::CharacterFormat format;
+    std::function<void(const QTextCharFormat&)> check;
+};
+
+const std::vector<CharacterCase> kCharacterCases = {
+    // The reader's default format: the view's face, 12 points, no colour of its own.
+    {"Plain",
+     {},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontWeight(), QFont::Normal);
+         EXPECT_FALSE(f.fontItalic());
+         EXPECT_DOUBLE_EQ(f.fontPointSize(), 12);
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies));
+         EXPECT_FALSE(f.hasProperty(QTextFormat::ForegroundBrush));
+         EXPECT_FALSE(f.hasProperty(QTextFormat::BackgroundBrush));
+     }},
+    {"BoldInANamedFace",
+     {.bold = true, .fontFamily = "Times New Roman", .fontSizeHalfPoints = 20},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontWeight(), QFont::Bold);
+         EXPECT_DOUBLE_EQ(f.fontPointSize(), 10);
+         EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Times New Roman"});
+     }},
+    {"ItalicInColours",
+     {.italic = true, .textColor = rtf::Color{255, 0, 0}, .backgroundColor = rtf::Color{0, 0, 255}},
+     [](const QTextCharFormat& f) {
+         EXPECT_TRUE(f.fontItalic());
+         EXPECT_EQ(f.foreground().color(), QColor(255, 0, 0));
+         EXPECT_EQ(f.background().color(), QColor(0, 0, 255));
+     }},
+    {"Superscript",
+     {.verticalPosition = rtf::VerticalPosition::Superscript},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+     }},
+    {"Subscript",
+     {.verticalPosition = rtf::VerticalPosition::Subscript},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSubScript);
+     }},
+    // \up6 on 12-point text: 3 points up, a quarter of the font's height.
+    {"RaisedByHalfPoints",
+     {.baselineOffsetHalfPoints = 6},
+     [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.baselineOffset(), 25); }},
+    {"LoweredByHalfPoints",
+     {.baselineOffsetHalfPoints = -12, .fontSizeHalfPoints = 48},
+     [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.baselineOffset(), -25); }},
+    {"SmallCapitals",
+     {.capitals = rtf::Capitals::Small},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontCapitalization(), QFont::SmallCaps); }},
+    {"Capitals",
+     {.capitals = rtf::Capitals::All},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontCapitalization(), QFont::AllUppercase); }},
+    {"StrikeThrough",
+     {.strikeThrough = true},
+     [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontStrikeOut()); }},
+    {"DottedUnderline",
+     {.underline = rtf::Underline::Dotted},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.underlineStyle(), QTextCharFormat::DotLine); }},
+    {"DoubleUnderlineDrawnSingle",
+     {.underline = rtf::Underline::Double},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.underlineStyle(), QTextCharFormat::SingleUnderline);
+     }},
+    {"WaveUnderline",
+     {.underline = rtf::Underline::Wave},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.underlineStyle(), QTextCharFormat::WaveUnderline);
+     }},
+    // Its characters come as Unicode: the Symbol face here would draw none of them.
+    {"SymbolFaceLeftToTheView",
+     {.fontFamily = "SYMBOL"},
+     [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies)); }},
+    {"ZapfDingbatsFaceLeftToTheView",
+     {.fontFamily = "Zapf Dingbats", .fontKind = rtf::FontKind::Decorative},
+     [](const QTextCharFormat& f) {
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies));
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint));
+     }},
+    // The kind of a face that no font answers to picks one in its place; an installed
+    // face keeps its own, whatever kind the table gives it.
+    {"MissingModernFaceIsFixedPitch",
+     {.fontFamily = "Menlo", .fontKind = rtf::FontKind::Modern},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontStyleHint(), QFont::Monospace);
+         EXPECT_TRUE(f.fontFixedPitch());
+     }},
+    {"MissingFixedPitchFaceOfNoKind",
+     {.fontFamily = "Lucida Console", .fixedPitch = true},
+     [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontFixedPitch()); }},
+    {"MissingRomanFace",
+     {.fontFamily = "Book Antiqua", .fontKind = rtf::FontKind::Roman},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontStyleHint(), QFont::Serif); }},
+    {"MissingScriptFace",
+     {.fontFamily = "Brush Script Std", .fontKind = rtf::FontKind::Script},
+     [](const QTextCharFormat& f) { EXPECT_EQ(f.fontStyleHint(), QFont::Cursive); }},
+    {"MissingTechnicalFaceNoHint",
+     {.fontFamily = "Marlett", .fontKind = rtf::FontKind::Technical},
+     [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint)); }},
+    {"InstalledFaceKeepsItsMatch",
+     {.fontFamily = "DejaVu Sans", .fontKind = rtf::FontKind::Modern, .fixedPitch = true},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"DejaVu Sans"});
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint));
+         EXPECT_FALSE(f.hasProperty(QTextFormat::FontFixedPitch));
+     }},
+    {"OtherFaceNamed",
+     {.fontFamily = "Symbolic Sans"},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Symbolic Sans"});
+     }},
+    // Text moves by at most its own height, however far \up takes it.
+    {"RaisedByMoreThanItsHeight",
+     {.baselineOffsetHalfPoints = 3276, .fontSizeHalfPoints = 20},
+     [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.baselineOffset(), 100); }},
+    {"OddHalfPoints",
+     {.fontSizeHalfPoints = 21},
+     [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.5); }},
+};
+
+void PrintTo(const CharacterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CharacterFormats : public testing::TestWithParam<CharacterCase>
+{
+};
+
+TEST_P(CharacterFormats, BecomeQtFormats)
+{
+    FaceLookup faces;
+    GetParam().check(QtCharFormat(GetParam().format, faces));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CharacterFormats, testing::ValuesIn(kCharacterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ParagraphCase
+{
+    const char* name;
+    rtf::ParagraphFormat format;
+    std::function<void(const QTextBlockFormat&)> check;
+};
+
+const std::vector<ParagraphCase> kParagraphCases = {
+    {"AlignedLeftByDefault",
+     {},
+     [](const QTextBlockFormat& f) {
+         EXPECT_EQ(f.alignment(), Qt::AlignLeft);
+         EXPECT_DOUBLE_EQ(f.leftMargin(), 0);
+         EXPECT_DOUBLE_EQ(f.textIndent(), 0);
+     }},
+    {"Justified",
+     {.alignment = rtf::Alignment::Justified},
+     [](const QTextBlockFormat& f) { EXPECT_EQ(f.alignment(), Qt::AlignJustify); }},
+    {"RightAligned",
+     {.alignment = rtf::Alignment::Right},
+     [](const QTextBlockFormat& f) { EXPECT_EQ(f.alignment(), Qt::AlignRight); }},
+    // Twips at 96 pixels an inch.
+    {"CentredWithIndentsAndSpaces",
+     {.alignment = rtf::Alignment::Center,
+      .leftIndentTwips = 1440,
+      .rightIndentTwips = 720,
+      .firstLineIndentTwips = -360,
+      .spaceBeforeTwips = 120,
+      .spaceAfterTwips = 240},
+     [](const QTextBlockFormat& f) {
+         EXPECT_EQ(f.alignment(), Qt::AlignHCenter);
+         EXPECT_DOUBLE_EQ(f.leftMargin(), 96);
+         EXPECT_DOUBLE_EQ(f.rightMargin(), 48);
+         EXPECT_DOUBLE_EQ(f.textIndent(), -24);
+         EXPECT_DOUBLE_EQ(f.topMargin(), 8);
+         EXPECT_DOUBLE_EQ(f.bottomMargin(), 16);
+     }},
+    {"SingleSpacing",
+     {},
+     [](const QTextBlockFormat& f) {
+         EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::SingleHeight);
+     }},
+    // \sl360\slmult1 is one and a half lines.
+    {"MultipleSpacing",
+     {.lineSpacingTwips = 360, .lineSpacingMultiple = true},
+     [](const QTextBlockFormat& f) {
+         EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+         EXPECT_DOUBLE_EQ(f.lineHeight(), 150);
+     }},
+    {"AtLeastSpacing",
+     {.lineSpacingTwips = 360},
+     [](const QTextBlockFormat& f) {
+         EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::MinimumHeight);
+         EXPECT_DOUBLE_EQ(f.lineHeight(), 24);
+     }},
+    {"ExactSpacing",
+     {.lineSpacingTwips = -360, .lineSpacingMultiple = true},
+     [](const QTextBlockFormat& f) {
+         EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::FixedHeight);
+         EXPECT_DOUBLE_EQ(f.lineHeight(), 24);
+     }},
+    // The widest page's lengths, the largest that the reader reports.
+    {"LengthsOfTheWidestPage",
+     {.leftIndentTwips = rtf::kLargestPageLengthTwips,
+      .lineSpacingTwips = -rtf::kLargestPageLengthTwips},
+     [](const QTextBlockFormat& f) {
+         EXPECT_DOUBLE_EQ(f.leftMargin(), 2112);
+         EXPECT_DOUBLE_EQ(f.lineHeight(), 2112);
+     }},
+    // Stops in order of position, whatever order the writer gave them in, then the
+    // default stops every half inch past the last.
+    {"TabStops",
+     {.tabStops = {{2880, rtf::TabStop::Kind::Right},
+                   {720, rtf::TabStop::Kind::Decimal},
+                   {1440, rtf::TabStop::Kind::Center}}},
+     [](const QTextBlockFormat& f) {
+         const QList<QTextOption::Tab> tabs = f.tabPositions();
+         ASSERT_GE(tabs.size(), 4);
+         EXPECT_EQ(tabs[0], QTextOption::Tab(48, QTextOption::DelimiterTab, QLatin1Char('.')));
+         EXPECT_EQ(tabs[1], QTextOption::Tab(96, QTextOption::CenterTab));
+         EXPECT_EQ(tabs[2], QTextOption::Tab(192, QTextOption::RightTab));
+         EXPECT_EQ(tabs[3], QTextOption::Tab(240, QTextOption::LeftTab));
+     }},
+};
+
+void PrintTo(const ParagraphCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ParagraphFormats : public testing::TestWithParam<ParagraphCase>
+{
+};
+
+TEST_P(ParagraphFormats, BecomeQtFormats)
+{
+    GetParam().check(QtBlockFormat(GetParam().format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ParagraphFormats, testing::ValuesIn(kParagraphCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the text after a tab starts, measured from the margin as a word processor does,
+// whatever the paragraph's indents (Qt itself measures from the first line's start).
+TEST(QtFormats, TabsStopWhereAWordProcessorPutsThem)
+{
+    struct Case
+    {
+        const char* name;
+        rtf::ParagraphFormat format;
+        double afterTabPixels;
+    };
+    const Case cases[] = {
+        {"NoIndentDefaultStop", {}, 48},
+        {"IndentedStop", {.leftIndentTwips = 1440, .tabStops = {{2880}}}, 192},
+        {"IndentedDefaultStopOnTheMarginGrid", {.leftIndentTwips = 360}, 48},
+        // A list item: the marker hangs, its text lines up with the wrapped lines.
+        {"HangingIndentIsAStop", {.leftIndentTwips = 720, .firstLineIndentTwips = -360}, 48},
+        {"HangingIndentBeforeAStop",
+         {.leftIndentTwips = 1440, .firstLineIndentTwips = -720, .tabStops = {{2880}}},
+         96},
+    };
+    for (const Case& c : cases) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setTextWidth(2000);
+        UseDefaultTabInterval(document);
+        QTextCursor cursor(&document);
+        cursor.setBlockFormat(QtBlockFormat(c.format));
+        cursor.insertText("a\tb");
+        document.documentLayout();
+        const QTextLayout* layout = document.firstBlock().layout();
+        ASSERT_NE(layout, nullptr);
+        ASSERT_GT(layout->lineCount(), 0) << c.name;
+        EXPECT_DOUBLE_EQ(layout->position().x() + layout->lineAt(0).cursorToX(2), c.afterTabPixels)
+            << c.name;
+    }
+}
+
+} // namespace
