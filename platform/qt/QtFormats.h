@@ -33,9 +33,3 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format);
 
 // Tabs stop every half inch, the default of RTF (\deftab720), in text loaded either way.
 void UseDefaultTabInterval(QTextDocument& document);
-
-// Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
-constexpr double TwipsToPixels(int twips) noexcept
-{
-    return twips / 15.0;
-}

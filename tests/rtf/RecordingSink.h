@@ -1,5 +1,5 @@
 #pragma once
-// A sink that keeps what the reader reports, for tests and for rtfdump.
+// A sink that keeps what the reader reports, for the tests.
 
 #include "DocumentSink.h"
 

@@ -1,19 +1,21 @@
 // rtfdump FILE [--text]: prints what the reader reports of an RTF file, one event a line
-// (or, with --text, only its text), to see what a document gives the view.
+// (or, with --text, only its text: a paragraph end is "\n", a line break "\v", a tab
+// "\t"), to see what a document gives the view. A developer's tool, not shipped: it needs
+// the reader alone, and scripts/check-corpus runs it over real documents.
 
+#include "DocumentSink.h"
 #include "Reader.h"
-#include "RecordingSink.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
-std::string Quoted(const std::string& text)
+std::string Quoted(std::string_view text)
 {
     std::string out = "\"";
     for (const char c : text) {
@@ -23,7 +25,7 @@ std::string Quoted(const std::string& text)
     return out + '"';
 }
 
-std::string Describe(const rtf::CharacterFormat& format, const std::string& font)
+std::string Describe(const rtf::CharacterFormat& format)
 {
     std::ostringstream out;
     if (format.bold) out << " bold";
@@ -36,7 +38,7 @@ std::string Describe(const rtf::CharacterFormat& format, const std::string& font
     if (format.baselineOffsetHalfPoints != 0) out << " offset=" << format.baselineOffsetHalfPoints;
     if (format.capitals != rtf::Capitals::None)
         out << (format.capitals == rtf::Capitals::Small ? " smallcaps" : " caps");
-    if (!font.empty()) out << " font=" << Quoted(font);
+    if (!format.fontFamily.empty()) out << " font=" << Quoted(format.fontFamily);
     if (format.fontKind != rtf::FontKind::Unknown)
         out << " kind=" << static_cast<int>(format.fontKind);
     if (format.fixedPitch) out << " fixed";
@@ -67,6 +69,37 @@ std::string Describe(const rtf::ParagraphFormat& format)
     return out.str();
 }
 
+// Prints each event as the reader reports it, so that a large document costs no more
+// memory here than in the reader.
+class EventPrinter final : public rtf::DocumentSink
+{
+public:
+    void Text(std::string_view utf8, const rtf::CharacterFormat& format) override
+    {
+        std::cout << "text " << Quoted(utf8) << Describe(format) << '\n';
+    }
+    void Tab(const rtf::CharacterFormat&) override { std::cout << "tab\n"; }
+    void LineBreak(const rtf::CharacterFormat&) override { std::cout << "line-break\n"; }
+    void ParagraphEnd(const rtf::ParagraphFormat& format) override
+    {
+        std::cout << "paragraph" << Describe(format) << '\n';
+    }
+    void DocumentEnd(const rtf::ParagraphFormat& format) override
+    {
+        std::cout << "document-end" << Describe(format) << '\n';
+    }
+};
+
+class TextPrinter final : public rtf::DocumentSink
+{
+public:
+    void Text(std::string_view utf8, const rtf::CharacterFormat&) override { std::cout << utf8; }
+    void Tab(const rtf::CharacterFormat&) override { std::cout << '\t'; }
+    void LineBreak(const rtf::CharacterFormat&) override { std::cout << '\v'; }
+    void ParagraphEnd(const rtf::ParagraphFormat&) override { std::cout << '\n'; }
+    void DocumentEnd(const rtf::ParagraphFormat&) override { std::cout << '\n'; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,35 +115,13 @@ int main(int argc, char** argv)
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());
-    rtf::testing::RecordingSink sink;
-    if (!rtf::ReadRtf(bytes, sink)) {
+    std::ios::sync_with_stdio(false);
+    EventPrinter events;
+    TextPrinter text;
+    const bool textOnly = argc > 2 && std::string_view(argv[2]) == "--text";
+    if (!rtf::ReadRtf(bytes, textOnly ? static_cast<rtf::DocumentSink&>(text) : events)) {
         std::cerr << "rtfdump: not RTF\n";
         return 1;
-    }
-    if (argc > 2 && std::string(argv[2]) == "--text") {
-        std::cout << sink.PlainText() << '\n';
-        return 0;
-    }
-    using Kind = rtf::testing::Event::Kind;
-    for (const auto& event : sink.Events()) {
-        switch (event.kind) {
-        case Kind::Text:
-            std::cout << "text " << Quoted(event.text) << Describe(event.character, event.font)
-                      << '\n';
-            break;
-        case Kind::Tab:
-            std::cout << "tab\n";
-            break;
-        case Kind::LineBreak:
-            std::cout << "line-break\n";
-            break;
-        case Kind::ParagraphEnd:
-            std::cout << "paragraph" << Describe(event.paragraph) << '\n';
-            break;
-        case Kind::DocumentEnd:
-            std::cout << "document-end" << Describe(event.paragraph) << '\n';
-            break;
-        }
     }
     return 0;
 }
