@@ -31,7 +31,7 @@ private:
     void OnByte(unsigned char byte);
     void OnDestination(ControlWord word);
     void OnFontTableWord(ControlWord word, const Token& token);
-    // Each false when `word` is not a word of its kind.
+    // Each applies a word of its kind to the group's format; false for a word of another kind.
     bool OnCharacterFormatWord(ControlWord word, const Token& token);
     bool OnParagraphFormatWord(ControlWord word, const Token& token);
     void OnUnicode(int parameter);

@@ -20,12 +20,21 @@
 
 namespace {
 
-struct CharacterCase
+// One row: a format of the reader's, and what to check of Qt's format made of it.
+template <class Format, class QtFormat> struct ConversionCase
 {
     const char* name;
-    rtf::CharacterFormat format;
-    std::function<void(const QTextCharFormat&)> check;
+    Format format;
+    std::function<void(const QtFormat&)> check;
 };
+
+template <class Format, class QtFormat>
+void PrintTo(const ConversionCase<Format, QtFormat>& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+using CharacterCase = ConversionCase<rtf::CharacterFormat, QTextCharFormat>;
 
 const std::vector<CharacterCase> kCharacterCases = {
     // The reader's default format: the view's face, 12 points, no colour of its own.
@@ -143,11 +152,6 @@ const std::vector<CharacterCase> kCharacterCases = {
      [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.5); }},
 };
 
-void PrintTo(const CharacterCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class CharacterFormats : public testing::TestWithParam<CharacterCase>
 {
 };
@@ -161,12 +165,7 @@ TEST_P(CharacterFormats, BecomeQtFormats)
 INSTANTIATE_TEST_SUITE_P(Kinds, CharacterFormats, testing::ValuesIn(kCharacterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct ParagraphCase
-{
-    const char* name;
-    rtf::ParagraphFormat format;
-    std::function<void(const QTextBlockFormat&)> check;
-};
+using ParagraphCase = ConversionCase<rtf::ParagraphFormat, QTextBlockFormat>;
 
 const std::vector<ParagraphCase> kParagraphCases = {
     {"AlignedLeftByDefault",
@@ -245,11 +244,6 @@ const std::vector<ParagraphCase> kParagraphCases = {
          EXPECT_EQ(tabs[3], QTextOption::Tab(240, QTextOption::LeftTab));
      }},
 };
-
-void PrintTo(const ParagraphCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ParagraphFormats : public testing::TestWithParam<ParagraphCase>
 {
