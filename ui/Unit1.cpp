@@ -2,6 +2,14 @@
 
 #include "RtfToPlainText.h"
 
+#include <cstdint>
+
+namespace {
+// The converter's settings for Memo2: a break stays a line break, and the text is not cut.
+constexpr bool SingleLine = false;
+constexpr std::int32_t MaxLen = -1;
+} // namespace
+
 TForm1::TForm1(TApplication& Owner) : TForm(Owner)
 {
     SetCaption("Form1");
@@ -54,6 +62,6 @@ void TForm1::Button1Click(TObject*)
     RichEdit1->Lines->LoadFromFile(OpenDialog1->FileName);
     Memo1->Lines->LoadFromFile(OpenDialog1->FileName);
     const Text richText = RichEdit1->Text();
-    const Text plainText = RtfToPlainText(richText, false, -1);
+    const Text plainText = RtfToPlainText(richText, SingleLine, MaxLen);
     Memo2->Lines->SetText(plainText);
 }

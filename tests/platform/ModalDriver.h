@@ -31,7 +31,6 @@ public:
         return *this;
     }
 
-    bool AllDone() const { return actions_.empty(); }
     // Modal windows that appeared with no action left for them, or that their action
     // left open (each was closed).
     int Unexpected() const { return unexpected_; }

@@ -6,11 +6,7 @@
 #include "Exceptions.h"
 #include "FileReading.h"
 #include "ModalDriver.h"
-#include "PaneText.h"
-#include "RtfToPlainText.h"
 #include "Unit1.h"
-#include "Windows1252.h"
-#include "Windows1252Qt.h"
 #include "WriteLockedByChild.h"
 
 #include <QComboBox>
@@ -20,18 +16,23 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QWindow>
 
-#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
 TApplication* application = nullptr;
+
+// What went wrong inside a modal window's own event loop, where a test cannot fail
+// at once; each test function fails in cleanup() when anything was noted.
+QStringList faults;
 
 void WriteFile(const QString& path, const std::string& bytes)
 {
@@ -95,7 +96,7 @@ ModalDriver::Action Choose(const QString& path, DialogSeen* seen = nullptr)
         // then writes the name of the file selected in its list over what is typed.
         dialog->activateWindow();
         if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 1000))
-            qWarning("the dialog did not become the active window");
+            faults.append(QStringLiteral("the dialog did not become the active window"));
         box->setFocus();
         box->clear();
         Type(*dialog, path);
@@ -150,14 +151,23 @@ class Form1Test : public QObject
         ModalDriver driver;
         driver.Then(std::move(answer)).Then(CloseBox(box));
         ClickButton1();
-        if (driver.Unexpected() != 0) qWarning("a modal window was left open or not expected");
+        if (driver.Unexpected() != 0)
+            faults.append(QStringLiteral("%1 modal window(s) left open or not expected")
+                              .arg(driver.Unexpected()));
         return box;
     }
 
-    // What all three views show after a load of `bytes` that succeeds.
-    static Views Expected(const std::string& rich, const std::string& bytes)
+    // The text that the rich view shows in bold, to tell a document shown formatted
+    // from its source shown as plain text.
+    QString BoldText() const
     {
-        return {rich, PaneText(bytes), PaneText(RtfToPlainText(rich, false, -1))};
+        QString bold;
+        for (QTextBlock block = Form1->RichEdit1->document()->begin(); block.isValid();
+             block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                if (fragment.fragment().charFormat().fontWeight() >= QFont::Bold)
+                    bold += fragment.fragment().text();
+        return bold;
     }
 
 private slots:
@@ -168,6 +178,12 @@ private slots:
         Form1->show();
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    void cleanup()
+    {
+        const QStringList seen = std::exchange(faults, {});
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QLatin1String("; "))));
     }
 
     void init()
@@ -300,8 +316,10 @@ private slots:
                  dialog.monitor.top() + (dialog.monitor.height() - dialog.frame.height()) / 3);
 
         QVERIFY(box.seen);
-        QCOMPARE(box.text, QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2.")
-                               .arg(path, windows1252::ToQString(SystemErrorText(ENOENT))));
+        // The system's reason as the C locale of the tests words it.
+        QCOMPARE(box.text,
+                 QStringLiteral("Impossible d'ouvrir le fichier \"%1\". No such file or directory.")
+                     .arg(path));
         QCOMPARE(box.title, QStringLiteral("Ui_tests"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.modality, Qt::ApplicationModal);
@@ -309,32 +327,57 @@ private slots:
         QCOMPARE(OpenDialogFileName(), path);
     }
 
-    // Files that load: all three views replaced, the converter run on the rich view's text.
+    // Files that load: all three views replaced, the converter run on the rich view's text
+    // with breaks as CR LF and no cut.
     void loads_data()
     {
         QTest::addColumn<std::string>("bytes");
         QTest::addColumn<std::string>("rich");
+        QTest::addColumn<QString>("bold");
+        QTest::addColumn<std::string>("memo1");
+        QTest::addColumn<std::string>("memo2");
         QTest::newRow("RTF") << std::string("{\\rtf1\\ansi Bonjour {\\b le} monde\\par}")
-                             << std::string();
+                             << std::string("Bonjour le monde") << QStringLiteral("le")
+                             << std::string("{\\rtf1\\ansi Bonjour {\\b le} monde\\par}")
+                             << std::string("Bonjour le monde");
+        // The view holds the source, whose markup the converter strips: the group's braces,
+        // the control word and the CR that ends it.
         QTest::newRow("not RTF, shown as plain text")
-            << std::string("{texte} \\brut\r\nfin") << std::string("{texte} \\brut\r\nfin");
-        QTest::newRow("zero byte") << std::string("avant\0apr\xE8s", 11) << std::string();
-        QTest::newRow("lone LF") << std::string("un\ndeux\ntrois") << std::string();
-        QTest::newRow("lone CR") << std::string("un\rdeux\rtrois") << std::string();
+            << std::string("{texte} \\brut\r\nfin") << std::string("{texte} \\brut\r\nfin")
+            << QString() << std::string("{texte} \\brut\r\nfin") << std::string("texte \r\nfin");
+        QTest::newRow("zero byte")
+            << std::string("avant\0apr\xE8s", 11) << std::string("avant\0apr\xE8s", 11) << QString()
+            << std::string("avant") << std::string("avant");
+        QTest::newRow("lone LF") << std::string("un\ndeux\ntrois")
+                                 << std::string("un\r\ndeux\r\ntrois") << QString()
+                                 << std::string("un\r\ndeux\r\ntrois")
+                                 << std::string("un\r\ndeux\r\ntrois");
+        QTest::newRow("lone CR") << std::string("un\rdeux\rtrois")
+                                 << std::string("un\r\ndeux\r\ntrois") << QString()
+                                 << std::string("un\r\ndeux\r\ntrois")
+                                 << std::string("un\r\ndeux\r\ntrois");
+        // A break word in the view's text is a line break in Memo2, not a space, and a long
+        // text is not cut.
+        QTest::newRow("break word in the view's text")
+            << std::string("Une ligne assez longue pour passer toute limite\\par la suivante")
+            << std::string("Une ligne assez longue pour passer toute limite\\par la suivante")
+            << QString()
+            << std::string("Une ligne assez longue pour passer toute limite\\par la suivante")
+            << std::string("Une ligne assez longue pour passer toute limite\r\nla suivante");
     }
     void loads()
     {
         QFETCH(std::string, bytes);
         QFETCH(std::string, rich);
+        QFETCH(QString, bold);
+        QFETCH(std::string, memo1);
+        QFETCH(std::string, memo2);
         const QString path = Path("document.rtf");
         WriteFile(path, bytes);
         const BoxSeen box = ClickAndAnswer(Choose(path));
         QVERIFY2(!box.seen, qPrintable(box.text));
-        const Views shown = Shown();
-        QCOMPARE(shown, Expected(shown.rich, bytes));
-        if (!rich.empty()) QCOMPARE(shown.rich, rich);
-        if (QByteArray(QTest::currentDataTag()) == "RTF")
-            QVERIFY(shown.rich.starts_with("Bonjour le monde"));
+        QCOMPARE(Shown(), (Views{rich, memo1, memo2}));
+        QCOMPARE(BoldText(), bold);
         QCOMPARE(OpenDialogFileName(), path);
     }
 
@@ -359,48 +402,54 @@ private slots:
         QCOMPARE(OpenDialogFileName(), path);
     }
 
-    // Errors after the dialog: what each view keeps, and the box's text.
+    // Errors after the dialog: what each view keeps, and the box's text ("%1" stands for the
+    // file's path; the system's reasons are worded as in the C locale of the tests).
     void failures_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("richChanged");
-        QTest::addColumn<bool>("memo1Changed");
+        QTest::addColumn<std::string>("rich");
+        QTest::addColumn<std::string>("memo1");
         const QString overCapacity =
             QStringLiteral("Le texte d\u00E9passe la capacit\u00E9 du m\u00E9mo.");
-        QTest::newRow("write-locked by another process") << "locked" << QString() << false << false;
-        QTest::newRow("vanished between the two loads") << "vanished" << QString() << true << false;
-        QTest::newRow("Memo1 over capacity") << "memo1" << overCapacity << true << false;
-        QTest::newRow("Memo2 over capacity") << "memo2" << overCapacity << true << true;
+        const std::string loaded = "nouveau texte assez long";
+        const std::string source = "{\\rtf1 nouveau texte assez long}";
+        QTest::newRow("write-locked by another process")
+            << "locked"
+            << QStringLiteral(
+                   "Impossible d'ouvrir le fichier \"%1\". Resource temporarily unavailable.")
+            << std::string("avant") << std::string("avant 1");
+        QTest::newRow("vanished between the two loads")
+            << "vanished"
+            << QStringLiteral("Impossible d'ouvrir le fichier \"%1\". No such file or directory.")
+            << loaded << std::string("avant 1");
+        QTest::newRow("Memo1 over capacity")
+            << "memo1" << overCapacity << loaded << std::string("avant 1");
+        QTest::newRow("Memo2 over capacity") << "memo2" << overCapacity << loaded << source;
     }
     void failures()
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
-        QFETCH(bool, richChanged);
-        QFETCH(bool, memo1Changed);
+        QFETCH(std::string, rich);
+        QFETCH(std::string, memo1);
         const QString path = Path("failing.rtf");
         const std::string bytes = "{\\rtf1 nouveau texte assez long}";
         WriteFile(path, bytes);
         Form1->RichEdit1->Lines->SetText("avant");
         Form1->Memo1->SetText("avant 1");
         Form1->Memo2->SetText("avant 2");
-        const Views before = Shown();
 
         std::optional<WriteLockedByChild> lock;
         if (kind == QLatin1String("locked")) {
             lock.emplace(path.toStdString());
             QVERIFY(lock->Locked());
-            message = QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2.")
-                          .arg(path, windows1252::ToQString(SystemErrorText(EAGAIN)));
         }
         if (kind == QLatin1String("vanished")) {
             Form1->Memo1->Lines->SetFileReader([](const std::string& name) {
                 ::unlink(name.c_str());
                 return ReadWholeFile(name);
             });
-            message = QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2.")
-                          .arg(path, windows1252::ToQString(SystemErrorText(ENOENT)));
         }
         if (kind == QLatin1String("memo1")) Form1->Memo1->SetCapacity(bytes.size() - 1);
         if (kind == QLatin1String("memo2")) Form1->Memo2->SetCapacity(3);
@@ -408,12 +457,9 @@ private slots:
         const BoxSeen box = ClickAndAnswer(Choose(path));
         lock.reset();
         QVERIFY(box.seen);
-        QCOMPARE(box.text, message);
+        QCOMPARE(box.text, message.replace(QLatin1String("%1"), path));
         QCOMPARE(box.title, QStringLiteral("Ui_tests"));
-        const Views after = Shown();
-        QCOMPARE(after.rich != before.rich, richChanged);
-        QCOMPARE(after.memo1, memo1Changed ? PaneText(bytes) : before.memo1);
-        QCOMPARE(after.memo2, before.memo2);
+        QCOMPARE(Shown(), (Views{rich, memo1, "avant 2"}));
     }
 
     // A second click with another file replaces every view; the window keeps working
@@ -427,7 +473,7 @@ private slots:
         QVERIFY(!ClickAndAnswer(Choose(first)).seen);
         QVERIFY(ClickAndAnswer(Choose(Path("absent"))).seen);
         QVERIFY(!ClickAndAnswer(Choose(second)).seen);
-        QCOMPARE(Shown(), Expected("second {fichier}", "second {fichier}"));
+        QCOMPARE(Shown(), (Views{"second {fichier}", "second {fichier}", "second fichier"}));
     }
 
     // After a path typed into the file-name box and Enter, the very next click on the
