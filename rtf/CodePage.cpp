@@ -155,6 +155,10 @@ char32_t CodePage::Convert(const char* bytes, std::size_t length, bool& incomple
     std::size_t outLeft = sizeof out;
     const std::size_t result = iconv(converter, &in, &inLeft, &outPointer, &outLeft);
     incomplete = result == static_cast<std::size_t>(-1) && errno == EINVAL;
+    // Pages that join a letter with the marks after it (Hebrew's, Vietnamese's) hold the
+    // letter back until they are told that the input has ended.
+    if (result != static_cast<std::size_t>(-1))
+        iconv(converter, nullptr, nullptr, &outPointer, &outLeft);
     if (sizeof out - outLeft < 4) return U'\uFFFD';
     // Some pages decode a byte as a base letter and a combining mark; the base letter is kept.
     return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |

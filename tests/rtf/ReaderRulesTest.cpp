@@ -90,6 +90,10 @@ const Case kCases[] = {
      "1.\ta\n2.\tb"},
     {"HiddenTextIsNotShown", "{\\rtf1 a{\\v hidden\\par}b\\v c\\v0 d}", "abd"},
     {"PlainEndsHiddenText", "{\\rtf1 \\v a\\plain b}", "b"},
+    // A nested group with no words of its own takes what its parent group has.
+    {"NestedGroupInheritsHiddenText", "{\\rtf1 a\\v b{c}d\\v0 e}", "ae"},
+    {"NestedGroupInheritsASkippedDestination", "{\\rtf1 a{\\header b{c}d}e}", "ae"},
+    {"NestedGroupInheritsTheUnicodeSkipCount", "{\\rtf1\\uc2 {\\u233??x}}", "\xC3\xA9x"},
 
     // Binary blocks
     {"BinSkipsExactlyItsBytes", "{\\rtf1 a{\\pict\\bin4 }{\\}b}c}", "ac"},
@@ -178,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderRules, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Format words: each row is a document whose text is "x" and the change it makes to the
-// default format of that text (or of its paragraph).
+// default format of that text (or of the paragraph that holds it).
 struct FormatCase
 {
     const char* name;
@@ -246,6 +250,45 @@ const FormatCase kFormatCases[] = {
      }},
     {"GroupEndRestores", "{\\rtf1 \\b{\\i\\b0 y}x}",
      [](CharacterFormat& c, ParagraphFormat&) { c.bold = true; }},
+    // A nested group with no words of its own takes every format of its parent group.
+    {"NestedGroupInheritsTheCharacterFormat",
+     "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;}"
+     "\\b\\i\\strike\\ulw\\super\\up2\\caps\\fs40\\cf1\\highlight2{{x}}}",
+     [](CharacterFormat& c, ParagraphFormat&) {
+         c.bold = c.italic = c.strikeThrough = true;
+         c.underline = rtf::Underline::Words;
+         c.verticalPosition = rtf::VerticalPosition::Superscript;
+         c.baselineOffsetHalfPoints = 2;
+         c.capitals = rtf::Capitals::All;
+         c.fontSizeHalfPoints = 40;
+         c.textColor = Color{1, 2, 3};
+         c.backgroundColor = Color{4, 5, 6};
+     }},
+    {"NestedGroupInheritsTheFont",
+     "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fmodern\\fprq1 Menlo;}}\\f1{x}}",
+     [](CharacterFormat& c, ParagraphFormat&) {
+         c.fontFamily = "Menlo";
+         c.fontKind = rtf::FontKind::Modern;
+         c.fixedPitch = true;
+     }},
+    // The paragraph ends inside the nested group, so that it carries the group's own format.
+    {"NestedGroupInheritsTheParagraphFormat",
+     "{\\rtf1 \\qc\\li100\\ri200\\fi-50\\sb60\\sa120\\sl360\\slmult1\\tx300{x\\par}}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.alignment = Alignment::Center;
+         p.leftIndentTwips = 100;
+         p.rightIndentTwips = 200;
+         p.firstLineIndentTwips = -50;
+         p.spaceBeforeTwips = 60;
+         p.spaceAfterTwips = 120;
+         p.lineSpacingTwips = 360;
+         p.lineSpacingMultiple = true;
+         p.tabStops = {{300, TabStop::Kind::Left}};
+     }},
+    {"NestedGroupInheritsTheKindOfTheNextTabStop", "{\\rtf1 \\tqr{\\tx200 x\\par}}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.tabStops = {{200, TabStop::Kind::Right}};
+     }},
 
     // Paragraph format
     {"AlignmentAndIndents", "{\\rtf1 \\qr\\li100\\ri200\\fi-50 x}",
@@ -299,11 +342,65 @@ TEST_P(FormatRules, ReportsTheFormat)
     EXPECT_EQ(run->font, character.fontFamily);
     character.fontFamily = {};
     EXPECT_EQ(run->character, character);
-    EXPECT_EQ(sink.Events().back().paragraph, paragraph);
+    const ParagraphFormat* shown = sink.ParagraphContaining("x");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown, paragraph);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatRules, ::testing::ValuesIn(kFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each font charset that names a code page: one character of that page which the pages
+// nearest to it (Windows-1252 and its neighbours) would read otherwise.
+struct CharsetCase
+{
+    int charset;
+    std::string_view escapes;
+    std::string_view text;
+};
+
+const CharsetCase kCharsetCases[] = {
+    {0, "\\'f0", "\xC3\xB0"},            // Windows-1252
+    {1, "\\'e9", "\xD0\xB9"},            // the document's page (here 1251)
+    {77, "\\'8e", "\xC3\xA9"},           // Mac Roman
+    {78, "\\'81\\'60", "\xE3\x80\x9C"},  // Shift JIS, not its Windows form
+    {128, "\\'81\\'60", "\xEF\xBD\x9E"}, // Windows-932
+    {129, "\\'c7\\'d1", "\xED\x95\x9C"}, // Windows-949
+    {130, "\\'88\\'61", "\xEA\xB0\x80"}, // Johab
+    {134, "\\'d6\\'d0", "\xE4\xB8\xAD"}, // GBK
+    {136, "\\'a4\\'a4", "\xE4\xB8\xAD"}, // Big5
+    {161, "\\'e1", "\xCE\xB1"},          // Greek
+    {162, "\\'f0", "\xC4\x9F"},          // Turkish
+    {163, "\\'fd", "\xC6\xB0"},          // Vietnamese
+    {177, "\\'e0", "\xD7\x90"},          // Hebrew
+    {178, "\\'c7", "\xD8\xA7"},          // Arabic, under each of its four charsets
+    {179, "\\'c7", "\xD8\xA7"},
+    {180, "\\'c7", "\xD8\xA7"},
+    {181, "\\'c7", "\xD8\xA7"},
+    {186, "\\'f8", "\xC5\xB3"},     // Baltic
+    {204, "\\'e9", "\xD0\xB9"},     // Cyrillic
+    {222, "\\'a1", "\xE0\xB8\x81"}, // Thai
+    {238, "\\'f8", "\xC5\x99"},     // Central European
+    {254, "\\'9b", "\xC2\xA2"},     // the PC's own page, 437
+    {255, "\\'9b", "\xC3\xB8"},     // its Western European page, 850
+};
+
+class FontCharsets : public ::testing::TestWithParam<CharsetCase>
+{
+};
+
+TEST_P(FontCharsets, ReadTheirCodePage)
+{
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f1\\fcharset" +
+                            std::to_string(GetParam().charset) + " F;}}\\f1 " +
+                            std::string(GetParam().escapes) + "}";
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(rtf, sink));
+    EXPECT_EQ(sink.PlainText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FontCharsets, ::testing::ValuesIn(kCharsetCases),
+                         [](const auto& info) { return std::to_string(info.param.charset); });
 
 TEST(ReaderStart, RefusesWhatIsNotRtf)
 {
