@@ -36,11 +36,6 @@ void WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string OpenErrorText(const std::string& path, int code)
-{
-    return "Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(code);
-}
-
 } // namespace
 
 class PlatformTest : public QObject
@@ -229,21 +224,24 @@ private slots:
         QCOMPARE(driver.Unexpected(), 0);
     }
 
-    // Every way a file fails to open gives the same message with the system's reason,
-    // and leaves the pane as it was; none of them blocks.
+    // Every way a file fails to open gives the same message with the system's reason (as
+    // the C locale of the tests words it), and leaves the pane as it was; none of them blocks.
     void openFailures_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("code");
-        QTest::newRow("missing") << QStringLiteral("missing") << ENOENT;
-        QTest::newRow("directory") << QStringLiteral("directory") << EISDIR;
-        QTest::newRow("FIFO without a writer") << QStringLiteral("fifo") << EINVAL;
-        QTest::newRow("write-locked by another process") << QStringLiteral("locked") << EAGAIN;
+        QTest::addColumn<std::string>("reason");
+        QTest::newRow("missing") << QStringLiteral("missing")
+                                 << std::string("No such file or directory");
+        QTest::newRow("directory") << QStringLiteral("directory") << std::string("Is a directory");
+        QTest::newRow("FIFO without a writer")
+            << QStringLiteral("fifo") << std::string("Invalid argument");
+        QTest::newRow("write-locked by another process")
+            << QStringLiteral("locked") << std::string("Resource temporarily unavailable");
     }
     void openFailures()
     {
         QFETCH(QString, kind);
-        QFETCH(int, code);
+        QFETCH(std::string, reason);
         QTemporaryDir folder;
         const std::string path = folder.filePath(QStringLiteral("f\u00E9.rtf")).toStdString();
         if (kind == QLatin1String("directory")) QVERIFY(::mkdir(path.c_str(), 0700) == 0);
@@ -262,7 +260,8 @@ private slots:
             QFAIL("the load succeeded");
         } catch (const EFOpenError& error) {
             // The message spells the path as Windows-1252 text.
-            QCOMPARE(error.Message(), OpenErrorText(windows1252::FromUtf8(path), code));
+            QCOMPARE(error.Message(), "Impossible d'ouvrir le fichier \"" +
+                                          folder.path().toStdString() + "/f\xE9.rtf\". " + reason);
         }
         QCOMPARE(memo.Text(), std::string("Memo1"));
     }
@@ -272,8 +271,7 @@ private slots:
     void noReadAccessMessage()
     {
         QCOMPARE(FileOpenError("/d/f.rtf", EACCES).Message(),
-                 "Impossible d'ouvrir le fichier \"/d/f.rtf\". " + SystemErrorText(EACCES));
-        QVERIFY(!SystemErrorText(EACCES).empty());
+                 std::string("Impossible d'ouvrir le fichier \"/d/f.rtf\". Permission denied"));
     }
 
     // A read that fails part-way is reported, never shown as the whole file, and the
@@ -290,9 +288,8 @@ private slots:
                                            "e");
             QFAIL("reading a directory succeeded");
         } catch (const EReadError& error) {
-            QCOMPARE(error.Message(), "Erreur de lecture du fichier \"entr\xE9"
-                                      "e\". " +
-                                          SystemErrorText(EISDIR));
+            QCOMPARE(error.Message(), std::string("Erreur de lecture du fichier \"entr\xE9"
+                                                  "e\". Is a directory"));
         }
         ::close(directory);
 
