@@ -1,6 +1,6 @@
 // Inputs that break the rules on purpose: the reader must neither crash nor hang, and it
-// must still report the text that can be read. Their time bounds live in the corpus and
-// fuzzing scripts, not here.
+// must still report the text that can be read. They build into a binary of their own,
+// which CTest gives a time bound (tests/rtf/CMakeLists.txt), so that a stall fails.
 
 #include "Reader.h"
 #include "RecordingSink.h"
