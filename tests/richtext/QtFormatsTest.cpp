@@ -1,6 +1,7 @@
 // The reader's formats in Qt's terms, one table for characters and one for paragraphs, and
 // where tabs stop once Qt lays a paragraph out.
 #include "QtFormats.h"
+#include "InstalledFonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
@@ -131,9 +132,11 @@ const std::vector<CharacterCase> kCharacterCases = {
     {"MissingTechnicalFaceNoHint",
      {.fontFamily = "Marlett", .fontKind = rtf::FontKind::Technical},
      [](const QTextCharFormat& f) { EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint)); }},
+    // Depends on the installed fonts: DejaVu Sans must be there.
     {"InstalledFaceKeepsItsMatch",
      {.fontFamily = "DejaVu Sans", .fontKind = rtf::FontKind::Modern, .fixedPitch = true},
      [](const QTextCharFormat& f) {
+         ASSERT_TRUE(FacesOfScriptsPackagesInstalled());
          EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"DejaVu Sans"});
          EXPECT_FALSE(f.hasProperty(QTextFormat::FontStyleHint));
          EXPECT_FALSE(f.hasProperty(QTextFormat::FontFixedPitch));

@@ -1,5 +1,6 @@
 // Small documents in the style of the writers people use, read by our reader into the
 // view's document: the formats that matter to a reader of the view.
+#include "InstalledFonts.h"
 #include "RtfDocument.h"
 
 #include <QFont>
@@ -101,8 +102,10 @@ TEST(RtfFormats, WordStyleListMarkersAndIndents)
 // A code listing from a Mac and a letter in a Windows serif face, on a machine that has
 // neither face: the listing keeps its columns and the letter its serifs. A common face
 // keeps what the font configuration puts in its place (its metric twin, where installed).
+// Depends on the installed fonts: a fixed-pitch and a serif face must be there.
 TEST(RtfFormats, MissingFacesShowInAnInstalledFaceOfTheirKind)
 {
+    ASSERT_TRUE(FacesOfScriptsPackagesInstalled());
     constexpr const char* kListing =
         R"({\rtf1\ansi{\fonttbl{\f0\fmodern\fcharset0\fprq1 Menlo;}{\f1\froman\fprq2 Book Antiqua;}{\f2\froman Times New Roman;}}
 \f0 int main();\par
