@@ -376,8 +376,11 @@ private slots:
         WriteFile(path, bytes);
         const BoxSeen box = ClickAndAnswer(Choose(path));
         QVERIFY2(!box.seen, qPrintable(box.text));
-        QCOMPARE(Shown(), (Views{rich, memo1, memo2}));
+        const Views shown = Shown();
+        QCOMPARE(shown.rich, rich);
         QCOMPARE(BoldText(), bold);
+        QCOMPARE(shown.memo1, memo1);
+        QCOMPARE(shown.memo2, memo2);
         QCOMPARE(OpenDialogFileName(), path);
     }
 
