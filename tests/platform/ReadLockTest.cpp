@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
@@ -52,9 +53,13 @@ bool IsWatched(int fd)
            status.st_dev == watch->device;
 }
 
+// A file of this run's own, so that runs side by side never lock each other's.
 std::string MakeFile(const std::string& bytes)
 {
-    const std::string path = ::testing::TempDir() + "read-lock.rtf";
+    std::string path = ::testing::TempDir() + "read-lock-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return {};
+    ::close(fd);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -62,6 +67,7 @@ std::string MakeFile(const std::string& bytes)
 TEST(ReadLock, WritersAreRefusedWhileTheFileIsRead)
 {
     const std::string path = MakeFile("{\\rtf1 verrou}");
+    ASSERT_FALSE(path.empty());
     struct stat status
     {
     };
