@@ -1,29 +1,22 @@
 // libFuzzer driver: any bytes through the reader into a sink that checks what it is told
 // (runs never empty, valid UTF-8, exactly one document end, nothing after it).
 #include "Reader.h"
+#include "Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
 
+// Valid UTF-8 decodes and encodes back to itself; a malformed sequence comes back as U+FFFD.
 bool IsValidUtf8(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
+    std::string again;
+    DecodeUtf8(text, [&again](char32_t c) { AppendUtf8(again, c); });
+    return again == text;
 }
 
 class CheckingSink : public rtf::DocumentSink

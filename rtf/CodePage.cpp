@@ -1,62 +1,44 @@
 #include "CodePage.h"
 
+#include "Windows1252.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <iconv.h>
+#include <string>
 
 namespace rtf {
 namespace {
 
-// Windows-1252's characters for 0x80..0x9F; the five bytes it leaves undefined keep their C1 codes.
-constexpr char32_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // iconv's name for a Windows code page number.
-void IconvName(int number, char* name, std::size_t size)
+std::string IconvName(int number)
 {
     switch (number) {
-    case 10000:
-        std::snprintf(name, size, "MACINTOSH");
-        return;
+    case kMacRoman:
+        return "MACINTOSH";
     case 10001:
-        std::snprintf(name, size, "SHIFT_JIS");
-        return;
+        return "SHIFT_JIS";
     case 10006:
-        std::snprintf(name, size, "MACGREEK");
-        return;
+        return "MACGREEK";
     case 10007:
-        std::snprintf(name, size, "MACCYRILLIC");
-        return;
+        return "MACCYRILLIC";
     case 10029:
-        std::snprintf(name, size, "MACCENTRALEUROPE");
-        return;
+        return "MACCENTRALEUROPE";
     case 10079:
-        std::snprintf(name, size, "MACICELAND");
-        return;
+        return "MACICELAND";
     case 10081:
-        std::snprintf(name, size, "MACTURKISH");
-        return;
+        return "MACTURKISH";
     case 20127:
-        std::snprintf(name, size, "ASCII");
-        return;
+        return "ASCII";
     case 20932:
     case 51932:
-        std::snprintf(name, size, "EUC-JP");
-        return;
+        return "EUC-JP";
     case 51949:
-        std::snprintf(name, size, "EUC-KR");
-        return;
+        return "EUC-KR";
     default:
         break;
     }
-    if (number >= 28591 && number <= 28599) {
-        std::snprintf(name, size, "ISO-8859-%d", number - 28590);
-        return;
-    }
-    std::snprintf(name, size, "CP%d", number);
+    if (number >= 28591 && number <= 28599) return "ISO-8859-" + std::to_string(number - 28590);
+    return "CP" + std::to_string(number);
 }
 
 } // namespace
@@ -116,14 +98,12 @@ CodePage::CodePage(int number) : number_(number)
         singles_[byte] = static_cast<char32_t>(byte);
     if (number == kUtf8) return; // ByteDecoder reads UTF-8 itself
     if (number != kWindowsLatin1) {
-        char name[32];
-        IconvName(number, name, sizeof name);
-        BuildFromIconv(name);
+        BuildFromIconv(IconvName(number).c_str());
         if (converter_ != nullptr) return;
         number_ = kWindowsLatin1; // a page that iconv does not know reads as the default one
     }
     for (int byte = 0x80; byte < 0x100; ++byte)
-        singles_[byte] = byte < 0xA0 ? kWindows1252High[byte - 0x80] : static_cast<char32_t>(byte);
+        singles_[byte] = windows1252::ToUnicode(static_cast<unsigned char>(byte));
 }
 
 CodePage::~CodePage()
@@ -159,7 +139,7 @@ char32_t CodePage::Convert(const char* bytes, std::size_t length, bool& incomple
     // letter back until they are told that the input has ended.
     if (result != static_cast<std::size_t>(-1))
         iconv(converter, nullptr, nullptr, &outPointer, &outLeft);
-    if (sizeof out - outLeft < 4) return U'\uFFFD';
+    if (sizeof out - outLeft < 4) return kReplacementCharacter;
     // Some pages decode a byte as a base letter and a combining mark; the base letter is kept.
     return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) |
                                  (static_cast<unsigned>(out[3]) << 24));
@@ -169,7 +149,7 @@ char32_t CodePage::Pair(unsigned char lead, unsigned char trail)
 {
     const auto key = static_cast<std::uint16_t>(lead << 8 | trail);
     if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
-    char32_t c = U'\uFFFD';
+    char32_t c = kReplacementCharacter;
     if (converter_ != nullptr) {
         const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
         bool incomplete = false;
@@ -201,19 +181,6 @@ CodePage& CodePages::Find(int number)
     auto& page = pages_[number];
     if (!page) page = std::make_unique<CodePage>(number);
     return *page;
-}
-
-char32_t ByteDecoder::FinishUtf8() noexcept
-{
-    char32_t c = pending_[0] & (0x7F >> expectedLength_);
-    for (int i = 1; i < expectedLength_; ++i)
-        c = (c << 6) | (pending_[i] & 0x3F);
-    pendingLength_ = 0;
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    // Overlong forms and surrogates are no characters.
-    if (c < kSmallest[expectedLength_] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        return U'\uFFFD';
-    return c;
 }
 
 } // namespace rtf

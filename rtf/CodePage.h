@@ -3,6 +3,8 @@
 // single-byte pages by a table, double-byte pages (932, 936, 949, 950...) a lead byte and
 // a trail byte at a time, and UTF-8. 1252 is built in; the other pages come from iconv.
 
+#include "Utf8.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -13,6 +15,10 @@ namespace rtf {
 
 inline constexpr int kWindowsLatin1 = 1252;
 inline constexpr int kUtf8 = 65001;
+// The pages that \mac, \pc and \pca name for the whole document.
+inline constexpr int kMacRoman = 10000;
+inline constexpr int kOemUnitedStates = 437;
+inline constexpr int kOemMultilingualLatin1 = 850;
 
 // The code page of a font's \fcharset, or 0 when the charset names none (the document's page
 // applies).
@@ -73,70 +79,40 @@ public:
     {
         if (page != page_) {
             page_ = page;
-            pendingLength_ = 0;
+            DropPending();
         }
     }
     CodePage* Page() const noexcept { return page_; }
-    bool HasPending() const noexcept { return pendingLength_ != 0; }
+    bool HasPending() const noexcept { return hasLead_ || utf8_.HasPending(); }
     // Drops a character left unfinished; true when there was one.
     bool DropPending() noexcept
     {
-        const bool had = pendingLength_ != 0;
-        pendingLength_ = 0;
-        return had;
+        const bool had = hasLead_;
+        hasLead_ = false;
+        return utf8_.DropPending() || had;
     }
     // Feeds one byte, calling `emit(char32_t)` for each character it completes (a byte that
     // breaks a UTF-8 sequence completes two: U+FFFD for the broken one, then its own).
     template <class Emit> void Feed(unsigned char byte, Emit&& emit)
     {
         if (page_->IsUtf8()) {
-            FeedUtf8(byte, emit);
-        } else if (pendingLength_ != 0) {
-            pendingLength_ = 0;
-            emit(page_->Pair(pending_[0], byte));
+            utf8_.Feed(byte, emit);
+        } else if (hasLead_) {
+            hasLead_ = false;
+            emit(page_->Pair(lead_, byte));
         } else if (page_->IsLeadByte(byte)) {
-            pending_[0] = byte;
-            pendingLength_ = 1;
+            lead_ = byte;
+            hasLead_ = true;
         } else {
             emit(page_->Single(byte));
         }
     }
 
 private:
-    template <class Emit> void FeedUtf8(unsigned char byte, Emit& emit)
-    {
-        if (pendingLength_ != 0) {
-            if ((byte & 0xC0) == 0x80) {
-                pending_[pendingLength_++] = byte;
-                if (pendingLength_ == expectedLength_) emit(FinishUtf8());
-                return;
-            }
-            pendingLength_ = 0;
-            emit(U'\uFFFD');
-        }
-        if (byte < 0x80) {
-            emit(static_cast<char32_t>(byte));
-            return;
-        }
-        const int length = byte >= 0xF5   ? 0
-                           : byte >= 0xF0 ? 4
-                           : byte >= 0xE0 ? 3
-                           : byte >= 0xC2 ? 2
-                                          : 0;
-        if (length == 0) {
-            emit(U'\uFFFD');
-            return;
-        }
-        pending_[0] = byte;
-        pendingLength_ = 1;
-        expectedLength_ = length;
-    }
-    char32_t FinishUtf8() noexcept;
-
     CodePage* page_ = nullptr;
-    unsigned char pending_[4] = {};
-    int pendingLength_ = 0;
-    int expectedLength_ = 0;
+    Utf8Decoder utf8_;
+    unsigned char lead_ = 0;
+    bool hasLead_ = false;
 };
 
 } // namespace rtf

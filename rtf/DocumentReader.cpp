@@ -387,13 +387,13 @@ void DocumentReader::OnControlWord(const Token& token)
         documentCodePage_ = kWindowsLatin1;
         break;
     case ControlWord::Mac:
-        documentCodePage_ = 10000;
+        documentCodePage_ = kMacRoman;
         break;
     case ControlWord::Pc:
-        documentCodePage_ = 437;
+        documentCodePage_ = kOemUnitedStates;
         break;
     case ControlWord::Pca:
-        documentCodePage_ = 850;
+        documentCodePage_ = kOemMultilingualLatin1;
         break;
     case ControlWord::AnsiCodePage:
         if (token.parameter > 0) documentCodePage_ = token.parameter;

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "QtDocumentSink.h"
 #include "Reader.h"
+#include "Utf8.h"
 #include "Windows1252.h"
 #include "Windows1252Qt.h"
 
@@ -93,7 +94,7 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
             character = QChar::surrogateToUcs4(raw[i], raw[i + 1]);
             ++i;
         } else if (QChar::isSurrogate(character))
-            character = 0xFFFD;
+            character = kReplacementCharacter;
         switch (character) {
         case QChar::ParagraphSeparator:
         case QChar::LineSeparator:
@@ -106,7 +107,7 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
             break;
         }
         if (encoding == Encoding::Utf8)
-            windows1252::AppendUtf8(out, character);
+            AppendUtf8(out, character);
         else
             AppendWindows1252(out, character);
     }

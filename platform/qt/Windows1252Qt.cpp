@@ -6,11 +6,10 @@ namespace windows1252 {
 
 QString ToQString(std::string_view bytes)
 {
-    // Every character of the code page lies in the Basic Multilingual Plane.
     QString text(qsizetype(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (const unsigned char byte : bytes)
-        *out++ = QChar(char16_t(ToUnicode(byte)));
+        *out++ = QChar(ToUnicode(byte));
     return text;
 }
 
