@@ -1,6 +1,7 @@
 #include "FileReading.h"
 
 #include "Exceptions.h"
+#include "Messages.h"
 #include "Windows1252.h"
 
 #include <cerrno>
@@ -57,10 +58,9 @@ std::string PathForMessage(const std::string& path)
     return windows1252::FromUtf8(path);
 }
 
-std::string FormatMessage(const char* prefix, const std::string& path, int errorCode)
+std::string FileErrorMessage(const char* format, const std::string& path, int errorCode)
 {
-    // "<prefix> "%s". %s"
-    return std::string(prefix) + " \"" + PathForMessage(path) + "\". " + SystemErrorText(errorCode);
+    return messages::Format(format, {PathForMessage(path), SystemErrorText(errorCode)});
 }
 
 // Reads until `out` holds `expected` bytes or the file ends; then anything the
@@ -104,12 +104,12 @@ std::string SystemErrorText(int errorCode)
 
 EFOpenError FileOpenError(const std::string& path, int errorCode)
 {
-    return EFOpenError(FormatMessage("Impossible d'ouvrir le fichier", path, errorCode));
+    return EFOpenError(FileErrorMessage(messages::kCannotOpenFile, path, errorCode));
 }
 
 EReadError FileReadError(const std::string& path, int errorCode)
 {
-    return EReadError(FormatMessage("Erreur de lecture du fichier", path, errorCode));
+    return EReadError(FileErrorMessage(messages::kCannotReadFile, path, errorCode));
 }
 
 std::string ReadWholeFile(const std::string& path)

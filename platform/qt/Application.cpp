@@ -3,7 +3,8 @@
 #include "ErrorBox.h"
 #include "Exceptions.h"
 #include "Form.h"
-#include "VersionInfo.h"
+#include "Messages.h"
+#include "Version.h"
 #include "Windows1252Qt.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ TApplication::TApplication(int& argc, char** argv)
     title_ = ApplicationTitleFor(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     QCoreApplication::setApplicationName(windows1252::ToQString(title_));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(version_info::FileVersion));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("rtfprism"));
     QGuiApplication::setWindowIcon(QIcon(QPixmap(rtfprism_xpm)));
 
@@ -84,7 +85,7 @@ void TApplication::HandleException() noexcept
         } catch (const Exception& error) {
             message = error.Message();
         } catch (const std::bad_alloc&) {
-            message = EOutOfMemory("M\xE9moire insuffisante").Message();
+            message = EOutOfMemory(messages::kOutOfMemory).Message();
         } catch (const std::exception& error) {
             message = error.what();
         } catch (...) {

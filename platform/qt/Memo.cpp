@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Form.h"
+#include "Messages.h"
 #include "PaneText.h"
 #include "Windows1252Qt.h"
 
@@ -16,8 +17,7 @@ TMemo::TMemo(TForm* Owner) : QPlainTextEdit(Owner), TControl(*this, *Owner)
 void TMemo::SetText(std::string_view Text)
 {
     std::string shown = PaneText(Text);
-    if (shown.size() > capacity_)
-        throw EOutOfResources("Le texte d\xE9passe la capacit\xE9 du m\xE9mo");
+    if (shown.size() > capacity_) throw EOutOfResources(messages::kBeyondMemoCapacity);
     if (shown == this->Text()) return;
     // The document keeps a paragraph for each line; CR LF is only how the system spells the break.
     QString text = windows1252::ToQString(shown);

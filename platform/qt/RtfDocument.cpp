@@ -1,6 +1,7 @@
 #include "RtfDocument.h"
 
 #include "Exceptions.h"
+#include "Messages.h"
 #include "QtDocumentSink.h"
 #include "Reader.h"
 #include "Utf8.h"
@@ -13,8 +14,6 @@
 #include <new>
 
 namespace {
-
-const char* const kStreamErrorMessage = "Erreur au chargement du flux";
 
 // False when the bytes are not RTF (the document untouched), or when the document's
 // text is beyond the capacity (the document emptied, for the plain-text load to try).
@@ -34,7 +33,7 @@ bool LoadRtf(std::string_view bytes, QTextDocument& document, std::size_t capaci
 void LoadPlainText(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters)
 {
     // One byte is one character of the code page, so the size is known before decoding.
-    if (bytes.size() > capacityCharacters) throw EStreamError(kStreamErrorMessage);
+    if (bytes.size() > capacityCharacters) throw EStreamError(messages::kCannotLoadStream);
     const QString text = windows1252::ToQString(bytes);
     const bool undoWasEnabled = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
@@ -134,7 +133,7 @@ void LoadViewDocument(std::string_view bytes, QTextDocument& document,
         if (LoadRtf(bytes, document, capacityCharacters)) return;
         LoadPlainText(bytes, document, capacityCharacters);
     } catch (const std::bad_alloc&) {
-        throw EStreamError(kStreamErrorMessage);
+        throw EStreamError(messages::kCannotLoadStream);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "Exceptions.h"
 #include "FileReading.h"
 #include "HeadlessView.h"
+#include "Messages.h"
 #include "RtfToPlainText.h"
+#include "Version.h"
 #include "Windows1252.h"
 
 #include <cerrno>
@@ -16,17 +18,19 @@
 #include <string>
 #include <unistd.h>
 
-#ifndef RTFPRISM_VERSION
-#define RTFPRISM_VERSION "1.0.0.0"
-#endif
-
 namespace {
+
+// One line on the standard error, its text as it is.
+void WriteErrorLine(const std::string& text)
+{
+    const std::string line = messages::kRtfstripErrorPrefix + text + "\n";
+    std::fputs(line.c_str(), stderr);
+}
 
 // Messages are Windows-1252 inside the system; a terminal reads UTF-8.
 void Complain(const std::string& message)
 {
-    const std::string line = "rtfstrip: " + windows1252::ToUtf8(message) + "\n";
-    std::fputs(line.c_str(), stderr);
+    WriteErrorLine(windows1252::ToUtf8(message));
 }
 
 std::string ReadInput(const std::string& file)
@@ -43,9 +47,7 @@ bool WriteAll(const std::string& bytes)
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Complain("Erreur d'\xE9"
-                     "criture de la sortie. " +
-                     SystemErrorText(errno));
+            Complain(messages::Format(messages::kCannotWriteOutput, {SystemErrorText(errno)}));
             return false;
         }
         done += std::size_t(n);
@@ -82,11 +84,13 @@ int main(int argc, char** argv)
     std::string error;
     const auto options = ParseStripOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "rtfstrip: %s (%s)\n", error.c_str(), kStripUsage);
+        // The command line's own bytes, and its messages, are shown as they are.
+        WriteErrorLine(messages::Format(messages::kBadCommandLine, {error, kStripUsage}));
         return 2;
     }
     if (options->help) return WriteAll(kStripHelp) ? 0 : 1;
-    if (options->version) return WriteAll("rtfstrip (rtfprism) " RTFPRISM_VERSION "\n") ? 0 : 1;
+    if (options->version)
+        return WriteAll(messages::Format(messages::kRtfstripVersion, {kProgramVersion})) ? 0 : 1;
 
     try {
         const std::string input = ReadInput(options->file);
@@ -94,7 +98,7 @@ int main(int argc, char** argv)
     } catch (const Exception& failure) {
         Complain(failure.Message());
     } catch (const std::bad_alloc&) {
-        Complain("M\xE9moire insuffisante");
+        Complain(messages::kOutOfMemory);
     }
     return 1;
 }
