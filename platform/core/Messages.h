@@ -24,9 +24,34 @@ inline constexpr const char* kRtfstripErrorPrefix = "rtfstrip: ";
 // rtfstrip: its standard output cannot be written, with the system's description of the cause.
 inline constexpr const char* kCannotWriteOutput = "Erreur d'\xE9"
                                                   "criture de la sortie. %s";
-// rtfstrip: a command line it cannot take, what is wrong and the short usage.
+
+// rtfstrip: a command line it cannot take, with what is wrong and the short usage.
 inline constexpr const char* kBadCommandLine = "%s (%s)";
-// rtfstrip: its answer to --version, with the program's version.
+inline constexpr const char* kOnlyOneFile = "only one FILE may be given";
+inline constexpr const char* kMaxLenNeedsNumber = "option '--max-len' requires a number";
+inline constexpr const char* kMaxLenInvalidNumber = "invalid number for '--max-len': '%s'";
+inline constexpr const char* kUnrecognizedOption = "unrecognized option '%s'";
+inline constexpr const char* kRtfstripUsage =
+    "usage: rtfstrip [--single-line] [--max-len N] [--utf8] [--view | --view-text] [FILE]";
+
+// rtfstrip: its answers to --help and to --version, with the program's version.
+inline constexpr const char* kRtfstripHelp =
+    "Usage: rtfstrip [OPTION]... [FILE]\n"
+    "Strip RTF markup from FILE (standard input when FILE is absent or -) and write\n"
+    "the plain text to standard output, byte for byte.\n"
+    "\n"
+    "      --single-line  write a paragraph or line break as one space\n"
+    "      --max-len N    cut a longer result to N bytes followed by \"...\"\n"
+    "                     (0 or below: no limit, the default)\n"
+    "      --utf8         write the result as UTF-8 rather than Windows-1252\n"
+    "      --view         load FILE as the rich-text view does and strip the view's\n"
+    "                     plain text, as the window's third pane shows it\n"
+    "      --view-text    write the rich-text view's plain text of FILE\n"
+    "      --help         display this help and exit\n"
+    "      --version      output version information and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when FILE cannot be read or the output cannot be\n"
+    "written, 2 on a bad command line.\n";
 inline constexpr const char* kRtfstripVersion = "rtfstrip (rtfprism) %s\n";
 
 // `format` with each "%s" replaced by the next field; a field's own "%s" stays as it is, and

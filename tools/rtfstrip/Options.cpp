@@ -1,28 +1,9 @@
 #include "Options.h"
 
+#include "Messages.h"
+
 #include <charconv>
 #include <string_view>
-
-const char* const kStripUsage =
-    "usage: rtfstrip [--single-line] [--max-len N] [--utf8] [--view | --view-text] [FILE]";
-
-const char* const kStripHelp =
-    "Usage: rtfstrip [OPTION]... [FILE]\n"
-    "Strip RTF markup from FILE (standard input when FILE is absent or -) and write\n"
-    "the plain text to standard output, byte for byte.\n"
-    "\n"
-    "      --single-line  write a paragraph or line break as one space\n"
-    "      --max-len N    cut a longer result to N bytes followed by \"...\"\n"
-    "                     (0 or below: no limit, the default)\n"
-    "      --utf8         write the result as UTF-8 rather than Windows-1252\n"
-    "      --view         load FILE as the rich-text view does and strip the view's\n"
-    "                     plain text, as the window's third pane shows it\n"
-    "      --view-text    write the rich-text view's plain text of FILE\n"
-    "      --help         display this help and exit\n"
-    "      --version      output version information and exit\n"
-    "\n"
-    "Exit status: 0 on success, 1 when FILE cannot be read or the output cannot be\n"
-    "written, 2 on a bad command line.\n";
 
 namespace {
 
@@ -46,7 +27,7 @@ std::optional<StripOptions> ParseStripOptions(int argc, char** argv, std::string
         const std::string_view argument = argv[i];
         if (onlyFiles || argument == "-" || !argument.starts_with("-")) {
             if (haveFile) {
-                error = "only one FILE may be given";
+                error = messages::kOnlyOneFile;
                 return std::nullopt;
             }
             options.file = argument;
@@ -69,7 +50,7 @@ std::optional<StripOptions> ParseStripOptions(int argc, char** argv, std::string
             std::string_view number;
             if (argument == "--max-len") {
                 if (i + 1 >= argc) {
-                    error = "option '--max-len' requires a number";
+                    error = messages::kMaxLenNeedsNumber;
                     return std::nullopt;
                 }
                 number = argv[++i];
@@ -77,11 +58,11 @@ std::optional<StripOptions> ParseStripOptions(int argc, char** argv, std::string
                 number = argument.substr(std::string_view("--max-len=").size());
             }
             if (!ParseInt32(number, options.maxLen)) {
-                error = "invalid number for '--max-len': '" + std::string(number) + "'";
+                error = messages::Format(messages::kMaxLenInvalidNumber, {number});
                 return std::nullopt;
             }
         } else {
-            error = "unrecognized option '" + std::string(argument) + "'";
+            error = messages::Format(messages::kUnrecognizedOption, {argument});
             return std::nullopt;
         }
     }

@@ -25,6 +25,3 @@ struct StripOptions
 
 // The options, or nothing with `error` saying what is wrong.
 std::optional<StripOptions> ParseStripOptions(int argc, char** argv, std::string& error);
-
-extern const char* const kStripUsage;
-extern const char* const kStripHelp;

@@ -85,10 +85,11 @@ int main(int argc, char** argv)
     const auto options = ParseStripOptions(argc, argv, error);
     if (!options) {
         // The command line's own bytes, and its messages, are shown as they are.
-        WriteErrorLine(messages::Format(messages::kBadCommandLine, {error, kStripUsage}));
+        WriteErrorLine(
+            messages::Format(messages::kBadCommandLine, {error, messages::kRtfstripUsage}));
         return 2;
     }
-    if (options->help) return WriteAll(kStripHelp) ? 0 : 1;
+    if (options->help) return WriteAll(messages::kRtfstripHelp) ? 0 : 1;
     if (options->version)
         return WriteAll(messages::Format(messages::kRtfstripVersion, {kProgramVersion})) ? 0 : 1;
 
