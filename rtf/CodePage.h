@@ -83,13 +83,14 @@ public:
         }
     }
     CodePage* Page() const noexcept { return page_; }
-    bool HasPending() const noexcept { return hasLead_ || utf8_.HasPending(); }
+    bool HasPending() const noexcept { return pending_; }
     // Drops a character left unfinished; true when there was one.
     bool DropPending() noexcept
     {
-        const bool had = hasLead_;
-        hasLead_ = false;
-        return utf8_.DropPending() || had;
+        const bool had = pending_;
+        pending_ = false;
+        utf8_.DropPending();
+        return had;
     }
     // Feeds one byte, calling `emit(char32_t)` for each character it completes (a byte that
     // breaks a UTF-8 sequence completes two: U+FFFD for the broken one, then its own).
@@ -97,12 +98,13 @@ public:
     {
         if (page_->IsUtf8()) {
             utf8_.Feed(byte, emit);
-        } else if (hasLead_) {
-            hasLead_ = false;
+            pending_ = utf8_.HasPending();
+        } else if (pending_) {
+            pending_ = false;
             emit(page_->Pair(lead_, byte));
         } else if (page_->IsLeadByte(byte)) {
             lead_ = byte;
-            hasLead_ = true;
+            pending_ = true;
         } else {
             emit(page_->Single(byte));
         }
@@ -112,7 +114,9 @@ private:
     CodePage* page_ = nullptr;
     Utf8Decoder utf8_;
     unsigned char lead_ = 0;
-    bool hasLead_ = false;
+    // A lead byte is held in lead_, or the first bytes of a UTF-8 sequence in utf8_: the
+    // reader asks this for every run of text, so it is one flag rather than two questions.
+    bool pending_ = false;
 };
 
 } // namespace rtf
