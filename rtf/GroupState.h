@@ -1,7 +1,10 @@
 #pragma once
 // What a group changes and its closing brace restores: where text goes, the character
 // and paragraph formats, hidden text and the \uc count. Groups live on an explicit stack,
-// so nesting costs no recursion; past a depth cap groups are only counted.
+// so nesting costs no recursion. Past a depth cap a group keeps only where its text goes,
+// whether it is hidden and its \uc count (a few bytes, and none for a group that changes
+// none of them); its formats are shared with its parent, and a closing brace after a word
+// that changed them gives back those of the deepest stacked group.
 
 #include "DocumentSink.h"
 #include "FormatCopy.h"
@@ -40,32 +43,50 @@ class GroupStack
 public:
     GroupStack() : states_(1) {}
 
-    GroupState& Top() noexcept { return states_[depth_]; }
+    GroupState& Top() noexcept { return states_[top_]; }
 
     void Push()
     {
         if (depth_ + 1 >= kMaxStackedGroups) {
-            ++unstacked_; // its changes fall to the deepest stacked group
+            PushUnstacked();
             return;
         }
         if (depth_ + 1 == states_.size()) states_.emplace_back();
         Copy(states_[depth_ + 1], states_[depth_]); // reuses the slot's storage
         ++depth_;
+        top_ = depth_;
         states_[depth_].characterFormatChanged = false;
     }
     // False when there was no group left to close (the document's own group has ended).
-    bool Pop() noexcept
+    bool Pop()
     {
-        if (unstacked_ != 0) {
-            --unstacked_;
+        if (top_ != depth_) {
+            PopUnstacked();
             return true;
         }
         if (depth_ == 0) return false;
         --depth_;
+        top_ = depth_;
         return true;
     }
 
 private:
+    // What a group past the cap keeps of its own: the rest is the deepest stacked group's.
+    struct Kept
+    {
+        Destination destination = Destination::Body;
+        bool hidden = false;
+        int unicodeSkipCount = 1;
+        bool characterFormatChanged = false;
+        friend bool operator==(const Kept&, const Kept&) = default;
+    };
+    // Nested groups that keep the same, counted once.
+    struct KeptRun
+    {
+        Kept kept;
+        std::size_t groups = 0;
+    };
+
     static void Copy(GroupState& to, const GroupState& from)
     {
         to.destination = from.destination;
@@ -77,9 +98,46 @@ private:
         CopyFieldByField(to.paragraph, from.paragraph);
     }
 
+    // Groups past the cap share one state, the slot after the deepest stacked group's.
+    void PushUnstacked()
+    {
+        const std::size_t shared = depth_ + 1;
+        if (top_ == depth_) {
+            if (shared == states_.size()) states_.emplace_back();
+            Copy(states_[shared], states_[depth_]);
+            states_[shared].characterFormatChanged = false;
+            top_ = shared;
+            return;
+        }
+        GroupState& state = states_[shared];
+        const Kept outer{state.destination, state.hidden, state.unicodeSkipCount,
+                         state.characterFormatChanged};
+        if (outer_.empty() || !(outer_.back().kept == outer)) outer_.push_back({outer, 0});
+        ++outer_.back().groups;
+        state.characterFormatChanged = false;
+    }
+    void PopUnstacked()
+    {
+        if (outer_.empty()) {
+            top_ = depth_;
+            return;
+        }
+        GroupState& state = states_[top_];
+        const Kept outer = outer_.back().kept;
+        if (--outer_.back().groups == 0) outer_.pop_back();
+        const bool changed = state.characterFormatChanged;
+        if (changed) Copy(state, states_[depth_]);
+        state.destination = outer.destination;
+        state.hidden = outer.hidden;
+        state.unicodeSkipCount = outer.unicodeSkipCount;
+        // The parent's formats changed too, when they went back to the deepest stacked ones.
+        state.characterFormatChanged = outer.characterFormatChanged || changed;
+    }
+
     std::vector<GroupState> states_;
-    std::size_t depth_ = 0;
-    std::size_t unstacked_ = 0;
+    std::size_t depth_ = 0; // of the deepest stacked group
+    std::size_t top_ = 0;   // the state of the innermost group: depth_, or the shared one past it
+    std::vector<KeptRun> outer_; // of the groups past the cap that enclose the innermost
 };
 
 } // namespace rtf

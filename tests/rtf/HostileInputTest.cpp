@@ -52,6 +52,42 @@ TEST(HostileInput, DeepGroupsClosingRestoreTheFormat)
     EXPECT_TRUE(sink.RunContaining("x")->character.bold);
 }
 
+// Past the stacking cap (as HTML mail converted to RTF nests its spans, thousands deep),
+// text still shows and destinations stay out of it at any depth; the text takes the
+// format of the deepest stacked group, and each closing brace returns to it.
+TEST(HostileInput, TextPastTheStackingCapShows)
+{
+    std::string bytes = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f0 ";
+    const auto open = [&bytes](std::size_t groups) {
+        for (std::size_t i = 0; i < groups; ++i)
+            bytes += "{\\*\\htmltag84 <SPAN>}\\htmlrtf {\\lang1033 \\htmlrtf0 ";
+    };
+    open(990);
+    bytes += "\\b kept";
+    open(300); // past the cap
+    bytes += "{\\i {\\*\\unknown skipped}{\\v hidden}{\\fonttbl{\\f2 Named;}}{\\f1 mono}} past";
+    bytes += "{\\*\\htmltag4 \\par }";
+    open(10);
+    bytes += " deeper";
+    bytes.append(1300, '}');
+    bytes += " out}";
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(bytes, sink));
+    EXPECT_EQ(sink.PlainText(), "keptmono past deeper out");
+    const Event* mono = sink.RunContaining("mono");
+    ASSERT_NE(mono, nullptr);
+    EXPECT_EQ(mono->font, "Courier");
+    EXPECT_TRUE(mono->character.italic);
+    const Event* past = sink.RunContaining("past");
+    ASSERT_NE(past, nullptr);
+    EXPECT_TRUE(past->character.bold); // set below the cap, and kept
+    EXPECT_FALSE(past->character.italic);
+    EXPECT_EQ(past->font, "Arial");
+    const Event* out = sink.RunContaining("out");
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(out->character.bold);
+}
+
 TEST(HostileInput, UnbalancedAndCutShort)
 {
     struct Case
