@@ -53,6 +53,22 @@ bool IsLowSurrogate(char32_t c) noexcept
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+// The character of \uN; writers give codes past U+7FFF as negative 16-bit values.
+char32_t UnicodeOfParameter(int parameter) noexcept
+{
+    if (parameter < 0 && parameter >= -32768) return static_cast<char32_t>(parameter + 65536);
+    if (parameter >= 0 && parameter <= 0x10FFFF) return static_cast<char32_t>(parameter);
+    return kReplacementCharacter;
+}
+
+// The \u of a low surrogate, which some writers (macOS's) put straight after the high one,
+// with the fallback of the pair after both.
+bool IsLowSurrogateWord(const Token& token) noexcept
+{
+    return token.kind == Token::Kind::ControlWord && token.name == "u" &&
+           IsLowSurrogate(UnicodeOfParameter(token.parameter));
+}
+
 } // namespace
 
 DocumentReader::DocumentReader(std::string_view bytes, DocumentSink& sink)
@@ -77,7 +93,8 @@ void DocumentReader::Read()
                                             token.kind == Token::Kind::ControlSymbol ||
                                             token.kind == Token::Kind::HexByte ||
                                             token.kind == Token::Kind::Binary;
-            if (fallbackToSkip_ > 0 && standsInForUnicode) {
+            if (fallbackToSkip_ > 0 && standsInForUnicode &&
+                !(highSurrogate_ != 0 && IsLowSurrogateWord(token))) {
                 --fallbackToSkip_; // an escape, a control word or a \bin block is one fallback
                                    // character
                 continue;
@@ -442,6 +459,10 @@ void DocumentReader::OnDestination(ControlWord word)
     case ControlWord::ShapeInstructions:
         state.destination = Destination::Container;
         break;
+    case ControlWord::ListText:
+        state.destination = Destination::Body;
+        state.listMark = true;
+        break;
     default:
         state.destination = Destination::Body;
         break; // a result, a list marker, \ud, a shape's text
@@ -503,12 +524,7 @@ void DocumentReader::OnUnicode(int parameter)
 {
     GroupState& state = groups_.Top();
     fallbackToSkip_ = state.unicodeSkipCount;
-    char32_t c = kReplacementCharacter;
-    if (parameter < 0 && parameter >= -32768)
-        c = static_cast<char32_t>(
-            parameter + 65536); // writers give codes past U+7FFF as negative 16-bit values
-    else if (parameter >= 0 && parameter <= 0x10FFFF)
-        c = static_cast<char32_t>(parameter);
+    const char32_t c = UnicodeOfParameter(parameter);
     if (state.destination == Destination::FontTable) {
         if (Font* font = fonts_.Current();
             font != nullptr && !IsHighSurrogate(c) && !IsLowSurrogate(c))

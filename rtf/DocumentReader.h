@@ -82,10 +82,14 @@ private:
             runFormatStale_ = false;
         }
     }
-    // A character of the text, after any high surrogate that waited for it in vain.
+    // A character of the text, after any high surrogate that waited for it in vain. A list's
+    // mark that cannot be read (a bullet's byte in a font of unknown signs, taken for half of
+    // a double-byte character) is a bullet, as word processors draw it.
     void EmitCharacter(char32_t c)
     {
         ReplaceUnpairedSurrogate();
+        if (c == kReplacementCharacter && groups_.Top().listMark) [[unlikely]]
+            c = U'\u2022';
         AppendToRun(c);
     }
     // A high surrogate with no low one after it is a character that cannot be read.

@@ -27,6 +27,7 @@ struct GroupState
 {
     Destination destination = Destination::Body;
     bool hidden = false;
+    bool listMark = false; // \listtext, \pntext: a list item's number or bullet
     int unicodeSkipCount = 1;
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
@@ -91,6 +92,7 @@ private:
     {
         to.destination = from.destination;
         to.hidden = from.hidden;
+        to.listMark = from.listMark;
         to.unicodeSkipCount = from.unicodeSkipCount;
         to.fontNumber = from.fontNumber;
         to.nextTabKind = from.nextTabKind;

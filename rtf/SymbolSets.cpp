@@ -1,6 +1,7 @@
 #include "SymbolSets.h"
 
 #include "SymbolFont.h"
+#include "WingdingsFont.h"
 #include "ZapfDingbatsFont.h"
 
 namespace rtf {
@@ -24,13 +25,16 @@ SymbolSet SymbolSetOfFont(std::string_view name) noexcept
     for (const std::string_view zapf :
          {"Zapf Dingbats", "ZapfDingbats", "ITC Zapf Dingbats", "Monotype Sorts"})
         if (EqualsIgnoringCase(name, zapf)) return SymbolSet::ZapfDingbats;
+    if (EqualsIgnoringCase(name, "Wingdings")) return SymbolSet::Wingdings;
     return SymbolSet::None;
 }
 
 char32_t SymbolSetCharacter(SymbolSet set, unsigned char byte) noexcept
 {
     if (byte < 0x20 || set == SymbolSet::None) return byte;
-    const GlyphTable& glyphs = set == SymbolSet::Symbol ? SymbolFontGlyphs() : ZapfDingbatsGlyphs();
+    const GlyphTable& glyphs = set == SymbolSet::Symbol      ? SymbolFontGlyphs()
+                               : set == SymbolSet::Wingdings ? WingdingsGlyphs()
+                                                             : ZapfDingbatsGlyphs();
     const char32_t glyph = glyphs[byte - 0x20];
     return glyph != 0 ? glyph : U'\uFFFD';
 }

@@ -13,7 +13,8 @@ enum class SymbolSet : std::uint8_t
 {
     None,
     Symbol,
-    ZapfDingbats
+    ZapfDingbats,
+    Wingdings
 };
 
 // What a font of signs draws for the bytes 0x20 to 0xFF; 0 where it draws nothing.

@@ -132,6 +132,8 @@ const Case kCases[] = {
     {"BraceEndsTheFallback", "{\\rtf1\\uc3 {\\u233}xy}", "\xC3\xA9xy"},
     {"UcIsScopedToItsGroup", "{\\rtf1 {\\uc2 \\u233??}\\u233??}", "\xC3\xA9\xC3\xA9?"},
     {"SurrogatePairJoined", "{\\rtf1 \\u-10179?\\u-8704?}", "\xF0\x9F\x98\x80"},
+    // As macOS writes them: no fallback after the high half, the pair's after the low.
+    {"SurrogatePairWithOneFallback", "{\\rtf1\\uc1 \\u55357 \\u56835 ?x}", "\xF0\x9F\x98\x83x"},
     {"UnpairedSurrogates", "{\\rtf1 \\u-10179?x\\u-8704?}", "\xEF\xBF\xBDx\xEF\xBF\xBD"},
     {"UprShowsItsUnicodePart", "{\\rtf1 {\\upr{ansi}{\\*\\ud{\\u945?}}}}", "\xCE\xB1"},
     {"NamedCharacters",
@@ -145,7 +147,7 @@ const Case kCases[] = {
     {"SymbolFontBytesAndPrivateUse",
      "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 a\\'b7\\u-3913?}",
      "\xCE\xB1\xE2\x80\xA2\xE2\x80\xA2"},
-    {"PrivateUseOutsideSymbolFontUnchanged", "{\\rtf1{\\fonttbl{\\f1 Wingdings;}}\\f1\\u-3913?}",
+    {"PrivateUseOutsideSymbolFontUnchanged", "{\\rtf1{\\fonttbl{\\f1 Arial;}}\\f1\\u-3913?}",
      "\xEF\x82\xB7"},
     // Zapf Dingbats: bytes raw and escaped, the private-use codes, the codes taken from
     // outside the Dingbats block, a byte that draws nothing, and a code past the font's.
@@ -157,6 +159,17 @@ const Case kCases[] = {
     {"ZapfDingbatsUnderItsOtherNames",
      "{\\rtf1{\\fonttbl{\\f1 zapf dingbats;}{\\f2 ITC Zapf Dingbats;}}\\f1 n{\\f2 n}}",
      "\xE2\x96\xA0\xE2\x96\xA0"},
+    {"WingdingsBulletsAndChecks",
+     "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Wingdings;}}\\f1 l\\'a7\\u-3844?}",
+     "\xE2\x97\x8F\xE2\x96\xAA\xE2\x9C\x93"},
+    // A Chinese writer's list: its fonts of signs in the GB2312 charset, whose lead bytes
+    // the bullets' bytes are. Each item shows one bullet, never a replacement character.
+    {"ListBulletsInFontsOfADoubleByteCharset",
+     "{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset134 Symbol;}{\\f2\\fnil\\fcharset134 Wingdings;}"
+     "{\\f3\\fnil\\fcharset134 Unknown Dings;}}"
+     "{\\listtext\\f1 \\'b7\\tab}a\\par{\\listtext\\f2 \\'a7\\tab}b\\par{\\pntext\\f3 "
+     "\\'a7\\tab}c}",
+     "\xE2\x80\xA2\ta\n\xE2\x96\xAA\tb\n\xE2\x80\xA2\tc"},
     {"NulInsideIsDropped", "{\\rtf1 a\0b}"_bytes, "ab"},
 };
 
