@@ -10,6 +10,50 @@ namespace {
 
 constexpr int kDefaultShiftHalfPoints = 6; // \up and \dn without a parameter
 constexpr std::size_t kMaxTabStops = 64;
+constexpr int kFullShadingHundredths = 10000;
+constexpr int kWidestBorderTwips = 120;
+// Word's widest spacing between letters: 1584 points either way.
+constexpr int kLargestLetterSpacingTwips = 31680;
+
+TextEffect TextEffectOf(ControlWord word) noexcept
+{
+    switch (word) {
+    case ControlWord::Embossed:
+        return TextEffect::Embossed;
+    case ControlWord::Engraved:
+        return TextEffect::Engraved;
+    case ControlWord::Outlined:
+        return TextEffect::Outlined;
+    case ControlWord::Shadowed:
+        return TextEffect::Shadowed;
+    default:
+        return TextEffect::None;
+    }
+}
+
+// The sides of a paragraph's border, as GroupState::borderSides holds them.
+enum BorderSide : std::uint8_t
+{
+    kTopBorder = 1,
+    kBottomBorder = 2,
+    kLeftBorder = 4,
+    kRightBorder = 8,
+    kAllBorders = 15
+};
+
+template <class Change>
+void ChangeBorders(ParagraphBorders& borders, std::uint8_t sides, Change change)
+{
+    if (sides & kTopBorder) change(borders.top);
+    if (sides & kBottomBorder) change(borders.bottom);
+    if (sides & kLeftBorder) change(borders.left);
+    if (sides & kRightBorder) change(borders.right);
+}
+
+void SetBorderStyle(ParagraphBorders& borders, std::uint8_t sides, BorderStyle style)
+{
+    ChangeBorders(borders, sides, [style](Border& border) { border.style = style; });
+}
 
 bool IsOn(const Token& token) noexcept
 {
@@ -198,6 +242,11 @@ void DocumentReader::EmitBreak(ControlWord word)
     case ControlWord::Tab:
     case ControlWord::Cell:
         writer_.Tab(CharacterFormatWithFace());
+        break;
+    case ControlWord::Page:
+        CopyFieldByField(pageEnd_, groups_.Top().paragraph);
+        pageEnd_.pageBreakAfter = true;
+        writer_.ParagraphEnd(pageEnd_);
         break;
     default:
         writer_.ParagraphEnd(groups_.Top().paragraph);
@@ -571,6 +620,32 @@ bool DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
     case ControlWord::Strike:
         format.strikeThrough = on;
         break;
+    case ControlWord::StrikeDouble:
+        format.doubleStrikeThrough = on;
+        break;
+    case ControlWord::Embossed:
+    case ControlWord::Engraved:
+    case ControlWord::Outlined:
+    case ControlWord::Shadowed: {
+        const TextEffect effect = TextEffectOf(word);
+        if (on || format.effect == effect) format.effect = on ? effect : TextEffect::None;
+        break;
+    }
+    case ControlWord::Expand: // in quarter points
+        format.letterSpacingTwips =
+            std::clamp(token.hasParameter ? token.parameter : 0, -kLargestLetterSpacingTwips / 5,
+                       kLargestLetterSpacingTwips / 5) *
+            5;
+        break;
+    case ControlWord::ExpandTwips:
+        format.letterSpacingTwips =
+            std::clamp(token.hasParameter ? token.parameter : 0, -kLargestLetterSpacingTwips,
+                       kLargestLetterSpacingTwips);
+        break;
+    case ControlWord::Kerning:
+        format.kerningHalfPoints =
+            std::clamp(token.hasParameter ? token.parameter : 0, 0, kLargestFontHalfPoints);
+        break;
     case ControlWord::Underline:
         format.underline = on ? Underline::Single : Underline::None;
         break;
@@ -611,11 +686,14 @@ bool DocumentReader::OnCharacterFormatWord(ControlWord word, const Token& token)
         format.baselineOffsetHalfPoints = word == ControlWord::Up ? shift : -shift;
         break;
     }
+    // Each word turns its own capitals off, and leaves the other's alone.
     case ControlWord::SmallCaps:
-        format.capitals = on ? Capitals::Small : Capitals::None;
+        if (on || format.capitals == Capitals::Small)
+            format.capitals = on ? Capitals::Small : Capitals::None;
         break;
     case ControlWord::Caps:
-        format.capitals = on ? Capitals::All : Capitals::None;
+        if (on || format.capitals == Capitals::All)
+            format.capitals = on ? Capitals::All : Capitals::None;
         break;
     case ControlWord::Hidden:
         state.hidden = on;
@@ -655,6 +733,7 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
         format = ParagraphFormat();
         format.tabStops = std::move(tabStops);
         state.nextTabKind = TabStop::Kind::Left;
+        state.borderSides = 0;
         break;
     }
     case ControlWord::AlignLeft:
@@ -706,6 +785,82 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
     case ControlWord::TabDecimal:
         state.nextTabKind = TabStop::Kind::Decimal;
         break;
+    default:
+        return OnParagraphShadingWord(word, token);
+    }
+    return true;
+}
+
+bool DocumentReader::OnParagraphShadingWord(ControlWord word, const Token& token)
+{
+    GroupState& state = groups_.Top();
+    ParagraphFormat& format = state.paragraph;
+    switch (word) {
+    case ControlWord::PatternBackground:
+        format.shading.fill = colors_.Find(token.parameter);
+        break;
+    case ControlWord::PatternForeground:
+        format.shading.pattern = colors_.Find(token.parameter);
+        break;
+    case ControlWord::ShadingPercent:
+        format.shading.patternHundredths =
+            std::clamp(token.hasParameter ? token.parameter : 0, 0, kFullShadingHundredths);
+        break;
+    case ControlWord::BorderTop:
+        state.borderSides = kTopBorder;
+        break;
+    case ControlWord::BorderBottom:
+        state.borderSides = kBottomBorder;
+        break;
+    case ControlWord::BorderLeft:
+        state.borderSides = kLeftBorder;
+        break;
+    case ControlWord::BorderRight:
+        state.borderSides = kRightBorder;
+        break;
+    case ControlWord::BorderBox:
+        state.borderSides = kAllBorders;
+        break;
+    case ControlWord::OtherBorder:
+        state.borderSides = 0;
+        break;
+    case ControlWord::BorderNone:
+        SetBorderStyle(format.borders, state.borderSides, BorderStyle::None);
+        break;
+    case ControlWord::BorderSingle:
+        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Single);
+        break;
+    case ControlWord::BorderThick:
+        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Thick);
+        break;
+    case ControlWord::BorderDouble:
+        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Double);
+        break;
+    case ControlWord::BorderDotted:
+        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Dotted);
+        break;
+    case ControlWord::BorderDashed:
+        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Dashed);
+        break;
+    case ControlWord::BorderWidth: {
+        // Word's widest line is 6 points.
+        const int width = std::clamp(Twips(token), 0, kWidestBorderTwips);
+        ChangeBorders(format.borders, state.borderSides,
+                      [width](Border& border) { border.widthTwips = width; });
+        break;
+    }
+    case ControlWord::BorderColor: {
+        const std::optional<Color> color = colors_.Find(token.parameter);
+        ChangeBorders(format.borders, state.borderSides,
+                      [&color](Border& border) { border.color = color; });
+        break;
+    }
+    case ControlWord::BorderSpace: {
+        const int space = std::max(Twips(token), 0);
+        ChangeBorders(format.borders, state.borderSides,
+                      [space](Border& border) { border.spaceTwips = space; });
+        break;
+    }
     default:
         return false;
     }

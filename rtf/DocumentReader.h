@@ -34,6 +34,7 @@ private:
     // Each applies a word of its kind to the group's format; false for a word of another kind.
     bool OnCharacterFormatWord(ControlWord word, const Token& token);
     bool OnParagraphFormatWord(ControlWord word, const Token& token);
+    bool OnParagraphShadingWord(ControlWord word, const Token& token);
     void OnUnicode(int parameter);
 
     bool ShowsText() noexcept
@@ -112,6 +113,7 @@ private:
     ByteDecoder decoder_;
     FontFace face_;                       // what the group's font is
     CharacterFormat formatWithFace_;      // for tabs and line breaks
+    ParagraphFormat pageEnd_;             // of a paragraph that a page break ends
     SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
     bool fontLookupStale_ = true;         // the group's font is looked up before its next character
     bool runFormatStale_ = true;          // the run takes the group's format before its next text

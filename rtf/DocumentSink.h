@@ -65,11 +65,22 @@ enum class FontKind : std::uint8_t
     Bidirectional
 };
 
+// How a word processor draws letters in relief or hollow (\embo, \impr, \outl, \shad).
+enum class TextEffect : std::uint8_t
+{
+    None,
+    Embossed,
+    Engraved,
+    Outlined,
+    Shadowed
+};
+
 struct CharacterFormat
 {
     bool bold = false;
     bool italic = false;
     bool strikeThrough = false;
+    bool doubleStrikeThrough = false; // \striked1
     Underline underline = Underline::None;
     VerticalPosition verticalPosition = VerticalPosition::Baseline;
     // \up / \dn raise or lower the text by this many half-points (negative is lower).
@@ -80,6 +91,12 @@ struct CharacterFormat
     FontKind fontKind = FontKind::Unknown;
     bool fixedPitch = false; // \fprq1; \fprq2 and no \fprq leave it to the kind
     int fontSizeHalfPoints = 24;
+    TextEffect effect = TextEffect::None;
+    // \expnd, \expndtw: space added after each letter (negative is closer), in twips.
+    int letterSpacingTwips = 0;
+    // \kerning: pairs of letters are kerned in text of this size and above; 0 never, and
+    // -1 when the document does not say.
+    int kerningHalfPoints = -1;
     std::optional<Color> textColor;
     std::optional<Color> backgroundColor;
     friend bool operator==(const CharacterFormat&, const CharacterFormat&) = default;
@@ -107,6 +124,45 @@ struct TabStop
     friend bool operator==(const TabStop&, const TabStop&) = default;
 };
 
+enum class BorderStyle : std::uint8_t
+{
+    None,
+    Single,
+    Thick,
+    Double,
+    Dotted,
+    Dashed
+};
+
+// One side of a paragraph's border (\brdrt, \brdrb, \brdrl, \brdrr, \box).
+struct Border
+{
+    BorderStyle style = BorderStyle::None;
+    int widthTwips = 0;         // \brdrw: of one line; 0 is the thinnest a view draws
+    int spaceTwips = 0;         // \brsp: between the border and the text
+    std::optional<Color> color; // \brdrcf; none is the text's own colour
+    friend bool operator==(const Border&, const Border&) = default;
+};
+
+struct ParagraphBorders
+{
+    Border top;
+    Border bottom;
+    Border left;
+    Border right;
+    friend bool operator==(const ParagraphBorders&, const ParagraphBorders&) = default;
+};
+
+// A paragraph's shading: a pattern colour over a fill colour, the pattern covering
+// `patternHundredths` of a percent of the fill (\shading; 10000 covers it whole).
+struct Shading
+{
+    std::optional<Color> fill;    // \cbpat; none is white, the page's colour
+    std::optional<Color> pattern; // \cfpat; none is black
+    int patternHundredths = 0;
+    friend bool operator==(const Shading&, const Shading&) = default;
+};
+
 struct ParagraphFormat
 {
     Alignment alignment = Alignment::Left;
@@ -119,6 +175,10 @@ struct ParagraphFormat
     // with \slmult1 it is a multiple of single spacing, 240 being one line.
     int lineSpacingTwips = 0;
     bool lineSpacingMultiple = false;
+    // The paragraph ends where a page does (\page), which a view without pages marks.
+    bool pageBreakAfter = false;
+    Shading shading;
+    ParagraphBorders borders;
     std::vector<TabStop> tabStops;
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
 };

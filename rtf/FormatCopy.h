@@ -10,9 +10,9 @@ namespace rtf {
 
 // A field added to a format must be added to its copy below; these catch the forgetting
 // (on the 64-bit targets that the project builds for).
-static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 56,
+static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 72,
               "copy the new CharacterFormat field below");
-static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 56,
+static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 136,
               "copy the new ParagraphFormat field below");
 
 inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) noexcept
@@ -20,6 +20,7 @@ inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) n
     to.bold = from.bold;
     to.italic = from.italic;
     to.strikeThrough = from.strikeThrough;
+    to.doubleStrikeThrough = from.doubleStrikeThrough;
     to.underline = from.underline;
     to.verticalPosition = from.verticalPosition;
     to.baselineOffsetHalfPoints = from.baselineOffsetHalfPoints;
@@ -28,6 +29,9 @@ inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) n
     to.fontKind = from.fontKind;
     to.fixedPitch = from.fixedPitch;
     to.fontSizeHalfPoints = from.fontSizeHalfPoints;
+    to.effect = from.effect;
+    to.letterSpacingTwips = from.letterSpacingTwips;
+    to.kerningHalfPoints = from.kerningHalfPoints;
     to.textColor = from.textColor;
     to.backgroundColor = from.backgroundColor;
 }
@@ -42,6 +46,9 @@ inline void CopyFieldByField(ParagraphFormat& to, const ParagraphFormat& from)
     to.spaceAfterTwips = from.spaceAfterTwips;
     to.lineSpacingTwips = from.lineSpacingTwips;
     to.lineSpacingMultiple = from.lineSpacingMultiple;
+    to.pageBreakAfter = from.pageBreakAfter;
+    to.shading = from.shading;
+    to.borders = from.borders;
     to.tabStops = from.tabStops; // reuses `to`'s storage
 }
 

@@ -10,6 +10,7 @@
 #include "FormatCopy.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace rtf {
@@ -31,6 +32,8 @@ struct GroupState
     int unicodeSkipCount = 1;
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
+    // The sides of the paragraph's border that the border words after \brdrt, \box... set.
+    std::uint8_t borderSides = 0;
     // A word of this group changed the character format, which its closing brace changes back.
     bool characterFormatChanged = false;
     CharacterFormat character; // fontFamily is filled in when text is reported
@@ -96,6 +99,7 @@ private:
         to.unicodeSkipCount = from.unicodeSkipCount;
         to.fontNumber = from.fontNumber;
         to.nextTabKind = from.nextTabKind;
+        to.borderSides = from.borderSides;
         CopyFieldByField(to.character, from.character);
         CopyFieldByField(to.paragraph, from.paragraph);
     }

@@ -64,11 +64,14 @@ private:
         return face.family.data() == b.fontFamily.data() &&
                face.family.size() == b.fontFamily.size() && face.kind == b.fontKind &&
                face.fixedPitch == b.fixedPitch && a.bold == b.bold && a.italic == b.italic &&
-               a.strikeThrough == b.strikeThrough && a.underline == b.underline &&
+               a.strikeThrough == b.strikeThrough &&
+               a.doubleStrikeThrough == b.doubleStrikeThrough && a.underline == b.underline &&
                a.verticalPosition == b.verticalPosition &&
                a.baselineOffsetHalfPoints == b.baselineOffsetHalfPoints &&
                a.capitals == b.capitals && a.fontSizeHalfPoints == b.fontSizeHalfPoints &&
-               a.textColor == b.textColor && a.backgroundColor == b.backgroundColor;
+               a.effect == b.effect && a.letterSpacingTwips == b.letterSpacingTwips &&
+               a.kerningHalfPoints == b.kerningHalfPoints && a.textColor == b.textColor &&
+               a.backgroundColor == b.backgroundColor;
     }
 
     void FlushRun()

@@ -229,6 +229,22 @@ const FormatCase kFormatCases[] = {
      [](CharacterFormat& c, ParagraphFormat&) { c.baselineOffsetHalfPoints = -6; }},
     {"Capitals", "{\\rtf1 \\caps\\scaps x}",
      [](CharacterFormat& c, ParagraphFormat&) { c.capitals = rtf::Capitals::Small; }},
+    // \caps0 leaves small capitals on, as \scaps0 leaves capitals.
+    {"CapsOffLeavesSmallCapitals", "{\\rtf1 \\scaps\\caps0 x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.capitals = rtf::Capitals::Small; }},
+    {"SmallCapsOffLeavesCapitals", "{\\rtf1 \\caps\\scaps0 x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.capitals = rtf::Capitals::All; }},
+    {"DoubleStrike", "{\\rtf1 \\striked1 x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.doubleStrikeThrough = true; }},
+    {"EffectOffLeavesAnother", "{\\rtf1 \\outl\\impr\\outl0 x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.effect = rtf::TextEffect::Engraved; }},
+    {"ExpandInQuarterPoints", "{\\rtf1 \\expnd-4 x}",
+     [](CharacterFormat& c, ParagraphFormat&) { c.letterSpacingTwips = -20; }},
+    {"ExpandInTwipsAndKerning", "{\\rtf1 \\expnd4\\expndtw30\\kerning28 x}",
+     [](CharacterFormat& c, ParagraphFormat&) {
+         c.letterSpacingTwips = 30;
+         c.kerningHalfPoints = 28;
+     }},
     {"FontSizeClamped", "{\\rtf1 \\fs999999 x}",
      [](CharacterFormat& c, ParagraphFormat&) { c.fontSizeHalfPoints = 3276; }},
     {"FontSizeBelowOnePointRaised", "{\\rtf1 \\fs1 x}",
@@ -325,6 +341,27 @@ const FormatCase kFormatCases[] = {
                        {400, TabStop::Kind::Decimal}};
      }},
     {"PardResets", "{\\rtf1 \\qc\\li100\\tx100\\sl360\\slmult1\\pard x}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
+    // Fill and pattern colours, and each border's style, width, colour and spacing.
+    {"ShadingAndBox",
+     "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;}\\cbpat1\\cfpat2\\shading2500"
+     "\\box\\brdrs\\brdrw20\\brsp80\\brdrcf2\\brdrb\\brdrdb x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.shading = {Color{1, 2, 3}, Color{4, 5, 6}, 2500};
+         const rtf::Border single{rtf::BorderStyle::Single, 20, 80, Color{4, 5, 6}};
+         p.borders = {single, single, single, single};
+         p.borders.bottom.style = rtf::BorderStyle::Double;
+     }},
+    // A cell's border words come between the paragraph's and change none of them.
+    {"SidesTakeTheirOwnBorderWords",
+     "{\\rtf1 \\brdrt\\brdrdash\\brdrw10\\clbrdrl\\brdrth\\brdrl\\brdrdot\\shading99999 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.borders.top.style = rtf::BorderStyle::Dashed;
+         p.borders.top.widthTwips = 10;
+         p.borders.left.style = rtf::BorderStyle::Dotted;
+         p.shading.patternHundredths = 10000;
+     }},
+    {"PardEndsBordersAndShading", "{\\rtf1 \\cbpat0\\shading100\\box\\brdrs\\pard\\brdrw5 x}",
      [](CharacterFormat&, ParagraphFormat&) {}},
     {"IndentsClamped", "{\\rtf1 \\li2147483647\\fi-2147483648 x}",
      [](CharacterFormat&, ParagraphFormat& p) {
