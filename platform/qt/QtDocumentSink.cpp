@@ -4,11 +4,13 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
 #include <exception>
 
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
-      capacity_(capacityCharacters)
+      capacity_(capacityCharacters),
+      textWidth_(std::max(document.textWidth() - 2 * document.documentMargin(), 0.0))
 {
     // A loaded document starts a new history: the load itself is not an edit to undo,
     // and an undo stack would hold a second copy of the whole text.
@@ -112,7 +114,7 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
     // A new block starts in the format of the one before it, which is most often its own.
     if (blockFormatted_ && format == blockParagraphFormat_) return;
     blockParagraphFormat_ = format;
-    blockFormat_ = QtBlockFormat(format);
+    blockFormat_ = QtBlockFormat(format, textWidth_);
     blockFormatted_ = true;
     cursor_.setBlockFormat(blockFormat_);
 }

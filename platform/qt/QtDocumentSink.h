@@ -52,6 +52,7 @@ private:
     std::size_t capacity_;
     std::size_t characters_ = 0;
     bool overCapacity_ = false;
+    double textWidth_; // that the view gives its paragraphs; 0 when unknown
 
     // The format of the last text, converted once for a stretch of text in it, and the
     // text in it not yet inserted.

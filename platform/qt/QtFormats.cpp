@@ -1,5 +1,6 @@
 #include "QtFormats.h"
 
+#include "BlockDecorations.h"
 #include "SymbolSets.h"
 
 #include <QBrush>
@@ -144,6 +145,46 @@ QColor QtColor(const rtf::Color& color)
     return QColor(color.red, color.green, color.blue);
 }
 
+// Lines of a border in pixels: the thinnest is one pixel, and a thick line at least two.
+BlockBorder QtBorder(const rtf::Border& border)
+{
+    BlockBorder qt;
+    qt.style = border.style;
+    const qreal line = std::max(TwipsToPixels(border.widthTwips), 1.0);
+    switch (border.style) {
+    case rtf::BorderStyle::Double:
+        qt.width = 3 * line; // two lines and the gap between them
+        break;
+    case rtf::BorderStyle::Thick:
+        qt.width = std::max(line, 2.0);
+        break;
+    default:
+        qt.width = line;
+        break;
+    }
+    qt.space = TwipsToPixels(border.spaceTwips);
+    if (border.color) qt.color = QtColor(*border.color);
+    return qt;
+}
+
+// Each border in its side's properties; the space and lines above and below the text
+// widen the paragraph's spacing, so that a border never runs into the paragraph beside it.
+void SetBorders(QTextBlockFormat& qt, const rtf::ParagraphBorders& borders)
+{
+    const auto set = [&qt](BlockSide side, const rtf::Border& border) -> qreal {
+        if (border.style == rtf::BorderStyle::None) return 0;
+        const BlockBorder converted = QtBorder(border);
+        SetBlockBorder(qt, side, converted);
+        return converted.space + converted.width;
+    };
+    if (const qreal above = set(BlockSide::Top, borders.top); above > 0)
+        qt.setTopMargin(qt.topMargin() + above);
+    if (const qreal below = set(BlockSide::Bottom, borders.bottom); below > 0)
+        qt.setBottomMargin(qt.bottomMargin() + below);
+    set(BlockSide::Left, borders.left);
+    set(BlockSide::Right, borders.right);
+}
+
 } // namespace
 
 bool FaceLookup::Finds(std::string_view family)
@@ -204,8 +245,41 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
     return qt;
 }
 
-QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format)
+std::optional<QColor> ShadingColor(const rtf::Shading& shading)
 {
+    if (!shading.fill && shading.patternHundredths == 0) return std::nullopt;
+    const rtf::Color fill = shading.fill.value_or(rtf::Color{255, 255, 255});
+    const rtf::Color pattern = shading.pattern.value_or(rtf::Color{0, 0, 0});
+    const int cover = shading.patternHundredths;
+    const auto mix = [cover](int under, int over) {
+        return (under * (10000 - cover) + over * cover + 5000) / 10000;
+    };
+    return QColor(mix(fill.red, pattern.red), mix(fill.green, pattern.green),
+                  mix(fill.blue, pattern.blue));
+}
+
+rtf::ParagraphFormat ReadableIndents(const rtf::ParagraphFormat& format, double textWidth)
+{
+    // The widest that the indents take of a line: the first line's or the others'.
+    const int right = std::max(format.rightIndentTwips, 0);
+    const int left = std::max(format.leftIndentTwips, 0);
+    const int firstLeft = std::max(format.leftIndentTwips + format.firstLineIndentTwips, 0);
+    const double indents = TwipsToPixels(std::max(left, firstLeft) + right);
+    const double room = textWidth / 2;
+    if (textWidth <= 0 || indents <= room) return format;
+    const double scale = room / indents;
+    rtf::ParagraphFormat narrowed = format;
+    const auto narrow = [scale](int twips) { return static_cast<int>(twips * scale); };
+    narrowed.leftIndentTwips = narrow(format.leftIndentTwips);
+    narrowed.rightIndentTwips = narrow(format.rightIndentTwips);
+    narrowed.firstLineIndentTwips = narrow(format.firstLineIndentTwips);
+    return narrowed;
+}
+
+QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double textWidth)
+{
+    const rtf::ParagraphFormat& format =
+        textWidth > 0 ? ReadableIndents(original, textWidth) : original;
     QTextBlockFormat qt;
     qt.setAlignment(QtAlignment(format.alignment));
     if (format.leftIndentTwips != 0) qt.setLeftMargin(TwipsToPixels(format.leftIndentTwips));
@@ -227,6 +301,14 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format)
 
     const QList<QTextOption::Tab> tabs = QtTabs(format);
     if (!tabs.isEmpty()) qt.setTabPositions(tabs);
+
+    if (const std::optional<QColor> shading = ShadingColor(format.shading))
+        qt.setBackground(*shading);
+    SetBorders(qt, format.borders);
+    if (format.pageBreakAfter) {
+        qt.setProperty(kPageEndProperty, true);
+        qt.setBottomMargin(qt.bottomMargin() + kPageEndGapPixels);
+    }
     return qt;
 }
 

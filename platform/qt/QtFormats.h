@@ -5,10 +5,12 @@
 
 #include "DocumentSink.h"
 
+#include <QColor>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,7 +31,19 @@ private:
 };
 
 QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces);
-QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format);
+// `textWidth` is the width that the view gives its paragraphs, in pixels (0 when it is
+// unknown or lines do not wrap); indents that would leave a paragraph's lines less than
+// half of it are narrowed to leave that half (ReadableIndents).
+QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format, double textWidth = 0);
+
+// The paragraph's indents, narrowed in proportion where they would leave its text less than
+// half of `textWidth` pixels: a word processor's page is wider than the view, and an indent
+// meant for it would leave a column of a word or two, or none.
+rtf::ParagraphFormat ReadableIndents(const rtf::ParagraphFormat& format, double textWidth);
+
+// The colour that a paragraph's shading comes to, pattern and fill mixed; none when the
+// paragraph is not shaded.
+std::optional<QColor> ShadingColor(const rtf::Shading& shading);
 
 // Tabs stop every half inch, the default of RTF (\deftab720), in text loaded either way.
 void UseDefaultTabInterval(QTextDocument& document);

@@ -1,10 +1,14 @@
 #include "RichEdit.h"
 
+#include "BlockDecorations.h"
 #include "Form.h"
 #include "PaneText.h"
 #include "RtfDocument.h"
 #include "Windows1252Qt.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -12,6 +16,21 @@ TRichEdit::TRichEdit(TForm* Owner) : QTextEdit(Owner), TControl(*this, *Owner)
 {
     // Tab walks the window's tab order rather than typing a tab, as the view's defaults have it.
     setTabChangesFocus(true);
+}
+
+void TRichEdit::paintEvent(QPaintEvent* event)
+{
+    const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF area = QRectF(event->rect()).translated(scrolled);
+    const QColor textColor = palette().color(QPalette::Text);
+    const auto paint = [&](DecorationLayer layer) {
+        QPainter painter(viewport());
+        painter.translate(-scrolled);
+        PaintBlockDecorations(painter, *document(), area, textColor, layer);
+    };
+    paint(DecorationLayer::UnderText);
+    QTextEdit::paintEvent(event);
+    paint(DecorationLayer::OverText);
 }
 
 std::string TRichEdit::Text() const

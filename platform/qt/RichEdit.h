@@ -16,6 +16,10 @@ public:
     void SetScrollBars(TScrollStyle ScrollBars);
     void SetWordWrap(bool WordWrap);
 
+protected:
+    // Paragraph borders, shading and page ends under the text, which Qt's layout leaves out.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     class RichEditLines : public TLines
     {

@@ -1,0 +1,61 @@
+#pragma once
+// What a word processor draws around and between paragraphs that Qt's text layout does not:
+// borders on each side, the shading of the space inside them, and the mark of a page's end.
+// The conversions put them in a block's format as properties; the view draws them under
+// the text of the blocks it shows.
+
+#include "DocumentSink.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QTextFormat>
+
+#include <optional>
+
+class QPainter;
+class QTextBlock;
+class QTextBlockFormat;
+class QTextDocument;
+
+enum class BlockSide
+{
+    Top,
+    Bottom,
+    Left,
+    Right
+};
+
+struct BlockBorder
+{
+    rtf::BorderStyle style = rtf::BorderStyle::Single;
+    qreal width = 1; // of the whole border, both lines of a double one and the gap between
+    qreal space = 0; // between the border and the text
+    QColor color;    // invalid: the text's colour
+};
+
+// A page ends after the block: the view, which has no pages, draws a rule in the gap below it.
+inline constexpr int kPageEndProperty = QTextFormat::UserProperty + 0x1100;
+
+void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const BlockBorder& border);
+std::optional<BlockBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side);
+
+// Gap that marks a page's end, in pixels, and what the bottom border's space and lines add
+// below a block (the same above it for the top border).
+inline constexpr qreal kPageEndGapPixels = 24;
+
+// The box that a block's borders surround, in document coordinates: its lines, from its
+// left to its right indent, widened by each border's space.
+QRectF BlockBorderBox(const QTextBlock& block);
+
+// Under the text, the shading between the text and its borders; over it, the borders and
+// the page ends (which the shading that Qt draws of a block would hide).
+enum class DecorationLayer
+{
+    UnderText,
+    OverText
+};
+
+// Draws one layer of the decorations of the blocks that meet `area` (in document
+// coordinates); `textColor` is the colour of borders that name none.
+void PaintBlockDecorations(QPainter& painter, const QTextDocument& document, const QRectF& area,
+                           const QColor& textColor, DecorationLayer layer);
