@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QList>
+#include <QPen>
 #include <QStringList>
 #include <QTextDocument>
 #include <QTextOption>
@@ -145,6 +146,31 @@ QColor QtColor(const rtf::Color& color)
     return QColor(color.red, color.green, color.blue);
 }
 
+// The outline of relief and hollow letters: the text's own colour, or grey where that is so
+// light that the outline would vanish on the view's white.
+QColor OutlineColor(const rtf::CharacterFormat& format)
+{
+    const QColor text = format.textColor ? QtColor(*format.textColor) : QColor(Qt::black);
+    return text.lightness() > 200 ? QColor(128, 128, 128) : text;
+}
+
+void SetTextEffect(QTextCharFormat& qt, const rtf::CharacterFormat& format)
+{
+    switch (format.effect) {
+    case rtf::TextEffect::None:
+    case rtf::TextEffect::Shadowed: // Qt draws no shadow under a run: the text stays plain
+        return;
+    case rtf::TextEffect::Outlined: // hollow letters
+        qt.setTextOutline(QPen(OutlineColor(format), 1));
+        qt.setForeground(QColor(Qt::transparent));
+        return;
+    case rtf::TextEffect::Embossed:
+    case rtf::TextEffect::Engraved:
+        qt.setTextOutline(QPen(QColor(128, 128, 128), 0));
+        return;
+    }
+}
+
 // Lines of a border in pixels: the thinnest is one pixel, and a thick line at least two.
 BlockBorder QtBorder(const rtf::Border& border)
 {
@@ -242,6 +268,19 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
                              size);
     if (format.textColor) qt.setForeground(QtColor(*format.textColor));
     if (format.backgroundColor) qt.setBackground(QtColor(*format.backgroundColor));
+    // Qt draws one strike-through line and no text in relief: a double line is drawn single,
+    // and relief (and hollow) text is drawn with an outline, which keeps even white relief
+    // text, which a word processor draws white on white with a shadow, in sight.
+    if (format.doubleStrikeThrough) qt.setFontStrikeOut(true);
+    SetTextEffect(qt, format);
+    if (format.letterSpacingTwips != 0) {
+        qt.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        qt.setFontLetterSpacing(TwipsToPixels(format.letterSpacingTwips));
+    }
+    // Word kerns only the sizes that \kerning names; a document that does not say is left
+    // to Qt, which kerns every size.
+    if (format.kerningHalfPoints >= 0)
+        qt.setFontKerning(format.kerningHalfPoints > 0 && size >= format.kerningHalfPoints);
     return qt;
 }
 
