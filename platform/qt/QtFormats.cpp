@@ -141,6 +141,32 @@ std::optional<QFont::StyleHint> QtStyleHint(rtf::FontKind kind, bool fixedPitch)
     return std::nullopt;
 }
 
+// Faces of the same widths as the common faces of office documents, which Debian packages
+// (fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea).
+std::string_view MetricTwin(std::string_view family) noexcept
+{
+    struct Twin
+    {
+        std::string_view family;
+        std::string_view twin;
+    };
+    static constexpr Twin kTwins[] = {
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Times", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Calibri", "Carlito"},
+        {"Cambria", "Caladea"},
+    };
+    for (const Twin& twin : kTwins)
+        if (twin.family.size() == family.size() &&
+            std::equal(family.begin(), family.end(), twin.family.begin(),
+                       [](char a, char b) { return (a | 0x20) == (b | 0x20); }))
+            return twin.twin;
+    return {};
+}
+
 QColor QtColor(const rtf::Color& color)
 {
     return QColor(color.red, color.green, color.blue);
@@ -248,12 +274,18 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
     // configuration puts in its place or, for a name it knows nothing of, one of the kind
     // that the font table gives. Only then does the kind choose: a hint would also outrank
     // the twins that the configuration gives the common faces.
+    // The common faces of office documents name their metric twin after them, which keeps
+    // their lines breaking where the writer's did wherever the face itself is missing.
     if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily)) {
-        qt.setFontFamilies(QStringList{
-            QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))});
+        QStringList families{
+            QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))};
+        const std::string_view twin = MetricTwin(format.fontFamily);
+        if (!twin.empty())
+            families.append(QString::fromLatin1(twin.data(), qsizetype(twin.size())));
+        qt.setFontFamilies(families);
         const std::optional<QFont::StyleHint> hint =
             QtStyleHint(format.fontKind, format.fixedPitch);
-        if (hint && !faces.Finds(format.fontFamily)) {
+        if (hint && !faces.Finds(format.fontFamily) && (twin.empty() || !faces.Finds(twin))) {
             qt.setFontStyleHint(*hint);
             // Modern faces are the fixed-pitch ones: a code listing keeps its columns.
             if (*hint == QFont::Monospace) qt.setFontFixedPitch(true);

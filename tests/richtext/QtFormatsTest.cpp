@@ -56,7 +56,25 @@ const std::vector<CharacterCase> kCharacterCases = {
      [](const QTextCharFormat& f) {
          EXPECT_EQ(f.fontWeight(), QFont::Bold);
          EXPECT_DOUBLE_EQ(f.fontPointSize(), 10);
-         EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Times New Roman"});
+         EXPECT_EQ(f.fontFamilies().toStringList(),
+                   (QStringList{"Times New Roman", "Liberation Serif"}));
+     }},
+    // The common office faces name their metric twins, whatever the case of their names.
+    {"CalibriNamesCarlito",
+     {.fontFamily = "calibri", .fontKind = rtf::FontKind::Swiss},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList(), (QStringList{"calibri", "Carlito"}));
+     }},
+    {"CambriaNamesCaladea",
+     {.fontFamily = "Cambria", .fontKind = rtf::FontKind::Roman},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList(), (QStringList{"Cambria", "Caladea"}));
+     }},
+    {"CourierNewNamesLiberationMono",
+     {.fontFamily = "Courier New"},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.fontFamilies().toStringList(),
+                   (QStringList{"Courier New", "Liberation Mono"}));
      }},
     {"ItalicInColours",
      {.italic = true, .textColor = rtf::Color{255, 0, 0}, .backgroundColor = rtf::Color{0, 0, 255}},

@@ -50,7 +50,8 @@ TEST(RtfFormats, WordPadStyleParagraphsAndRuns)
     const auto runs = Fragments(centred);
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].text(), QString::fromUtf8("Centr\u00e9 "));
-    EXPECT_EQ(runs[0].charFormat().fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(runs[0].charFormat().fontFamilies().toStringList(),
+              (QStringList{"Arial", "Liberation Sans"}));
     EXPECT_DOUBLE_EQ(runs[0].charFormat().fontPointSize(), 10);
     EXPECT_EQ(runs[1].text(), "gras");
     EXPECT_EQ(runs[1].charFormat().fontWeight(), QFont::Bold);
@@ -68,7 +69,7 @@ TEST(RtfFormats, WordPadStyleParagraphsAndRuns)
     ASSERT_FALSE(redRuns.empty());
     EXPECT_EQ(redRuns[0].charFormat().foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(redRuns[0].charFormat().fontFamilies().toStringList(),
-              QStringList{"Times New Roman"});
+              (QStringList{"Times New Roman", "Liberation Serif"}));
     EXPECT_DOUBLE_EQ(redRuns[0].charFormat().fontPointSize(), 12);
 }
 
@@ -126,6 +127,29 @@ TEST(RtfFormats, MissingFacesShowInAnInstalledFaceOfTheirKind)
     const QFont times = Fragments(document.lastBlock()).at(0).charFormat().font();
     EXPECT_EQ(QFontInfo(times).family().toStdString(),
               QFontInfo(QFont(QStringList{"Times New Roman"})).family().toStdString());
+}
+
+// An office document's faces on a machine that has none of them: each is drawn in its
+// metric twin, a serif face in a serif one (Cambria in Caladea, not a sans).
+TEST(RtfFormats, OfficeFacesDrawInTheirMetricTwins)
+{
+    ASSERT_TRUE(MetricTwinsOfScriptsPackagesInstalled());
+    constexpr const char* kOffice =
+        R"({\rtf1\ansi{\fonttbl{\f0\fswiss Calibri;}{\f1\fbidi \froman\fcharset0\fprq2{\*\panose 02040503050406030204}Cambria;}
+{\f2\fswiss Arial;}{\f3\froman Times New Roman;}{\f4\fmodern Courier New;}}
+\f0 a\par \f1 b\par \f2 c\par \f3 d\par \f4 e\par
+})";
+    QTextDocument document;
+    ASSERT_TRUE(LoadRtfIntoDocument(kOffice, document));
+    const char* const twins[] = {"Carlito", "Caladea", "Liberation Sans", "Liberation Serif",
+                                 "Liberation Mono"};
+    QTextBlock block = document.firstBlock();
+    for (const char* twin : twins) {
+        ASSERT_TRUE(block.isValid());
+        const QFont face = Fragments(block).at(0).charFormat().font();
+        EXPECT_EQ(QFontInfo(face).family().toStdString(), twin);
+        block = block.next();
+    }
 }
 
 } // namespace
