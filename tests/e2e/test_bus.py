@@ -13,7 +13,7 @@ import os
 import sys
 import unittest
 
-from xsession import BUTTON1, START_TIMEOUT, Session, written
+from xsession import BUTTON1, START_TIMEOUT, Session, wait_for, written
 
 PROGRAM = None
 
@@ -45,6 +45,24 @@ class NoSessionBus(unittest.TestCase):
                 self.assertEqual(app.wait_exit(), 0, app.log())
                 self.assertEqual({"written": written(env), "still running": x.survivors(env)},
                                  {"written": {}, "still running": []})
+
+
+    def test_reaches_the_bus_that_the_desktop_announces(self):
+        # In the environment, or as the socket "bus" of the runtime folder.
+        for name in ["environment", "runtime folder"]:
+            with self.subTest(name), Session() as x:
+                env = x.empty_home(session_bus=name == "environment")
+                if name == "runtime folder":
+                    env["XDG_RUNTIME_DIR"] = os.path.dirname(x.bus_address.split("=", 1)[1])
+                before = written(env)
+                app = x.start(PROGRAM, env)
+                window = app.window("Form1", START_TIMEOUT)
+                wait_for("the program on the bus", lambda: app.pid in x.bus_clients())
+
+                x.close_with_alt_f4(window)
+                self.assertEqual(app.wait_exit(), 0, app.log())
+                self.assertEqual(written(env), before)
+                self.assertEqual(x.survivors(env), [])
 
 
 if __name__ == "__main__":

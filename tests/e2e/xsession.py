@@ -276,6 +276,20 @@ class Session:
 
     # The program.
 
+    def bus_clients(self):
+        """Pids of the processes connected to the session's own bus."""
+        def call(method, *args):
+            return self.run("dbus-send", "--bus=" + self.bus_address, "--print-reply",
+                            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus." + method, *args, check=False)
+        names = re.findall(r'string "(:[^"]+)"', call("ListNames"))
+        pids = set()
+        for name in names:
+            match = re.search(r"uint32 (\d+)", call("GetConnectionUnixProcessID", "string:" + name))
+            if match:
+                pids.add(int(match.group(1)))
+        return pids
+
     def empty_home(self, session_bus=True):
         """An empty home folder and empty XDG folders for the program.
 
