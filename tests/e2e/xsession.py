@@ -99,18 +99,39 @@ def written(env):
 class Program:
     """The program under test, started with a clean environment on the session's display."""
 
-    def __init__(self, session, path, env):
+    def __init__(self, session, path, env, wrapper=()):
         self.session = session
         self.path = path
         self.log_path = os.path.join(session.scratch, f"{os.path.basename(path)}.log")
         self._log = open(self.log_path, "wb")
+        self._wrapped = bool(wrapper)
+        self._pid = None
         self.process = subprocess.Popen(
-            [path], env=env, cwd=session.scratch, stdin=subprocess.DEVNULL,
+            [*wrapper, path], env=env, cwd=session.scratch, stdin=subprocess.DEVNULL,
             stdout=self._log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
 
     @property
     def pid(self):
-        return self.process.pid
+        """The program's pid; under a wrapper (strace), the wrapper's child."""
+        if not self._wrapped:
+            return self.process.pid
+        if self._pid is None:
+            # The wrapper's child that runs the program (strace starts others to
+            # try the kernel's features first).
+            children = f"/proc/{self.process.pid}/task/{self.process.pid}/children"
+            def child():
+                try:
+                    with open(children) as f:
+                        pids = f.read().split()
+                    for pid in pids:
+                        with open(f"/proc/{pid}/cmdline", "rb") as f:
+                            if f.read().split(b"\0")[0] == os.fsencode(self.path):
+                                return int(pid)
+                except OSError:
+                    pass
+                return None
+            self._pid = wait_for("the wrapped program to start", child, START_TIMEOUT)
+        return self._pid
 
     def log(self):
         with open(self.log_path, "rb") as f:
@@ -334,8 +355,9 @@ class Session:
             found.append(f"{pid} {command}")
         return found
 
-    def start(self, path, env):
-        program = Program(self, path, env)
+    def start(self, path, env, wrapper=()):
+        """The program started with env, under wrapper's command if one is given."""
+        program = Program(self, path, env, wrapper)
         self._programs.append(program)
         return program
 
