@@ -243,6 +243,13 @@ class Listener:
         self.socket.close()
 
 
+def traced_env(env):
+    # The leak checker stops the process's threads by tracing them, which it
+    # cannot do to a process that strace already traces; the rest of the
+    # suite checks for leaks.
+    return dict(env, ASAN_OPTIONS="detect_leaks=0")
+
+
 def strace(trace):
     return ["strace", "-f", "-qq", "-s", "512", "-e", "trace=%file,%network,execve", "-o", trace]
 
@@ -267,7 +274,7 @@ class NothingOutsideTheFile(unittest.TestCase):
             document = lay_out(x.scratch, self.listener.port)
             trace = os.path.join(x.scratch, "rtfstrip.trace")
             done = subprocess.run([*strace(trace), RTFSTRIP, "--view", "--utf8", document],
-                                  env=env, cwd=x.scratch, stdin=subprocess.DEVNULL,
+                                  env=traced_env(env), cwd=x.scratch, stdin=subprocess.DEVNULL,
                                   capture_output=True, timeout=60)
             self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
             self.assertIn(VISIBLE, done.stdout.decode())
@@ -279,7 +286,7 @@ class NothingOutsideTheFile(unittest.TestCase):
             env = x.empty_home()
             document = lay_out(x.scratch, self.listener.port)
             trace = os.path.join(x.scratch, "rtfprism.trace")
-            app = x.start(RTFPRISM, env, wrapper=strace(trace))
+            app = x.start(RTFPRISM, traced_env(env), wrapper=strace(trace))
             window = app.window("Form1", START_TIMEOUT)
             x.wait_active(window, "the main window")
 

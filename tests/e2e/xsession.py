@@ -323,8 +323,12 @@ class Session:
         (see survivors())."""
         home = self._folder("home")
         env = {"PATH": "/usr/bin:/bin", "DISPLAY": self.display, "HOME": home, "LANG": "C.UTF-8",
-               # The sanitizer build's libraries hold memory to the end on purpose.
-               "ASAN_OPTIONS": "detect_leaks=0", RUN_MARKER: self.scratch}
+               RUN_MARKER: self.scratch}
+        # The suite's leak check, and its suppressions of what the platform
+        # libraries leak, reach the sanitizer build.
+        for variable in ["ASAN_OPTIONS", "LSAN_OPTIONS"]:
+            if variable in os.environ:
+                env[variable] = os.environ[variable]
         if session_bus:
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         for variable, folder in [("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
