@@ -116,13 +116,13 @@ class Program:
         if not self._wrapped:
             return self.process.pid
         if self._pid is None:
-            # The wrapper's child that runs the program (strace starts others to
-            # try the kernel's features first).
+            # The wrapper itself once it has become the program (prlimit), or its
+            # child that runs it (strace starts others to try the kernel first).
             children = f"/proc/{self.process.pid}/task/{self.process.pid}/children"
             def child():
                 try:
                     with open(children) as f:
-                        pids = f.read().split()
+                        pids = [str(self.process.pid)] + f.read().split()
                     for pid in pids:
                         with open(f"/proc/{pid}/cmdline", "rb") as f:
                             if f.read().split(b"\0")[0] == os.fsencode(self.path):
