@@ -143,16 +143,17 @@ def run_rtfstrip(rtfstrip, path, timeout):
 class Window:
     """The real program, kept running across files while it answers."""
 
-    def __init__(self, program, timeout):
+    def __init__(self, program, timeout, extra_env=None):
         self.program = program
         self.timeout = timeout
+        self.extra_env = extra_env or {}
         self.session = None
 
     def _start(self):
         self.close()
         self.session = Session()
         env = self.session.empty_home()
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
+        env.update(self.extra_env)
         self.app = self.session.start(self.program, env, wrapper=["prlimit",
                                       f"--as={LIMIT_GB << 30}", "--"])
         self.window = self.app.window("Form1", START_TIMEOUT)
@@ -218,7 +219,8 @@ class Window:
         x.wait_active(dialog, "the file dialog")
         x.key("Escape")
         self.app.wait_gone(dialog, "the file dialog")
-        return seconds, peak, outcome + f", {self._rss():.0f} MB resident after"
+        self.resident_after = self._rss()
+        return seconds, peak, outcome + f", {self.resident_after:.0f} MB resident after"
 
     def _status(self, field):
         with open(f"/proc/{self.app.pid}/status") as f:
