@@ -17,6 +17,7 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <string>
 
@@ -64,6 +65,18 @@ void StartNoSessionBus()
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
+// glibc serves a block of 128 KiB or more from a mapping of its own, given back to the system
+// when the block is freed; but each time it frees such a block it raises that threshold to
+// the block's size, so that the next document's text and formats come from the heap, where
+// freed memory mostly stays with the process. Clicks that alternate a big document and a
+// small one then left the window bigger each time (300 MB after the small one at the 2nd
+// click, 500 MB at the 14th, for a 19 MB document). With the threshold fixed, every large
+// block is mapped and given back when freed, and the resident size stays level.
+void KeepLargeBlocksMapped()
+{
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 } // namespace
 
 std::string ApplicationTitleFor(const std::string& executablePath)
@@ -78,6 +91,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     StoreNoSettings();
     StartNoSessionBus();
+    KeepLargeBlocksMapped();
     qt_ = std::make_unique<QApplication>(argc, argv);
     title_ = ApplicationTitleFor(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
