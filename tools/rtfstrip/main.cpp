@@ -1,12 +1,11 @@
 // rtfstrip: the converter as a command-line filter.
 
 #include "Options.h"
+#include "Strip.h"
 
 #include "Exceptions.h"
 #include "FileReading.h"
-#include "HeadlessView.h"
 #include "Messages.h"
-#include "RtfToPlainText.h"
 #include "Version.h"
 #include "Windows1252.h"
 
@@ -53,24 +52,6 @@ bool WriteAll(const std::string& bytes)
         done += std::size_t(n);
     }
     return true;
-}
-
-std::string Strip(const StripOptions& options, const std::string& input)
-{
-    switch (options.source) {
-    case StripOptions::Source::RichTextViewText:
-        return ViewTextOfBytes(input, options.utf8);
-    case StripOptions::Source::RichTextView: {
-        // What the window's third pane shows: the converter run on the view's plain text.
-        const Text result =
-            RtfToPlainText(ViewTextOfBytes(input, false), options.singleLine, options.maxLen);
-        return options.utf8 ? windows1252::ToUtf8(result) : result;
-    }
-    case StripOptions::Source::File:
-        break;
-    }
-    const Text result = RtfToPlainText(input, options.singleLine, options.maxLen);
-    return options.utf8 ? windows1252::ToUtf8(result) : result;
 }
 
 } // namespace
