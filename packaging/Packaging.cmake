@@ -51,13 +51,16 @@ rtfprism_rfc2822_date(${RTFPRISM_RELEASE_DATE} RTFPRISM_RELEASE_DATE_RFC2822)
 # does. Its library dependencies come from the executables (dpkg-shlibdeps); what no library
 # names is added by hand: the French Qt texts of the dialog and message boxes, and a font.
 set(CPACK_PACKAGE_NAME rtfprism)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The rtfprism developers")
 set(CPACK_PACKAGE_CONTACT "${RTFPRISM_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${RTFPRISM_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "RTF document viewer showing the source and the plain text")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian's own tools strip executables, without the compiler's notes either.
+set(CPACK_RTFPRISM_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripExecutables.cmake")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RTFPRISM_MAINTAINER}")
@@ -65,9 +68,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
-# The control file's long description: one line per paragraph line, " ." between paragraphs.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Rtfprism opens one Rich Text Format document and shows it three ways side
+# The control file's long description, after the summary that CPack puts first; " ." parts
+# its paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Rtfprism opens one Rich Text Format document and shows it three ways side
 by side: formatted in a rich-text view, as the file's raw bytes, and as the
 plain text that its own RTF-stripping converter makes of what the rich-text
 view holds. Nothing is ever written or saved; the program speaks French.
