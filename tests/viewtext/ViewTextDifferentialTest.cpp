@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -143,6 +144,36 @@ TEST(ViewTextAgainstTheView, EdgeCasesOfTheRules)
     // The zero byte, which the table's C strings cannot hold.
     ExpectSameText("zero bytes", std::string("a\0b\r\n\0\r\0\n", 9));
     ExpectSameText("zero bytes in RTF", std::string("{\\rtf1 a\0b\\u0?\\'00}", 19));
+}
+
+// rtfstrip writes the text as the reader makes it: in pieces that join into the whole, and
+// nothing at all for a load that fails, even past the capacity where the text is measured
+// before a piece goes out.
+TEST(ViewTextAgainstTheView, WrittenInPiecesOrNotAtAll)
+{
+    std::string document = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 20000; ++i)
+        document += "caf\\'e9 {\\b gras} \\u8364? line\\par\n";
+    document += "}";
+    const std::string plain(300000, 'x');
+    for (const std::string& bytes : {document, plain})
+        for (const bool utf8 : {false, true}) {
+            std::vector<std::string> pieces;
+            WriteViewText(bytes, utf8, [&](std::string_view piece) { pieces.emplace_back(piece); });
+            EXPECT_GT(pieces.size(), 2u);
+            std::string joined;
+            for (const std::string& piece : pieces)
+                joined += piece;
+            EXPECT_EQ(joined, ViewTextOfBytes(bytes, utf8));
+            // Text over the capacity, and so the bytes too.
+            for (const std::size_t capacity : {joined.size() / 2, std::size_t(100)}) {
+                bool written = false;
+                EXPECT_THROW(WriteViewText(
+                                 bytes, utf8, [&](std::string_view) { written = true; }, capacity),
+                             EStreamError);
+                EXPECT_FALSE(written);
+            }
+        }
 }
 
 // Every input that once made the two texts differ.
