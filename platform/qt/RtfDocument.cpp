@@ -52,32 +52,6 @@ enum class Encoding
 constexpr char32_t kBeginningOfFrame = 0xFDD0;
 constexpr char32_t kEndOfFrame = 0xFDD1;
 
-// What the code page lacks but the named characters of RTF need: their spaces are
-// spaces, the non-breaking hyphen a hyphen, and the invisible joiners and direction
-// marks nothing at all, rather than a "?" where the reader sees no character.
-void AppendWindows1252(std::string& out, char32_t character)
-{
-    switch (character) {
-    case 0x2002: // \enspace
-    case 0x2003: // \emspace
-    case 0x2005: // \qmspace
-        out.push_back(' ');
-        return;
-    case 0x2011: // \_
-        out.push_back('-');
-        return;
-    case 0x200C: // \zwnj
-    case 0x200D: // \zwj
-    case 0x200E: // \ltrmark
-    case 0x200F: // \rtlmark
-        return;
-    default:
-        break;
-    }
-    const int byte = windows1252::FromUnicode(character);
-    out.push_back(byte < 0 ? '?' : char(byte));
-}
-
 // The document's text block by block: a paragraph ends in CR LF except the last, a line
 // break inside a paragraph is CR LF too. The raw text keeps U+00A0, which
 // QTextDocument::toPlainText() would turn into a space.
@@ -108,7 +82,7 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
         if (encoding == Encoding::Utf8)
             AppendUtf8(out, character);
         else
-            AppendWindows1252(out, character);
+            AppendViewCharacterWindows1252(out, character);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #include "Strip.h"
 
-#include "HeadlessView.h"
+#include "ViewText.h"
 #include "RtfToPlainText.h"
 #include "Windows1252.h"
 
@@ -8,11 +8,11 @@ std::string Strip(const StripOptions& options, const std::string& input)
 {
     switch (options.source) {
     case StripOptions::Source::RichTextViewText:
-        return ViewTextOfBytes(input, options.utf8);
+        return ViewText(input, options.utf8);
     case StripOptions::Source::RichTextView: {
         // What the window's third pane shows: the converter run on the view's plain text.
         const Text result =
-            RtfToPlainText(ViewTextOfBytes(input, false), options.singleLine, options.maxLen);
+            RtfToPlainText(ViewText(input, false), options.singleLine, options.maxLen);
         return options.utf8 ? windows1252::ToUtf8(result) : result;
     }
     case StripOptions::Source::File:

@@ -7,6 +7,7 @@
 #include "FileReading.h"
 #include "Messages.h"
 #include "Version.h"
+#include "ViewText.h"
 #include "Windows1252.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +41,7 @@ std::string ReadInput(const std::string& file)
 }
 
 // Writes every byte or says why not; a closed pipe or a full disk is a failure.
-bool WriteAll(const std::string& bytes)
+bool WriteAll(std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -50,6 +52,24 @@ bool WriteAll(const std::string& bytes)
             return false;
         }
         done += std::size_t(n);
+    }
+    return true;
+}
+
+// The output could not be written; the message says so already.
+struct OutputFailed
+{
+};
+
+// The view's text goes out a piece at a time as the reader makes it, never whole.
+bool WriteViewTextOfInput(const StripOptions& options, const std::string& input)
+{
+    try {
+        WriteViewText(input, options.utf8, [](std::string_view piece) {
+            if (!WriteAll(piece)) throw OutputFailed();
+        });
+    } catch (const OutputFailed&) {
+        return false;
     }
     return true;
 }
@@ -76,6 +96,8 @@ int main(int argc, char** argv)
 
     try {
         const std::string input = ReadInput(options->file);
+        if (options->source == StripOptions::Source::RichTextViewText)
+            return WriteViewTextOfInput(*options, input) ? 0 : 1;
         return WriteAll(Strip(*options, input)) ? 0 : 1;
     } catch (const Exception& failure) {
         Complain(failure.Message());
