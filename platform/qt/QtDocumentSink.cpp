@@ -152,7 +152,10 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
     // Each cell of the grid is a block, and the table's end one more.
     if (!Reserve(std::size_t(grid.rows) * std::size_t(columns) + 1)) return;
     Flush();
+    const QTextBlock at = cursor_.block();
+    const bool emptyParagraph = at.length() == 1;
     tables_.push_back(cursor_.insertTable(grid.rows, columns, QtTableFormat(grid)));
+    if (emptyParagraph) MakeTableSpacer(at);
     blockFormatted_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QList>
+#include <QTextCursor>
 #include <QTextLength>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kDocumentCellProperty = QTextFormat::UserProperty + 1;
+constexpr int kTableSpacerProperty = QTextFormat::UserProperty + 2;
 
 QColor QtColor(const rtf::Color& color)
 {
@@ -94,4 +96,17 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell)
 bool IsDocumentCell(const QTextTableCell& cell)
 {
     return cell.format().property(kDocumentCellProperty).toBool();
+}
+
+void MakeTableSpacer(QTextBlock block)
+{
+    QTextBlockFormat format;
+    format.setProperty(kTableSpacerProperty, true);
+    format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+bool IsTableSpacer(const QTextBlock& block)
+{
+    return block.blockFormat().property(kTableSpacerProperty).toBool();
 }

@@ -5,6 +5,7 @@
 
 #include "DocumentSink.h"
 
+#include <QTextBlock>
 #include <QTextFormat>
 #include <QTextTable>
 #include <QTextTableCellFormat>
@@ -15,3 +16,9 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell);
 
 // True for a cell that the document has (QtCellFormat marks it).
 bool IsDocumentCell(const QTextTableCell& cell);
+
+// Qt puts a table in a paragraph of its own, keeping the empty paragraph that the table
+// was inserted at in front of it: that paragraph is none of the document's, so it takes no
+// height and gives no text.
+void MakeTableSpacer(QTextBlock block);
+bool IsTableSpacer(const QTextBlock& block);

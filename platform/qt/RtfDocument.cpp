@@ -136,6 +136,7 @@ void AppendFlow(std::string& out, QTextFrame::iterator it, Encoding encoding)
                 AppendFlow(out, frame->begin(), encoding);
             continue;
         }
+        if (IsTableSpacer(it.currentBlock())) continue;
         AppendText(out, it.currentBlock().text(), encoding);
         afterParagraph = true;
     }
