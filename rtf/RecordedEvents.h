@@ -1,11 +1,13 @@
 #pragma once
-// What the reader reports of a part of the document that it cannot pass on yet (a table's
-// cell, whose table is reported once its last row is read; a note, shown after the body),
-// kept to be told to the sink later in the same order.
+// What the reader reports of a part of the document that it cannot pass on yet (a table,
+// reported once its last row is read; a note, shown after the body), kept to be told to
+// the sink later in the same order. Kept small: a table may be most of a large document,
+// so an event is a kind and an index, and a format equal to the one before is kept once.
 
 #include "DocumentSink.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,58 +19,65 @@ class RecordedEvents final : public DocumentSink
 public:
     void Text(std::string_view utf8, const CharacterFormat& format) override
     {
-        Add(Kind::Text, format).text = Keep(utf8);
+        Add(Kind::Text, texts_.size());
+        texts_.push_back({Keep(utf8), KeepFormat(format)});
     }
-    void Tab(const CharacterFormat& format) override { Add(Kind::Tab, format); }
-    void LineBreak(const CharacterFormat& format) override { Add(Kind::LineBreak, format); }
+    void Tab(const CharacterFormat& format) override { Add(Kind::Tab, KeepFormat(format)); }
+    void LineBreak(const CharacterFormat& format) override
+    {
+        Add(Kind::LineBreak, KeepFormat(format));
+    }
     void ParagraphEnd(const ParagraphFormat& format) override
     {
-        Add(Kind::ParagraphEnd).paragraph = format;
+        Add(Kind::ParagraphEnd, KeepFormat(format));
     }
     // A recorded part has no end of its own: the document's end is told to the sink directly.
     void DocumentEnd(const ParagraphFormat& format) override { ParagraphEnd(format); }
     void TableBegin(const TableGrid& grid) override
     {
-        Add(Kind::TableBegin).grid = grids_.size();
+        Add(Kind::TableBegin, grids_.size());
         grids_.push_back(grid);
     }
-    void RowBegin() override { Add(Kind::RowBegin); }
-    void CellBegin(const TableCell& cell) override { Add(Kind::CellBegin).cell = cell; }
+    void RowBegin() override { Add(Kind::RowBegin, 0); }
+    void CellBegin(const TableCell& cell) override
+    {
+        Add(Kind::CellBegin, cells_.size());
+        cells_.push_back(cell);
+    }
     void CellEnd(const ParagraphFormat& lastParagraph) override
     {
-        Add(Kind::CellEnd).paragraph = lastParagraph;
+        Add(Kind::CellEnd, KeepFormat(lastParagraph));
     }
-    void RowEnd() override { Add(Kind::RowEnd); }
-    void TableEnd() override { Add(Kind::TableEnd); }
+    void RowEnd() override { Add(Kind::RowEnd, 0); }
+    void TableEnd() override { Add(Kind::TableEnd, 0); }
     void PictureAt(const Picture& picture, const CharacterFormat& format) override
     {
-        Event& event = Add(Kind::Picture, format);
-        event.picture = picture;
-        event.text = Keep(picture.data);
+        Add(Kind::Picture, pictures_.size());
+        pictures_.push_back({picture, Keep(picture.data), KeepFormat(format)});
     }
-    void LinkBegin(std::string_view target) override { Add(Kind::LinkBegin).text = Keep(target); }
-    void LinkEnd() override { Add(Kind::LinkEnd); }
-    void NoteBegin() override { Add(Kind::NoteBegin); }
+    void LinkBegin(std::string_view target) override
+    {
+        Add(Kind::LinkBegin, texts_.size());
+        texts_.push_back({Keep(target), 0});
+    }
+    void LinkEnd() override { Add(Kind::LinkEnd, 0); }
+    void NoteBegin() override { Add(Kind::NoteBegin, 0); }
     void NoteEnd(const ParagraphFormat& lastParagraph) override
     {
-        Add(Kind::NoteEnd).paragraph = lastParagraph;
+        Add(Kind::NoteEnd, KeepFormat(lastParagraph));
     }
 
+    std::size_t Size() const noexcept { return events_.size(); }
     bool Empty() const noexcept { return events_.empty(); }
-    // Tells `sink` everything recorded, in order.
-    void ReplayInto(DocumentSink& sink) const;
-    // Tells `sink` everything recorded then forgets it, keeping the storage for the next part.
-    void MoveInto(DocumentSink& sink)
+    // Tells `sink` the events from `begin` up to `end`, in order.
+    void ReplayInto(DocumentSink& sink, std::size_t begin, std::size_t end) const;
+    void ReplayInto(DocumentSink& sink) const { ReplayInto(sink, 0, events_.size()); }
+    // The format of event `index`, a paragraph's end of some kind.
+    const ParagraphFormat& ParagraphFormatOf(std::size_t index) const
     {
-        ReplayInto(sink);
-        Clear();
+        return paragraphFormats_[events_[index].payload];
     }
-    void Clear() noexcept
-    {
-        events_.clear();
-        bytes_.clear();
-        grids_.clear();
-    }
+    void Clear() noexcept;
 
 private:
     enum class Kind : std::uint8_t
@@ -89,34 +98,49 @@ private:
         NoteBegin,
         NoteEnd,
     };
+    struct Event
+    {
+        Kind kind;
+        std::uint32_t payload; // an index into the vector of the kind's data
+    };
     struct Span
     {
         std::size_t offset = 0;
         std::size_t size = 0;
     };
-    struct Event
+    struct TextData
     {
-        Kind kind;
-        CharacterFormat character; // fontFamily points into the reader's font table
-        ParagraphFormat paragraph;
-        Span text; // Text, LinkBegin, Picture: bytes in bytes_
-        TableCell cell;
+        Span text;
+        std::uint32_t format; // fontFamily points into the reader's font table
+    };
+    struct PictureData
+    {
         Picture picture;
-        std::size_t grid = 0;
+        Span data;
+        std::uint32_t format;
     };
 
-    Event& Add(Kind kind, const CharacterFormat& format = {})
+    void Add(Kind kind, std::size_t payload)
     {
-        Event& event = events_.emplace_back();
-        event.kind = kind;
-        event.character = format;
-        return event;
+        events_.push_back({kind, static_cast<std::uint32_t>(payload)});
     }
     Span Keep(std::string_view bytes)
     {
         const Span span{bytes_.size(), bytes.size()};
         bytes_.append(bytes);
         return span;
+    }
+    std::uint32_t KeepFormat(const CharacterFormat& format)
+    {
+        if (characterFormats_.empty() || !(characterFormats_.back() == format))
+            characterFormats_.push_back(format);
+        return static_cast<std::uint32_t>(characterFormats_.size() - 1);
+    }
+    std::uint32_t KeepFormat(const ParagraphFormat& format)
+    {
+        if (paragraphFormats_.empty() || !(paragraphFormats_.back() == format))
+            paragraphFormats_.push_back(format);
+        return static_cast<std::uint32_t>(paragraphFormats_.size() - 1);
     }
     std::string_view Bytes(Span span) const noexcept
     {
@@ -125,36 +149,56 @@ private:
 
     std::vector<Event> events_;
     std::string bytes_; // the text of every event, one after the other
+    std::vector<TextData> texts_;
+    std::vector<CharacterFormat> characterFormats_;
+    std::vector<ParagraphFormat> paragraphFormats_;
     std::vector<TableGrid> grids_;
+    std::vector<TableCell> cells_;
+    std::vector<PictureData> pictures_;
 };
 
-inline void RecordedEvents::ReplayInto(DocumentSink& sink) const
+inline void RecordedEvents::Clear() noexcept
 {
-    for (const Event& event : events_) {
+    events_.clear();
+    bytes_.clear();
+    texts_.clear();
+    characterFormats_.clear();
+    paragraphFormats_.clear();
+    grids_.clear();
+    cells_.clear();
+    pictures_.clear();
+}
+
+inline void RecordedEvents::ReplayInto(DocumentSink& sink, std::size_t begin, std::size_t end) const
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        const Event& event = events_[i];
         switch (event.kind) {
-        case Kind::Text:
-            sink.Text(Bytes(event.text), event.character);
+        case Kind::Text: {
+            const TextData& text = texts_[event.payload];
+            sink.Text(Bytes(text.text), characterFormats_[text.format]);
             break;
+        }
         case Kind::Tab:
-            sink.Tab(event.character);
+            sink.Tab(characterFormats_[event.payload]);
             break;
         case Kind::LineBreak:
-            sink.LineBreak(event.character);
+            sink.LineBreak(characterFormats_[event.payload]);
             break;
         case Kind::ParagraphEnd:
-            sink.ParagraphEnd(event.paragraph);
+            sink.ParagraphEnd(paragraphFormats_[event.payload]);
             break;
         case Kind::TableBegin:
-            sink.TableBegin(grids_[event.grid]);
+            sink.TableBegin(grids_[event.payload]);
             break;
         case Kind::RowBegin:
             sink.RowBegin();
             break;
         case Kind::CellBegin:
-            sink.CellBegin(event.cell);
+            sink.CellBegin(cells_[event.payload]);
             break;
         case Kind::CellEnd:
-            sink.CellEnd(event.paragraph);
+            sink.CellEnd(paragraphFormats_[event.payload]);
             break;
         case Kind::RowEnd:
             sink.RowEnd();
@@ -163,13 +207,14 @@ inline void RecordedEvents::ReplayInto(DocumentSink& sink) const
             sink.TableEnd();
             break;
         case Kind::Picture: {
-            Picture picture = event.picture;
-            picture.data = Bytes(event.text);
-            sink.PictureAt(picture, event.character);
+            const PictureData& data = pictures_[event.payload];
+            Picture picture = data.picture;
+            picture.data = Bytes(data.data);
+            sink.PictureAt(picture, characterFormats_[data.format]);
             break;
         }
         case Kind::LinkBegin:
-            sink.LinkBegin(Bytes(event.text));
+            sink.LinkBegin(Bytes(texts_[event.payload].text));
             break;
         case Kind::LinkEnd:
             sink.LinkEnd();
@@ -178,7 +223,7 @@ inline void RecordedEvents::ReplayInto(DocumentSink& sink) const
             sink.NoteBegin();
             break;
         case Kind::NoteEnd:
-            sink.NoteEnd(event.paragraph);
+            sink.NoteEnd(paragraphFormats_[event.payload]);
             break;
         }
     }

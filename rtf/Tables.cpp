@@ -25,7 +25,8 @@ struct ShownCell
     int right = 0;
     const CellDefinition* definition = nullptr;
     const CellDefinition* rightmost = nullptr; // whose right border the cell takes
-    std::vector<std::size_t> contents;         // the row's cells whose text it shows
+    std::size_t firstContent = 0;              // the row's cells whose text it shows
+    std::size_t contents = 0;
     int column = 0;
     int columnSpan = 1;
     int rowSpan = 1;
@@ -154,14 +155,21 @@ void TableBuilder::Enter(int depth)
         levels_.push_back(std::make_unique<Level>());
 }
 
+void TableBuilder::SetDefinition(Level& level, Row& row, RowDefinition&& definition)
+{
+    if (level.definitions.empty() || !(level.definitions.back() == definition))
+        level.definitions.push_back(std::move(definition));
+    row.definition = level.definitions.size() - 1;
+}
+
 void TableBuilder::OpenRow(std::size_t depth)
 {
     Level& level = *levels_[depth];
     Row& row = level.rows.emplace_back();
     if (std::optional<RowDefinition> written = definitions_.TakeNew())
-        row.definition = std::move(*written);
+        SetDefinition(level, row, std::move(*written));
     else
-        row.definition = lastDefinitions_[depth + 1];
+        SetDefinition(level, row, RowDefinition(lastDefinitions_[depth + 1]));
     level.rowOpen = true;
 }
 
@@ -173,7 +181,7 @@ void TableBuilder::OpenCells()
         if (!level.rowOpen) OpenRow(depth);
         std::vector<Cell>& cells = level.rows.back().cells;
         // Past the most cells a row may have, the text goes on in its last cell.
-        if (cells.size() < kMaxCellsPerRow) cells.emplace_back();
+        if (cells.size() < kMaxCellsPerRow) cells.push_back({level.events.Size(), 0, kNoEvent});
         level.cellOpen = true;
     }
 }
@@ -183,7 +191,11 @@ void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
     if (levels_.empty()) Enter(1);
     Target(); // an empty cell is a cell too
     Level& level = *levels_.back();
-    level.rows.back().cells.back().last = lastParagraph;
+    Cell& cell = level.rows.back().cells.back();
+    // The cell's last paragraph ends outside its events, unless the text goes on in this
+    // cell (past the most cells a row may have): then it is a paragraph end like any other.
+    cell.end = cell.last = level.events.Size();
+    level.events.ParagraphEnd(lastParagraph);
     level.cellOpen = false;
 }
 
@@ -191,13 +203,17 @@ void TableBuilder::EndRow()
 {
     if (levels_.empty()) Enter(1);
     Level& level = *levels_.back();
-    if (level.cellOpen) level.cellOpen = false; // text after the last \cell is a cell of its own
+    if (level.cellOpen) {
+        // Text after the last \cell is a cell of its own.
+        level.rows.back().cells.back().end = level.events.Size();
+        level.cellOpen = false;
+    }
     if (!level.rowOpen) OpenRow(levels_.size() - 1);
     Row& row = level.rows.back();
     // Writers give a row's definition before its cells, after them, or both (the later wins).
     if (std::optional<RowDefinition> written = definitions_.TakeNew())
-        row.definition = std::move(*written);
-    lastDefinitions_[levels_.size()] = row.definition;
+        SetDefinition(level, row, std::move(*written));
+    lastDefinitions_[levels_.size()] = level.definitions[row.definition];
     level.rowOpen = false;
 }
 
@@ -205,18 +221,21 @@ void TableBuilder::CloseTable()
 {
     std::unique_ptr<Level> level = std::move(levels_.back());
     levels_.pop_back();
-    // A row never closed by \row is a row all the same: its text is not lost.
+    // A row never closed by \row is a row all the same, and its open cell a cell: no text
+    // is lost.
+    if (level->cellOpen) level->rows.back().cells.back().end = level->events.Size();
     if (level->rows.empty()) return;
-    Report(level->rows, Target());
+    Report(*level, Target());
 }
 
-void TableBuilder::Report(std::vector<Row>& rows, DocumentSink& to)
+void TableBuilder::Report(const Level& table, DocumentSink& to)
 {
+    const std::vector<Row>& rows = table.rows;
     // Each row's cells between their edges, and every edge of the table on one grid.
     std::vector<std::vector<ShownCell>> shown(rows.size());
     std::vector<int> edges;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const RowDefinition& definition = rows[r].definition;
+        const RowDefinition& definition = table.definitions[rows[r].definition];
         const std::size_t count = std::max(rows[r].cells.size(), definition.cells.size());
         int left = definition.leftTwips;
         edges.push_back(left);
@@ -234,9 +253,9 @@ void TableBuilder::Report(std::vector<Row>& rows, DocumentSink& to)
                 cells.back().right = right;
                 cells.back().rightmost = cell;
             } else {
-                cells.push_back({left, right, cell, cell, {}});
+                cells.push_back({left, right, cell, cell, i, 0});
             }
-            if (i < rows[r].cells.size()) cells.back().contents.push_back(i);
+            if (i < rows[r].cells.size()) ++cells.back().contents;
             left = right;
         }
     }
@@ -297,10 +316,10 @@ void TableBuilder::Report(std::vector<Row>& rows, DocumentSink& to)
         grid.leftIndentTwips = edges.front();
     } else {
         grid.columnWidthsTwips.assign(columns, kDefaultCellWidthTwips);
-        grid.leftIndentTwips = rows.front().definition.leftTwips;
+        grid.leftIndentTwips = table.definitions[rows.front().definition].leftTwips;
     }
     if (grid.columnWidthsTwips.empty()) grid.columnWidthsTwips.push_back(kDefaultCellWidthTwips);
-    grid.cellPaddingTwips = rows.front().definition.gapTwips;
+    grid.cellPaddingTwips = table.definitions[rows.front().definition].gapTwips;
 
     to.TableBegin(grid);
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -322,23 +341,24 @@ void TableBuilder::Report(std::vector<Row>& rows, DocumentSink& to)
             to.CellBegin(reported);
             // The text of the cells merged into this one follows its own, each cell's last
             // paragraph ended, so that none is lost.
-            std::vector<const Cell*> texts;
-            for (std::size_t index : cell.contents)
-                texts.push_back(&rows[r].cells[index]);
+            static const ParagraphFormat kPlain;
+            bool first = true;
+            const ParagraphFormat* last = &kPlain;
+            const auto tell = [&](const Cell& text) {
+                if (!first && text.begin == text.end) return;
+                if (!first) to.ParagraphEnd(*last);
+                table.events.ReplayInto(to, text.begin, text.end);
+                last = text.last != kNoEvent ? &table.events.ParagraphFormatOf(text.last) : &kPlain;
+                first = false;
+            };
+            for (std::size_t i = 0; i < cell.contents; ++i)
+                tell(rows[r].cells[cell.firstContent + i]);
             for (std::size_t below = r + 1; below < r + std::size_t(cell.rowSpan); ++below)
                 for (const ShownCell& merged : shown[below])
                     if (merged.covered && merged.column == cell.column)
-                        for (std::size_t index : merged.contents)
-                            if (!rows[below].cells[index].events.Empty())
-                                texts.push_back(&rows[below].cells[index]);
-            const ParagraphFormat* last = nullptr;
-            for (const Cell* text : texts) {
-                if (text->events.Empty() && last != nullptr) continue;
-                if (last != nullptr) to.ParagraphEnd(*last);
-                text->events.ReplayInto(to);
-                last = &text->last;
-            }
-            to.CellEnd(last != nullptr ? *last : ParagraphFormat());
+                        for (std::size_t i = 0; i < merged.contents; ++i)
+                            tell(rows[below].cells[merged.firstContent + i]);
+            to.CellEnd(*last);
         }
         to.RowEnd();
     }

@@ -33,6 +33,7 @@ struct CellDefinition
     CellAlignment verticalAlignment = CellAlignment::Top;
     std::optional<Color> shading;
     std::optional<TableBorder> top, left, bottom, right;
+    friend bool operator==(const CellDefinition&, const CellDefinition&) = default;
 };
 
 struct RowDefinition
@@ -40,6 +41,7 @@ struct RowDefinition
     int leftTwips = 0; // \trleft
     int gapTwips = 0;  // \trgaph
     std::vector<CellDefinition> cells;
+    friend bool operator==(const RowDefinition&, const RowDefinition&) = default;
 };
 
 // The words of a row's definition, as the reader meets them.
@@ -111,18 +113,24 @@ public:
     void NoteEnd(const ParagraphFormat& format) override { Target().NoteEnd(format); }
 
 private:
+    static constexpr std::size_t kNoEvent = ~std::size_t(0);
+    // A cell's events are those of its table's record from `begin` up to `end`; the one at
+    // `last`, if any, ended it with its last paragraph's format.
     struct Cell
     {
-        RecordedEvents events;
-        ParagraphFormat last;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::size_t last = kNoEvent;
     };
     struct Row
     {
-        RowDefinition definition;
+        std::size_t definition = 0; // in the table's definitions
         std::vector<Cell> cells;
     };
     struct Level
     {
+        RecordedEvents events; // what the table's cells hold, one cell after the other
+        std::vector<RowDefinition> definitions; // each kept once for the rows that share it
         std::vector<Row> rows;
         bool rowOpen = false;
         bool cellOpen = false;
@@ -132,14 +140,15 @@ private:
     {
         if (levels_.empty()) return out_;
         if (!levels_.back()->cellOpen) OpenCells();
-        return levels_.back()->rows.back().cells.back().events;
+        return levels_.back()->events;
     }
     // Opens a row and a cell in every table that lacks one, outermost first, so that the
     // rows take the definitions in the order they were written.
     void OpenCells();
     void OpenRow(std::size_t depth);
+    void SetDefinition(Level& level, Row& row, RowDefinition&& definition);
     void CloseTable();
-    void Report(std::vector<Row>& rows, DocumentSink& to);
+    static void Report(const Level& table, DocumentSink& to);
 
     DocumentSink& out_;
     RowDefinitionReader& definitions_;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -210,6 +212,9 @@ TEST(HostileInput, BrokenTablesLinksAndNotesStayWellFormed)
         ExpectWellFormed(sink, name);
     }
     EXPECT_NE(ReadText(cases[0].second).find("deep"), std::string::npos);
-    // A row's cells past the most a row may have go on in its last cell.
-    EXPECT_EQ(ReadText(manyCells).size(), 2000 + 255 + 1);
+    // A row's cells past the most a row may have go on in its last cell, a paragraph each.
+    const std::string text = ReadText(manyCells);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'c'), 2000);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 255);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2000 - 256 + 1);
 }
