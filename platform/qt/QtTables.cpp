@@ -63,33 +63,32 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell)
         break;
     }
     if (cell.shading) format.setBackground(QtColor(*cell.shading));
-    const auto side = [](const std::optional<rtf::TableBorder>& border, auto setWidth,
-                         auto setStyle, auto setBrush) {
-        if (!border) {
-            setWidth(0.0);
-            setStyle(QTextFrameFormat::BorderStyle_None);
-            return;
-        }
-        setWidth(BorderWidth(*border));
-        setStyle(QTextFrameFormat::BorderStyle_Solid);
-        setBrush(border->color ? QBrush(QtColor(*border->color)) : QBrush(Qt::black));
+    struct Side
+    {
+        const std::optional<rtf::TableBorder>& border;
+        int width, style, brush; // the side's properties of a cell's format
     };
-    side(
-        cell.top, [&](double w) { format.setTopBorder(w); },
-        [&](QTextFrameFormat::BorderStyle s) { format.setTopBorderStyle(s); },
-        [&](const QBrush& b) { format.setTopBorderBrush(b); });
-    side(
-        cell.left, [&](double w) { format.setLeftBorder(w); },
-        [&](QTextFrameFormat::BorderStyle s) { format.setLeftBorderStyle(s); },
-        [&](const QBrush& b) { format.setLeftBorderBrush(b); });
-    side(
-        cell.bottom, [&](double w) { format.setBottomBorder(w); },
-        [&](QTextFrameFormat::BorderStyle s) { format.setBottomBorderStyle(s); },
-        [&](const QBrush& b) { format.setBottomBorderBrush(b); });
-    side(
-        cell.right, [&](double w) { format.setRightBorder(w); },
-        [&](QTextFrameFormat::BorderStyle s) { format.setRightBorderStyle(s); },
-        [&](const QBrush& b) { format.setRightBorderBrush(b); });
+    const Side sides[] = {
+        {cell.top, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+         QTextFormat::TableCellTopBorderBrush},
+        {cell.left, QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+         QTextFormat::TableCellLeftBorderBrush},
+        {cell.bottom, QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+         QTextFormat::TableCellBottomBorderBrush},
+        {cell.right, QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+         QTextFormat::TableCellRightBorderBrush},
+    };
+    for (const Side& side : sides) {
+        if (!side.border) {
+            format.setProperty(side.width, 0.0);
+            format.setProperty(side.style, int(QTextFrameFormat::BorderStyle_None));
+            continue;
+        }
+        format.setProperty(side.width, BorderWidth(*side.border));
+        format.setProperty(side.style, int(QTextFrameFormat::BorderStyle_Solid));
+        format.setProperty(side.brush, side.border->color ? QBrush(QtColor(*side.border->color))
+                                                          : QBrush(Qt::black));
+    }
     return format;
 }
 
