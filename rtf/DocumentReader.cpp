@@ -38,6 +38,10 @@ bool IsDestinationWord(ControlWord word) noexcept
     case ControlWord::ObjectResult:
     case ControlWord::ShapeInstructions:
     case ControlWord::ShapeText:
+    case ControlWord::NestedTableProperties:
+    case ControlWord::Picture:
+    case ControlWord::FieldInstruction:
+    case ControlWord::Footnote:
         return true;
     default:
         return false;
@@ -56,7 +60,8 @@ bool IsLowSurrogate(char32_t c) noexcept
 } // namespace
 
 DocumentReader::DocumentReader(std::string_view bytes, DocumentSink& sink)
-    : tokenizer_(bytes), writer_(sink)
+    : tokenizer_(bytes), tables_(sink, rowDefinitions_), noteTables_(notes_, rowDefinitions_),
+      writer_(tables_)
 {
     decoder_.SetCodePage(&codePages_.Get(documentCodePage_));
     nameDecoder_.SetCodePage(&codePages_.Get(documentCodePage_));
@@ -110,12 +115,15 @@ void DocumentReader::Read()
             OnText(token.bytes, token.printableAscii);
             break;
         case Token::Kind::Binary:
-            break; // the data of a \bin block is never text
+            // The data of a \bin block is never text.
+            if (groups_.Top().destination == Destination::Picture) pictures_.OnBinary(token.bytes);
+            break;
         }
     }
     if (decoder_.HasPending()) FinishDoubleByte();
     if (ShowsText()) ReplaceUnpairedSurrogate();
-    writer_.DocumentEnd(groups_.Top().paragraph);
+    FinishStructure();
+    writer_.DocumentEnd(groups_.Top().paragraph, notes_);
 }
 
 void DocumentReader::OnGroupStart()
@@ -129,8 +137,11 @@ bool DocumentReader::OnGroupEnd()
     if (fontTable) fonts_.End(); // a font entry without its ";" ends with its group
     // A new font may be the one the text is set in, and decides its code page.
     const bool changed = groups_.Top().characterFormatChanged || fontTable;
+    const std::size_t closing = groups_.Depth();
+    OnStructureGroupClosing(closing);
     if (!groups_.Pop()) return false; // what follows the document's closing brace is not part of it
     if (changed) fontLookupStale_ = true; // the outer group's format differs from the run's
+    OnStructureGroupClosed(closing);
     return true;
 }
 
@@ -179,7 +190,6 @@ void DocumentReader::EmitBreak(ControlWord word)
         writer_.LineBreak(CharacterFormatWithFace());
         break;
     case ControlWord::Tab:
-    case ControlWord::Cell:
         writer_.Tab(CharacterFormatWithFace());
         break;
     default:
@@ -205,6 +215,10 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     case Destination::ColorTable:
         for (const char c : bytes)
             if (c == ';') colors_.EndEntry();
+        return;
+    case Destination::Picture:
+    case Destination::FieldInstruction:
+        OnStructureText(bytes);
         return;
     default:
         break;
@@ -250,6 +264,10 @@ void DocumentReader::OnByte(unsigned char byte)
     }
     if (destination == Destination::ColorTable) {
         if (byte == ';') colors_.EndEntry();
+        return;
+    }
+    if (destination == Destination::FieldInstruction) {
+        OnInstructionCharacter(decoder_.Page()->Single(byte));
         return;
     }
     if (!ShowsText()) return;
@@ -404,17 +422,19 @@ void DocumentReader::OnControlWord(const Token& token)
     case ControlWord::Par:
     case ControlWord::Sect:
     case ControlWord::Page:
-    case ControlWord::Row:
     case ControlWord::Line:
     case ControlWord::Tab:
-    case ControlWord::Cell:
         EmitBreak(entry.word);
         return;
     case ControlWord::NamedCharacter:
         if (ShowsText()) EmitCharacter(entry.character);
         return;
     default:
-        if (!OnParagraphFormatWord(entry.word, token)) OnCharacterFormatWord(entry.word, token);
+        if (entry.word >= ControlWord::InTable || entry.word == ControlWord::Cell ||
+            entry.word == ControlWord::Row)
+            OnStructureWord(entry.word, token);
+        else if (!OnParagraphFormatWord(entry.word, token))
+            OnCharacterFormatWord(entry.word, token);
         return;
     }
     NoteCharacterFormatChange();
@@ -430,6 +450,14 @@ void DocumentReader::OnDestination(ControlWord word)
     if (state.destination != Destination::Body && state.destination != Destination::Container)
         return;
     switch (word) {
+    case ControlWord::Picture:
+    case ControlWord::FieldInstruction:
+    case ControlWord::Footnote:
+        OnStructureDestination(word);
+        return;
+    case ControlWord::NestedTableProperties:
+        state.destination = Destination::Container; // a nested row's definition and its end
+        break;
     case ControlWord::FontTable:
         state.destination = Destination::FontTable;
         break;
@@ -446,6 +474,8 @@ void DocumentReader::OnDestination(ControlWord word)
         state.destination = Destination::Body;
         break; // a result, a list marker, \ud, a shape's text
     }
+    if (word == ControlWord::Field || word == ControlWord::FieldResult)
+        OnStructureDestination(word);
 }
 
 void DocumentReader::OnFontTableWord(ControlWord word, const Token& token)
@@ -509,6 +539,10 @@ void DocumentReader::OnUnicode(int parameter)
             parameter + 65536); // writers give codes past U+7FFF as negative 16-bit values
     else if (parameter >= 0 && parameter <= 0x10FFFF)
         c = static_cast<char32_t>(parameter);
+    if (state.destination == Destination::FieldInstruction) {
+        if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) OnInstructionCharacter(c);
+        return;
+    }
     if (state.destination == Destination::FontTable) {
         if (Font* font = fonts_.Current();
             font != nullptr && !IsHighSurrogate(c) && !IsLowSurrogate(c))
@@ -639,6 +673,9 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
         format = ParagraphFormat();
         format.tabStops = std::move(tabStops);
         state.nextTabKind = TabStop::Kind::Left;
+        state.inTable = false;
+        state.tableLevel = 0;
+        writer_.SetTableDepth(0);
         break;
     }
     case ControlWord::AlignLeft:

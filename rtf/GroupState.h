@@ -7,6 +7,7 @@
 #include "FormatCopy.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace rtf {
@@ -18,6 +19,8 @@ enum class Destination : unsigned char
     Skipped,   // nothing inside is shown or read
     FontTable,
     ColorTable,
+    Picture,          // a picture's description and data
+    FieldInstruction, // a field's instruction, kept to find a link's address
 };
 
 struct GroupState
@@ -27,6 +30,8 @@ struct GroupState
     int unicodeSkipCount = 1;
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
+    bool inTable = false;        // \intbl
+    std::uint8_t tableLevel = 0; // \itap
     // A word of this group changed the character format, which its closing brace changes back.
     bool characterFormatChanged = false;
     CharacterFormat character; // fontFamily is filled in when text is reported
@@ -41,6 +46,8 @@ public:
     GroupStack() : states_(1) {}
 
     GroupState& Top() noexcept { return states_[depth_]; }
+    // 0 for the document's own group; groups past the cap count too.
+    std::size_t Depth() const noexcept { return depth_ + unstacked_; }
 
     void Push()
     {
@@ -73,6 +80,8 @@ private:
         to.unicodeSkipCount = from.unicodeSkipCount;
         to.fontNumber = from.fontNumber;
         to.nextTabKind = from.nextTabKind;
+        to.inTable = from.inTable;
+        to.tableLevel = from.tableLevel;
         CopyFieldByField(to.character, from.character);
         CopyFieldByField(to.paragraph, from.paragraph);
     }

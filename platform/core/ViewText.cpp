@@ -123,6 +123,12 @@ void AppendViewCharacterWindows1252(std::string& out, char32_t character)
     case 0x200E: // \ltrmark
     case 0x200F: // \rtlmark
         return;
+    // A picture is one character, as an embedded object is in the rich edit control's text,
+    // and the control's 8-bit text gives a space for it: the converter's pane then shows a
+    // gap where the picture stands, not a "?" that would read as a character lost.
+    case 0xFFFC:
+        out.push_back(' ');
+        return;
     default:
         break;
     }

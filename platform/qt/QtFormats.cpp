@@ -18,12 +18,6 @@
 
 namespace {
 
-// Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
-constexpr double TwipsToPixels(int twips) noexcept
-{
-    return twips / 15.0;
-}
-
 // RTF's default tab interval (\deftab720) when the document names none.
 constexpr int kDefaultTabIntervalTwips = 720;
 

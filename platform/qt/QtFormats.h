@@ -28,6 +28,12 @@ private:
     QString catchAll_; // what a name of no face comes to
 };
 
+// Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
+constexpr double TwipsToPixels(int twips) noexcept
+{
+    return twips / 15.0;
+}
+
 QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces);
 QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format);
 

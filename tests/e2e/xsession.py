@@ -462,6 +462,12 @@ class Session:
         return (left - frame_left, top - frame_top,
                 width + frame_left + frame_right, height + frame_top + frame_bottom)
 
+    def client_origin(self, window):
+        """(x, y) on the screen of the top-left corner of window's client area."""
+        info = self.run("xwininfo", "-id", str(window))
+        field = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        return field("Absolute upper-left X"), field("Absolute upper-left Y")
+
     def active_window(self):
         out = self.run("xdotool", "getactivewindow", check=False).strip()
         return int(out) if out.isdigit() else None
