@@ -1,20 +1,12 @@
 // libFuzzer driver: rtfstrip's work as a function, under options taken from the input's
 // first two bytes (its source: the file, the view's text, or the converter on the view's
 // text; one line; UTF-8; a length limit from -128 to 127), on the bytes after them.
-#include "OffscreenApplication.h"
-
 #include "Exceptions.h"
 #include "Strip.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    StartOffscreenApplication();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
