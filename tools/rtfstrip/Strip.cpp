@@ -1,7 +1,7 @@
 #include "Strip.h"
 
-#include "ViewText.h"
 #include "RtfToPlainText.h"
+#include "ViewText.h"
 #include "Windows1252.h"
 
 std::string Strip(const StripOptions& options, const std::string& input)
