@@ -42,7 +42,8 @@ constexpr NamedWord kWords[] = {
     {"shptxt", {ControlWord::ShapeText}},
 
     // Destinations whose text is never shown: tables the reader does not need, document
-    // properties, headers and footers, notes, pictures' data and the markers' own definitions.
+    // properties, headers and footers, annotations, the data of pictures that another
+    // stands in for, and the markers' own definitions.
     {"stylesheet", {ControlWord::SkippedDestination}},
     {"info", {ControlWord::SkippedDestination}},
     {"header", {ControlWord::SkippedDestination}},
@@ -53,7 +54,6 @@ constexpr NamedWord kWords[] = {
     {"footerl", {ControlWord::SkippedDestination}},
     {"footerr", {ControlWord::SkippedDestination}},
     {"footerf", {ControlWord::SkippedDestination}},
-    {"footnote", {ControlWord::SkippedDestination}},
     {"annotation", {ControlWord::SkippedDestination}},
     {"atnid", {ControlWord::SkippedDestination}},
     {"atnauthor", {ControlWord::SkippedDestination}},
@@ -62,7 +62,6 @@ constexpr NamedWord kWords[] = {
     {"atnicn", {ControlWord::SkippedDestination}},
     {"atndate", {ControlWord::SkippedDestination}},
     {"atnparent", {ControlWord::SkippedDestination}},
-    {"pict", {ControlWord::SkippedDestination}},
     {"nonshppict", {ControlWord::SkippedDestination}},
     {"shprslt", {ControlWord::SkippedDestination}},
     {"sp", {ControlWord::SkippedDestination}},
@@ -82,7 +81,6 @@ constexpr NamedWord kWords[] = {
     {"pntxtb", {ControlWord::SkippedDestination}},
     {"listtable", {ControlWord::SkippedDestination}},
     {"listoverridetable", {ControlWord::SkippedDestination}},
-    {"fldinst", {ControlWord::SkippedDestination}},
     {"xe", {ControlWord::SkippedDestination}},
     {"tc", {ControlWord::SkippedDestination}},
     {"txe", {ControlWord::SkippedDestination}},
@@ -142,6 +140,8 @@ constexpr NamedWord kWords[] = {
     {"listoverride", {ControlWord::SkippedDestination}},
     {"list", {ControlWord::SkippedDestination}},
     {"listlevel", {ControlWord::SkippedDestination}},
+    // What Word writes for readers that know no nested tables, beside the nested table itself.
+    {"nonesttables", {ControlWord::SkippedDestination}},
 
     {"cpg", {ControlWord::FontCodePage}},
     {"fcharset", {ControlWord::FontCharset}},
@@ -166,9 +166,9 @@ constexpr NamedWord kWords[] = {
     {"line", {ControlWord::Line}},
     {"tab", {ControlWord::Tab}},
     {"cell", {ControlWord::Cell}},
-    {"nestcell", {ControlWord::Cell}},
+    {"nestcell", {ControlWord::NestedCell}},
     {"row", {ControlWord::Row}},
-    {"nestrow", {ControlWord::Row}},
+    {"nestrow", {ControlWord::NestedRow}},
     {"emdash", {ControlWord::NamedCharacter, U'\u2014'}},
     {"endash", {ControlWord::NamedCharacter, U'\u2013'}},
     {"bullet", {ControlWord::NamedCharacter, U'\u2022'}},
@@ -257,12 +257,14 @@ constexpr NamedWord kWords[] = {
     {"brdrl", {ControlWord::BorderLeft}},
     {"brdrr", {ControlWord::BorderRight}},
     {"box", {ControlWord::BorderBox}},
+    {"clbrdrt", {ControlWord::CellBorderTop}},
+    {"clbrdrl", {ControlWord::CellBorderLeft}},
+    {"clbrdrb", {ControlWord::CellBorderBottom}},
+    {"clbrdrr", {ControlWord::CellBorderRight}},
+    // Borders of rows, between and beside paragraphs, of pages and of characters, which the
+    // view does not draw: the words after them change no border.
     {"brdrbtw", {ControlWord::OtherBorder}},
     {"brdrbar", {ControlWord::OtherBorder}},
-    {"clbrdrt", {ControlWord::OtherBorder}},
-    {"clbrdrb", {ControlWord::OtherBorder}},
-    {"clbrdrl", {ControlWord::OtherBorder}},
-    {"clbrdrr", {ControlWord::OtherBorder}},
     {"trbrdrt", {ControlWord::OtherBorder}},
     {"trbrdrb", {ControlWord::OtherBorder}},
     {"trbrdrl", {ControlWord::OtherBorder}},
@@ -308,6 +310,43 @@ constexpr NamedWord kWords[] = {
     {"brdrw", {ControlWord::BorderWidth}},
     {"brdrcf", {ControlWord::BorderColor}},
     {"brsp", {ControlWord::BorderSpace}},
+
+    {"intbl", {ControlWord::InTable}},
+    {"itap", {ControlWord::TableLevel}},
+    {"nesttableprops", {ControlWord::NestedTableProperties}},
+    {"trowd", {ControlWord::RowDefaults}},
+    {"cellx", {ControlWord::CellRightEdge}},
+    {"trleft", {ControlWord::RowLeft}},
+    {"trgaph", {ControlWord::RowGap}},
+    {"clmgf", {ControlWord::CellMergeFirst}},
+    {"clmrg", {ControlWord::CellMerged}},
+    {"clvmgf", {ControlWord::CellVerticalMergeFirst}},
+    {"clvmrg", {ControlWord::CellVerticalMerged}},
+    {"clvertalt", {ControlWord::CellAlignTop}},
+    {"clvertalc", {ControlWord::CellAlignCenter}},
+    {"clvertalb", {ControlWord::CellAlignBottom}},
+    {"clcbpat", {ControlWord::CellShading}},
+
+    {"pict", {ControlWord::Picture}},
+    {"pngblip", {ControlWord::PngBlip}},
+    {"jpegblip", {ControlWord::JpegBlip}},
+    {"emfblip", {ControlWord::EmfBlip}},
+    {"wmetafile", {ControlWord::WindowsMetafile}},
+    {"macpict", {ControlWord::MacPicture}},
+    {"dibitmap", {ControlWord::DeviceIndependentBitmap}},
+    {"wbitmap", {ControlWord::WindowsBitmap}},
+    {"picw", {ControlWord::PictureWidth}},
+    {"pich", {ControlWord::PictureHeight}},
+    {"picwgoal", {ControlWord::PictureWidthGoal}},
+    {"pichgoal", {ControlWord::PictureHeightGoal}},
+    {"picscalex", {ControlWord::PictureScaleX}},
+    {"picscaley", {ControlWord::PictureScaleY}},
+    {"wbmbitspixel", {ControlWord::BitmapBitsPerPixel}},
+    {"wbmwidthbytes", {ControlWord::BitmapWidthBytes}},
+
+    {"fldinst", {ControlWord::FieldInstruction}},
+    {"footnote", {ControlWord::Footnote}},
+    {"chftn", {ControlWord::FootnoteMark}},
 };
 
 constexpr std::size_t kSlotBits = 10;

@@ -109,16 +109,22 @@ enum class ControlWord : std::uint8_t
     TabRight,
     TabCenter,
     TabDecimal,
-    // Paragraph shading and borders
+    // Paragraph shading
     PatternBackground,
     PatternForeground,
     ShadingPercent,
+    // Borders, of paragraphs and of cells alike: a side word opens one, and the words after
+    // it describe it until the next side word (IsBorderWord).
     BorderTop,
     BorderBottom,
     BorderLeft,
     BorderRight,
     BorderBox,
-    OtherBorder, // of a cell, a row, a page or characters: the border words after it are not ours
+    CellBorderTop,
+    CellBorderLeft,
+    CellBorderBottom,
+    CellBorderRight,
+    OtherBorder, // of a row, a page or characters, which the view does not draw
     BorderNone,
     BorderSingle,
     BorderThick,
@@ -128,7 +134,49 @@ enum class ControlWord : std::uint8_t
     BorderWidth,
     BorderColor,
     BorderSpace,
+    // Tables, pictures, fields and notes: the words of the document's structure
+    InTable,
+    TableLevel,
+    NestedCell,
+    NestedRow,
+    NestedTableProperties,
+    RowDefaults,
+    CellRightEdge,
+    RowLeft,
+    RowGap,
+    CellMergeFirst,
+    CellMerged,
+    CellVerticalMergeFirst,
+    CellVerticalMerged,
+    CellAlignTop,
+    CellAlignCenter,
+    CellAlignBottom,
+    CellShading,
+    Picture,
+    PngBlip,
+    JpegBlip,
+    EmfBlip,
+    WindowsMetafile,
+    MacPicture,
+    DeviceIndependentBitmap,
+    WindowsBitmap,
+    PictureWidth,
+    PictureHeight,
+    PictureWidthGoal,
+    PictureHeightGoal,
+    PictureScaleX,
+    PictureScaleY,
+    BitmapBitsPerPixel,
+    BitmapWidthBytes,
+    FieldInstruction,
+    Footnote,
+    FootnoteMark,
 };
+
+constexpr bool IsBorderWord(ControlWord word) noexcept
+{
+    return word >= ControlWord::BorderTop && word <= ControlWord::BorderSpace;
+}
 
 struct ControlWordEntry
 {

@@ -11,7 +11,6 @@ namespace {
 constexpr int kDefaultShiftHalfPoints = 6; // \up and \dn without a parameter
 constexpr std::size_t kMaxTabStops = 64;
 constexpr int kFullShadingHundredths = 10000;
-constexpr int kWidestBorderTwips = 120;
 // Word's widest spacing between letters: 1584 points either way.
 constexpr int kLargestLetterSpacingTwips = 31680;
 
@@ -29,30 +28,6 @@ TextEffect TextEffectOf(ControlWord word) noexcept
     default:
         return TextEffect::None;
     }
-}
-
-// The sides of a paragraph's border, as GroupState::borderSides holds them.
-enum BorderSide : std::uint8_t
-{
-    kTopBorder = 1,
-    kBottomBorder = 2,
-    kLeftBorder = 4,
-    kRightBorder = 8,
-    kAllBorders = 15
-};
-
-template <class Change>
-void ChangeBorders(ParagraphBorders& borders, std::uint8_t sides, Change change)
-{
-    if (sides & kTopBorder) change(borders.top);
-    if (sides & kBottomBorder) change(borders.bottom);
-    if (sides & kLeftBorder) change(borders.left);
-    if (sides & kRightBorder) change(borders.right);
-}
-
-void SetBorderStyle(ParagraphBorders& borders, std::uint8_t sides, BorderStyle style)
-{
-    ChangeBorders(borders, sides, [style](Border& border) { border.style = style; });
 }
 
 bool IsOn(const Token& token) noexcept
@@ -82,6 +57,10 @@ bool IsDestinationWord(ControlWord word) noexcept
     case ControlWord::ObjectResult:
     case ControlWord::ShapeInstructions:
     case ControlWord::ShapeText:
+    case ControlWord::NestedTableProperties:
+    case ControlWord::Picture:
+    case ControlWord::FieldInstruction:
+    case ControlWord::Footnote:
         return true;
     default:
         return false;
@@ -116,7 +95,8 @@ bool IsLowSurrogateWord(const Token& token) noexcept
 } // namespace
 
 DocumentReader::DocumentReader(std::string_view bytes, DocumentSink& sink)
-    : tokenizer_(bytes), writer_(sink)
+    : tokenizer_(bytes), tables_(sink, rowDefinitions_), noteTables_(notes_, rowDefinitions_),
+      writer_(tables_)
 {
     decoder_.SetCodePage(&codePages_.Get(documentCodePage_));
     nameDecoder_.SetCodePage(&codePages_.Get(documentCodePage_));
@@ -171,12 +151,15 @@ void DocumentReader::Read()
             OnText(token.bytes, token.printableAscii);
             break;
         case Token::Kind::Binary:
-            break; // the data of a \bin block is never text
+            // The data of a \bin block is never text.
+            if (groups_.Top().destination == Destination::Picture) pictures_.OnBinary(token.bytes);
+            break;
         }
     }
     if (decoder_.HasPending()) FinishDoubleByte();
     if (ShowsText()) ReplaceUnpairedSurrogate();
-    writer_.DocumentEnd(groups_.Top().paragraph);
+    FinishStructure();
+    writer_.DocumentEnd(groups_.Top().paragraph, notes_);
 }
 
 void DocumentReader::OnGroupStart()
@@ -190,8 +173,11 @@ bool DocumentReader::OnGroupEnd()
     if (fontTable) fonts_.End(); // a font entry without its ";" ends with its group
     // A new font may be the one the text is set in, and decides its code page.
     const bool changed = groups_.Top().characterFormatChanged || fontTable;
+    const std::size_t closing = groups_.Depth();
+    OnStructureGroupClosing(closing);
     if (!groups_.Pop()) return false; // what follows the document's closing brace is not part of it
     if (changed) fontLookupStale_ = true; // the outer group's format differs from the run's
+    OnStructureGroupClosed(closing);
     return true;
 }
 
@@ -240,7 +226,6 @@ void DocumentReader::EmitBreak(ControlWord word)
         writer_.LineBreak(CharacterFormatWithFace());
         break;
     case ControlWord::Tab:
-    case ControlWord::Cell:
         writer_.Tab(CharacterFormatWithFace());
         break;
     case ControlWord::Page:
@@ -271,6 +256,10 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     case Destination::ColorTable:
         for (const char c : bytes)
             if (c == ';') colors_.EndEntry();
+        return;
+    case Destination::Picture:
+    case Destination::FieldInstruction:
+        OnStructureText(bytes);
         return;
     default:
         break;
@@ -316,6 +305,10 @@ void DocumentReader::OnByte(unsigned char byte)
     }
     if (destination == Destination::ColorTable) {
         if (byte == ';') colors_.EndEntry();
+        return;
+    }
+    if (destination == Destination::FieldInstruction) {
+        OnInstructionCharacter(decoder_.Page()->Single(byte));
         return;
     }
     if (!ShowsText()) return;
@@ -470,17 +463,21 @@ void DocumentReader::OnControlWord(const Token& token)
     case ControlWord::Par:
     case ControlWord::Sect:
     case ControlWord::Page:
-    case ControlWord::Row:
     case ControlWord::Line:
     case ControlWord::Tab:
-    case ControlWord::Cell:
         EmitBreak(entry.word);
         return;
     case ControlWord::NamedCharacter:
         if (ShowsText()) EmitCharacter(entry.character);
         return;
     default:
-        if (!OnParagraphFormatWord(entry.word, token)) OnCharacterFormatWord(entry.word, token);
+        if (IsBorderWord(entry.word))
+            OnBorderWord(entry.word, token);
+        else if (entry.word >= ControlWord::InTable || entry.word == ControlWord::Cell ||
+                 entry.word == ControlWord::Row)
+            OnStructureWord(entry.word, token);
+        else if (!OnParagraphFormatWord(entry.word, token))
+            OnCharacterFormatWord(entry.word, token);
         return;
     }
     NoteCharacterFormatChange();
@@ -496,6 +493,14 @@ void DocumentReader::OnDestination(ControlWord word)
     if (state.destination != Destination::Body && state.destination != Destination::Container)
         return;
     switch (word) {
+    case ControlWord::Picture:
+    case ControlWord::FieldInstruction:
+    case ControlWord::Footnote:
+        OnStructureDestination(word);
+        return;
+    case ControlWord::NestedTableProperties:
+        state.destination = Destination::Container; // a nested row's definition and its end
+        break;
     case ControlWord::FontTable:
         state.destination = Destination::FontTable;
         break;
@@ -516,6 +521,8 @@ void DocumentReader::OnDestination(ControlWord word)
         state.destination = Destination::Body;
         break; // a result, a list marker, \ud, a shape's text
     }
+    if (word == ControlWord::Field || word == ControlWord::FieldResult)
+        OnStructureDestination(word);
 }
 
 void DocumentReader::OnFontTableWord(ControlWord word, const Token& token)
@@ -574,6 +581,10 @@ void DocumentReader::OnUnicode(int parameter)
     GroupState& state = groups_.Top();
     fallbackToSkip_ = state.unicodeSkipCount;
     const char32_t c = UnicodeOfParameter(parameter);
+    if (state.destination == Destination::FieldInstruction) {
+        if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) OnInstructionCharacter(c);
+        return;
+    }
     if (state.destination == Destination::FontTable) {
         if (Font* font = fonts_.Current();
             font != nullptr && !IsHighSurrogate(c) && !IsLowSurrogate(c))
@@ -733,7 +744,10 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
         format = ParagraphFormat();
         format.tabStops = std::move(tabStops);
         state.nextTabKind = TabStop::Kind::Left;
-        state.borderSides = 0;
+        state.inTable = false;
+        state.tableLevel = 0;
+        writer_.SetTableDepth(0);
+        if (openBorder_.owner == BorderOwner::Paragraph) openBorder_ = {};
         break;
     }
     case ControlWord::AlignLeft:
@@ -793,8 +807,7 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
 
 bool DocumentReader::OnParagraphShadingWord(ControlWord word, const Token& token)
 {
-    GroupState& state = groups_.Top();
-    ParagraphFormat& format = state.paragraph;
+    ParagraphFormat& format = groups_.Top().paragraph;
     switch (word) {
     case ControlWord::PatternBackground:
         format.shading.fill = colors_.Find(token.parameter);
@@ -806,65 +819,30 @@ bool DocumentReader::OnParagraphShadingWord(ControlWord word, const Token& token
         format.shading.patternHundredths =
             std::clamp(token.hasParameter ? token.parameter : 0, 0, kFullShadingHundredths);
         break;
-    case ControlWord::BorderTop:
-        state.borderSides = kTopBorder;
-        break;
-    case ControlWord::BorderBottom:
-        state.borderSides = kBottomBorder;
-        break;
-    case ControlWord::BorderLeft:
-        state.borderSides = kLeftBorder;
-        break;
-    case ControlWord::BorderRight:
-        state.borderSides = kRightBorder;
-        break;
-    case ControlWord::BorderBox:
-        state.borderSides = kAllBorders;
-        break;
-    case ControlWord::OtherBorder:
-        state.borderSides = 0;
-        break;
-    case ControlWord::BorderNone:
-        SetBorderStyle(format.borders, state.borderSides, BorderStyle::None);
-        break;
-    case ControlWord::BorderSingle:
-        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Single);
-        break;
-    case ControlWord::BorderThick:
-        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Thick);
-        break;
-    case ControlWord::BorderDouble:
-        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Double);
-        break;
-    case ControlWord::BorderDotted:
-        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Dotted);
-        break;
-    case ControlWord::BorderDashed:
-        SetBorderStyle(format.borders, state.borderSides, BorderStyle::Dashed);
-        break;
-    case ControlWord::BorderWidth: {
-        // Word's widest line is 6 points.
-        const int width = std::clamp(Twips(token), 0, kWidestBorderTwips);
-        ChangeBorders(format.borders, state.borderSides,
-                      [width](Border& border) { border.widthTwips = width; });
-        break;
-    }
-    case ControlWord::BorderColor: {
-        const std::optional<Color> color = colors_.Find(token.parameter);
-        ChangeBorders(format.borders, state.borderSides,
-                      [&color](Border& border) { border.color = color; });
-        break;
-    }
-    case ControlWord::BorderSpace: {
-        const int space = std::max(Twips(token), 0);
-        ChangeBorders(format.borders, state.borderSides,
-                      [space](Border& border) { border.spaceTwips = space; });
-        break;
-    }
     default:
         return false;
     }
     return true;
+}
+
+void DocumentReader::OnBorderWord(ControlWord word, const Token& token)
+{
+    if (word <= ControlWord::OtherBorder) {
+        openBorder_ = BorderOpenedBy(word);
+        return;
+    }
+    switch (openBorder_.owner) {
+    case BorderOwner::Paragraph:
+        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, word, token.parameter,
+                       token.hasParameter, colors_);
+        break;
+    case BorderOwner::Cell:
+        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, word,
+                       token.parameter, token.hasParameter, colors_);
+        break;
+    case BorderOwner::None:
+        break;
+    }
 }
 
 } // namespace rtf

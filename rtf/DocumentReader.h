@@ -1,15 +1,22 @@
 #pragma once
 // The state of one reading: tokens in, the document out to a sink through a RunWriter.
 
+#include "Borders.h"
 #include "CodePage.h"
 #include "ColorTable.h"
 #include "ControlWords.h"
+#include "Fields.h"
 #include "FontTable.h"
 #include "GroupState.h"
+#include "Pictures.h"
+#include "RecordedEvents.h"
 #include "RunWriter.h"
+#include "Tables.h"
 #include "Tokenizer.h"
 #include "Utf8.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace rtf {
@@ -35,7 +42,22 @@ private:
     bool OnCharacterFormatWord(ControlWord word, const Token& token);
     bool OnParagraphFormatWord(ControlWord word, const Token& token);
     bool OnParagraphShadingWord(ControlWord word, const Token& token);
+    // A side word opens a paragraph's or a cell's border; the words after it describe it.
+    void OnBorderWord(ControlWord word, const Token& token);
     void OnUnicode(int parameter);
+    // Tables, pictures, fields and notes (DocumentStructure.cpp).
+    void OnStructureWord(ControlWord word, const Token& token);
+    void OnStructureDestination(ControlWord word);
+    void OnStructureText(std::string_view bytes);
+    void OnInstructionCharacter(char32_t c);
+    void OnStructureGroupClosing(std::size_t depth);
+    void OnStructureGroupClosed(std::size_t depth);
+    void FinishStructure();
+    int TableDepth() noexcept
+    {
+        const GroupState& state = groups_.Top();
+        return state.inTable ? std::max<int>(state.tableLevel, 1) : state.tableLevel;
+    }
 
     bool ShowsText() noexcept
     {
@@ -105,6 +127,10 @@ private:
     void OnFontNameByte(unsigned char byte);
 
     Tokenizer tokenizer_;
+    RowDefinitionReader rowDefinitions_;
+    TableBuilder tables_;
+    RecordedEvents notes_; // shown after the body
+    TableBuilder noteTables_;
     RunWriter writer_;
     GroupStack groups_;
     FontTable fonts_;
@@ -114,6 +140,7 @@ private:
     FontFace face_;                       // what the group's font is
     CharacterFormat formatWithFace_;      // for tabs and line breaks
     ParagraphFormat pageEnd_;             // of a paragraph that a page break ends
+    OpenBorder openBorder_;               // that the border words describe
     SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
     bool fontLookupStale_ = true;         // the group's font is looked up before its next character
     bool runFormatStale_ = true;          // the run takes the group's format before its next text
@@ -124,6 +151,14 @@ private:
     bool starred_ = false;   // "\*" seen: the group is skipped unless its word is known
     int fallbackToSkip_ = 0; // what is left of the characters after \uN that stand in for it
     char32_t highSurrogate_ = 0;
+
+    static constexpr std::size_t kNoGroup = ~std::size_t(0);
+    PictureReader pictures_;
+    std::size_t pictureDepth_ = kNoGroup; // the \pict group being read
+    FieldReader fields_;
+    std::size_t noteDepth_ = kNoGroup; // the \footnote group being read
+    int notesSeen_ = 0;
+    int currentNote_ = 0;
 };
 
 } // namespace rtf

@@ -134,7 +134,8 @@ enum class BorderStyle : std::uint8_t
     Dashed
 };
 
-// One side of a paragraph's border (\brdrt, \brdrb, \brdrl, \brdrr, \box).
+// One side's border, of a paragraph (\brdrt, \brdrb, \brdrl, \brdrr, \box) or of a table's
+// cell (\clbrdrt...); a cell's space is not used.
 struct Border
 {
     BorderStyle style = BorderStyle::None;
@@ -144,13 +145,13 @@ struct Border
     friend bool operator==(const Border&, const Border&) = default;
 };
 
-struct ParagraphBorders
+struct Borders
 {
     Border top;
     Border bottom;
     Border left;
     Border right;
-    friend bool operator==(const ParagraphBorders&, const ParagraphBorders&) = default;
+    friend bool operator==(const Borders&, const Borders&) = default;
 };
 
 // A paragraph's shading: a pattern colour over a fill colour, the pattern covering
@@ -178,9 +179,66 @@ struct ParagraphFormat
     // The paragraph ends where a page does (\page), which a view without pages marks.
     bool pageBreakAfter = false;
     Shading shading;
-    ParagraphBorders borders;
+    Borders borders;
     std::vector<TabStop> tabStops;
     friend bool operator==(const ParagraphFormat&, const ParagraphFormat&) = default;
+};
+
+// Tables. The reader gathers a whole table before it reports it, so that the grid of
+// columns (every cell edge of every row) and the cells' spans are known at its start.
+enum class CellAlignment : std::uint8_t
+{
+    Top,
+    Center,
+    Bottom
+};
+
+struct TableCell
+{
+    int row = 0;
+    int column = 0; // the first column of the table's grid that the cell covers
+    int rowSpan = 1;
+    int columnSpan = 1;
+    CellAlignment verticalAlignment = CellAlignment::Top;
+    std::optional<Color> shading;
+    Borders borders;
+};
+
+struct TableGrid
+{
+    int rows = 0;
+    std::vector<int> columnWidthsTwips; // never empty
+    int leftIndentTwips = 0;            // \trleft of the first row
+    int cellPaddingTwips = 0;           // \trgaph: space between a cell's edge and its text
+};
+
+enum class PictureKind : std::uint8_t
+{
+    Png,
+    Jpeg,
+    DeviceIndependentBitmap, // \dibitmap: a BMP file without its file header
+    DeviceDependentBitmap,   // \wbitmap: bare pixel rows
+    WindowsMetafile,
+    EnhancedMetafile,
+    MacintoshPicture,
+    Unknown
+};
+
+struct Picture
+{
+    PictureKind kind = PictureKind::Unknown;
+    // The size the document shows it at, goals and scaling applied (twips, at least 1).
+    int widthTwips = 0;
+    int heightTwips = 0;
+    // \picw/\pich: pixels for a bitmap, hundredths of a millimetre for a metafile.
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    // \wbitmap's own description of its pixel rows.
+    int bitsPerPixel = 1;
+    int bytesPerRow = 0;
+    // The picture's bytes (hex or \bin), empty when they were over the reader's limit.
+    std::string_view data;
+    bool overLimit = false;
 };
 
 // Hidden text (\v) and everything of destinations that are not shown never reach a sink.
@@ -197,6 +255,31 @@ public:
     virtual void ParagraphEnd(const ParagraphFormat& format) = 0;
     // The end of the document, with the format of its last paragraph, which has no break after it.
     virtual void DocumentEnd(const ParagraphFormat& format) = 0;
+
+    // A table: TableBegin, then each row's RowBegin, its cells (CellBegin, the cell's
+    // paragraphs, CellEnd with the format of the cell's last paragraph) and RowEnd, then
+    // TableEnd. A cell holds whatever a body does, tables included. A cell that another
+    // spans is not reported; rows list their cells by column.
+    virtual void TableBegin(const TableGrid& /*grid*/) {}
+    virtual void RowBegin() {}
+    virtual void CellBegin(const TableCell& /*cell*/) {}
+    virtual void CellEnd(const ParagraphFormat& /*lastParagraph*/) {}
+    virtual void RowEnd() {}
+    virtual void TableEnd() {}
+
+    // A picture standing in the text as one character, in the format of the text around it.
+    virtual void PictureAt(const Picture& /*picture*/, const CharacterFormat& /*format*/) {}
+
+    // The text between is a link's text; `target` is its address (UTF-8, never empty).
+    virtual void LinkBegin(std::string_view /*target*/) {}
+    virtual void LinkEnd() {}
+
+    // After the body (whose last paragraph has ended), each footnote's and endnote's
+    // paragraphs between NoteBegin and NoteEnd, which gives the format of the note's last
+    // paragraph. A note after another starts a paragraph of its own; DocumentEnd follows
+    // the last note, and its format is then that of no paragraph.
+    virtual void NoteBegin() {}
+    virtual void NoteEnd(const ParagraphFormat& /*lastParagraph*/) {}
 };
 
 } // namespace rtf

@@ -22,6 +22,8 @@ enum class Destination : unsigned char
     Skipped,   // nothing inside is shown or read
     FontTable,
     ColorTable,
+    Picture,          // a picture's description and data
+    FieldInstruction, // a field's instruction, kept to find a link's address
 };
 
 struct GroupState
@@ -32,8 +34,8 @@ struct GroupState
     int unicodeSkipCount = 1;
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
-    // The sides of the paragraph's border that the border words after \brdrt, \box... set.
-    std::uint8_t borderSides = 0;
+    bool inTable = false;        // \intbl
+    std::uint8_t tableLevel = 0; // \itap
     // A word of this group changed the character format, which its closing brace changes back.
     bool characterFormatChanged = false;
     CharacterFormat character; // fontFamily is filled in when text is reported
@@ -48,6 +50,8 @@ public:
     GroupStack() : states_(1) {}
 
     GroupState& Top() noexcept { return states_[top_]; }
+    // 0 for the document's own group; groups past the cap count too.
+    std::size_t Depth() const noexcept { return depth_ + unstacked_; }
 
     void Push()
     {
@@ -99,7 +103,8 @@ private:
         to.unicodeSkipCount = from.unicodeSkipCount;
         to.fontNumber = from.fontNumber;
         to.nextTabKind = from.nextTabKind;
-        to.borderSides = from.borderSides;
+        to.inTable = from.inTable;
+        to.tableLevel = from.tableLevel;
         CopyFieldByField(to.character, from.character);
         CopyFieldByField(to.paragraph, from.paragraph);
     }
@@ -108,6 +113,7 @@ private:
     void PushUnstacked()
     {
         const std::size_t shared = depth_ + 1;
+        ++unstacked_;
         if (top_ == depth_) {
             if (shared == states_.size()) states_.emplace_back();
             Copy(states_[shared], states_[depth_]);
@@ -124,6 +130,7 @@ private:
     }
     void PopUnstacked()
     {
+        --unstacked_;
         if (outer_.empty()) {
             top_ = depth_;
             return;
@@ -144,6 +151,7 @@ private:
     std::size_t depth_ = 0; // of the deepest stacked group
     std::size_t top_ = 0;   // the state of the innermost group: depth_, or the shared one past it
     std::vector<KeptRun> outer_; // of the groups past the cap that enclose the innermost
+    std::size_t unstacked_ = 0;  // groups past the cap
 };
 
 } // namespace rtf

@@ -5,6 +5,7 @@
 
 #include "DocumentSink.h"
 #include "FormatCopy.h"
+#include "Tables.h"
 #include "Utf8.h"
 
 #include <string>
@@ -23,7 +24,7 @@ struct FontFace
 class RunWriter
 {
 public:
-    explicit RunWriter(DocumentSink& sink) : sink_(sink) {}
+    explicit RunWriter(TableBuilder& sink) : sink_(&sink) {}
 
     // Makes `format`, set in `face`, the format of the text appended next; a change ends the
     // current run.
@@ -39,20 +40,34 @@ public:
     // Text in the current format, after any paragraph end that was held back.
     void AppendText(std::string_view utf8)
     {
-        if (paragraphEndHeld_) ReleaseParagraphEnd();
+        BeforeText();
         run_.append(utf8);
     }
     void AppendCharacter(char32_t c)
     {
-        if (paragraphEndHeld_) ReleaseParagraphEnd();
+        BeforeText();
         AppendUtf8(run_, c);
     }
 
     void Tab(const CharacterFormat& format);
     void LineBreak(const CharacterFormat& format);
     void ParagraphEnd(const ParagraphFormat& format);
-    // `format` is the format of the paragraph still open at the end of the bytes.
-    void DocumentEnd(const ParagraphFormat& format);
+    // `format` is the format of the paragraph still open at the end of the bytes; `notes`
+    // follow the body.
+    void DocumentEnd(const ParagraphFormat& format, const RecordedEvents& notes);
+
+    // The table depth of what follows (0: outside tables).
+    void SetTableDepth(int depth) noexcept { wantedDepth_ = depth; }
+    // \cell and \row at `depth`, ending the paragraph in `format`.
+    void EndCell(int depth, const ParagraphFormat& format);
+    void EndRow(int depth);
+    void PictureAt(const Picture& picture, const CharacterFormat& format);
+    void LinkBegin(std::string_view target);
+    void LinkEnd();
+    // A note's text goes to `notes` until EndNote, which ends its last paragraph in `format`;
+    // the text around it goes on where it was, a held paragraph end still held.
+    void BeginNote(TableBuilder& notes);
+    void EndNote(const ParagraphFormat& format);
 
 private:
     // Equality of formats, but with font names compared by where they are stored: the
@@ -77,9 +92,25 @@ private:
     void FlushRun()
     {
         if (!run_.empty()) {
-            sink_.Text(run_, runFormat_);
+            sink_->Text(run_, runFormat_);
             run_.clear();
         }
+    }
+    void BeforeText()
+    {
+        if (paragraphEndHeld_ || depth_ != wantedDepth_) [[unlikely]] {
+            Settle();
+            if (paragraphEndHeld_) ReleaseParagraphEnd();
+        }
+    }
+    // Makes the table depth asked for the builder's, what came before being at the old one.
+    void Settle()
+    {
+        if (depth_ == wantedDepth_) return;
+        FlushRun();
+        if (paragraphEndHeld_) ReleaseParagraphEnd();
+        depth_ = wantedDepth_;
+        sink_->Enter(depth_);
     }
     void FlushAll()
     {
@@ -88,11 +119,21 @@ private:
     }
     void ReleaseParagraphEnd();
 
-    DocumentSink& sink_;
+    TableBuilder* sink_;
     std::string run_;
     CharacterFormat runFormat_;
     bool paragraphEndHeld_ = false;
     ParagraphFormat heldParagraph_;
+    int depth_ = 0;
+    int wantedDepth_ = 0;
+    // Where the text around a note goes on once the note ends.
+    struct Resumed
+    {
+        TableBuilder* sink = nullptr;
+        bool paragraphEndHeld = false;
+        ParagraphFormat heldParagraph;
+        int depth = 0;
+    } resumed_;
 };
 
 } // namespace rtf

@@ -16,7 +16,13 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include <cstdlib>
+#include <malloc.h>
 #include <new>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +39,44 @@ void StoreNoSettings()
             QSettings::setPath(format, scope, nowhere);
 }
 
+// Qt talks to the desktop's session bus through libdbus (the accessibility bus is found on
+// it, and the desktop's menus and tray). libdbus finds that bus in the environment, else in
+// the bus socket of the user's runtime folder; failing both it starts a bus of its own with
+// dbus-launch, where that is installed. Such a bus writes its address into the home folder
+// and keeps running, with dbus-launch, after the program has ended. So where neither place
+// names a bus (a remote X session, a bare window manager, a build machine), the address is
+// set to one that libdbus refuses at once as of an unknown kind: no bus is started, no
+// connection tried, and Qt goes on without one. Where the desktop has a bus, nothing changes.
+// (This runs before Qt starts any thread, as setenv must.)
+void StartNoSessionBus()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') return;
+    // The same test as libdbus makes: a socket named "bus", owned by this user.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime) {
+        const std::string socket = std::string(runtime) + "/bus";
+        struct stat status
+        {
+        };
+        if (stat(socket.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+            status.st_uid == getuid())
+            return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// glibc serves a block of 128 KiB or more from a mapping of its own, given back to the system
+// when the block is freed; but each time it frees such a block it raises that threshold to
+// the block's size, so that the next document's text and formats come from the heap, where
+// freed memory mostly stays with the process. Clicks that alternate a big document and a
+// small one then left the window bigger each time (300 MB after the small one at the 2nd
+// click, 500 MB at the 14th, for a 19 MB document). With the threshold fixed, every large
+// block is mapped and given back when freed, and the resident size stays level.
+void KeepLargeBlocksMapped()
+{
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 } // namespace
 
 std::string ApplicationTitleFor(const std::string& executablePath)
@@ -46,6 +90,8 @@ std::string ApplicationTitleFor(const std::string& executablePath)
 TApplication::TApplication(int& argc, char** argv)
 {
     StoreNoSettings();
+    StartNoSessionBus();
+    KeepLargeBlocksMapped();
     qt_ = std::make_unique<QApplication>(argc, argv);
     title_ = ApplicationTitleFor(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());

@@ -38,12 +38,12 @@ bool HasBorder(const QTextBlockFormat& format) noexcept
     });
 }
 
-Qt::PenStyle PenStyleOf(rtf::BorderStyle style) noexcept
+Qt::PenStyle PenStyleOf(QTextFrameFormat::BorderStyle style) noexcept
 {
     switch (style) {
-    case rtf::BorderStyle::Dotted:
+    case QTextFrameFormat::BorderStyle_Dotted:
         return Qt::DotLine;
-    case rtf::BorderStyle::Dashed:
+    case QTextFrameFormat::BorderStyle_Dashed:
         return Qt::DashLine;
     default:
         return Qt::SolidLine;
@@ -51,8 +51,8 @@ Qt::PenStyle PenStyleOf(rtf::BorderStyle style) noexcept
 }
 
 // One side's line or lines, `from` to `to` along the side, centred `across` the side.
-void PaintSide(QPainter& painter, const BlockBorder& border, bool horizontal, qreal across,
-               qreal from, qreal to, const QColor& textColor)
+void PaintSide(QPainter& painter, const QtBorder& border, bool horizontal, qreal across, qreal from,
+               qreal to, const QColor& textColor)
 {
     const QColor color = border.color.isValid() ? border.color : textColor;
     const auto line = [&](qreal at, qreal width) {
@@ -63,7 +63,7 @@ void PaintSide(QPainter& painter, const BlockBorder& border, bool horizontal, qr
         else
             painter.drawLine(QLineF(at, from, at, to));
     };
-    if (border.style == rtf::BorderStyle::Double) {
+    if (border.style == QTextFrameFormat::BorderStyle_Double) {
         const qreal single = border.width / 3;
         line(across - single, single);
         line(across + single, single);
@@ -134,7 +134,7 @@ void ForBlocksIn(const QTextDocument& document, const QRectF& area, Paint paint)
 
 } // namespace
 
-void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const BlockBorder& border)
+void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& border)
 {
     format.setProperty(PropertyOf(side, kStyle), static_cast<int>(border.style));
     format.setProperty(PropertyOf(side, kWidth), border.width);
@@ -142,11 +142,12 @@ void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const BlockBorder&
     if (border.color.isValid()) format.setProperty(PropertyOf(side, kColor), border.color);
 }
 
-std::optional<BlockBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side)
+std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side)
 {
     if (!format.hasProperty(PropertyOf(side, kStyle))) return std::nullopt;
-    BlockBorder border;
-    border.style = static_cast<rtf::BorderStyle>(format.intProperty(PropertyOf(side, kStyle)));
+    QtBorder border;
+    border.style =
+        static_cast<QTextFrameFormat::BorderStyle>(format.intProperty(PropertyOf(side, kStyle)));
     border.width = format.doubleProperty(PropertyOf(side, kWidth));
     border.space = format.doubleProperty(PropertyOf(side, kSpace));
     if (format.hasProperty(PropertyOf(side, kColor)))
@@ -161,7 +162,9 @@ QRectF BlockBorderBox(const QTextBlock& block)
     if (layout == nullptr || layout->lineCount() == 0) return {};
     // Every line ends at the right indent; the first may start at its own indent.
     const QTextLine first = layout->lineAt(0);
-    const QPointF origin = layout->position();
+    // Where the block's layout starts in the document: its position is within the table's
+    // cell, if it is in one.
+    const QPointF origin = block.document()->documentLayout()->blockBoundingRect(block).topLeft();
     const QRectF lines = layout->boundingRect().translated(origin);
     QRectF box(QPointF(origin.x() + format.leftMargin(), lines.top()),
                QPointF(origin.x() + first.x() + first.width(), lines.bottom()));

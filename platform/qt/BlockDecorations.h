@@ -4,7 +4,7 @@
 // The conversions put them in a block's format as properties; the view draws them under
 // the text of the blocks it shows.
 
-#include "DocumentSink.h"
+#include "QtFormats.h"
 
 #include <QColor>
 #include <QRectF>
@@ -25,19 +25,11 @@ enum class BlockSide
     Right
 };
 
-struct BlockBorder
-{
-    rtf::BorderStyle style = rtf::BorderStyle::Single;
-    qreal width = 1; // of the whole border, both lines of a double one and the gap between
-    qreal space = 0; // between the border and the text
-    QColor color;    // invalid: the text's colour
-};
-
 // A page ends after the block: the view, which has no pages, draws a rule in the gap below it.
 inline constexpr int kPageEndProperty = QTextFormat::UserProperty + 0x1100;
 
-void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const BlockBorder& border);
-std::optional<BlockBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side);
+void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& border);
+std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side);
 
 // Gap that marks a page's end, in pixels, and what the bottom border's space and lines add
 // below a block (the same above it for the top border).

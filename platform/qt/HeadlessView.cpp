@@ -34,7 +34,7 @@ public:
 
 } // namespace
 
-std::string ViewTextOfBytes(std::string_view bytes, bool utf8)
+std::string ViewTextOfBytes(std::string_view bytes, bool utf8, std::size_t capacityCharacters)
 {
     // The platform is named on the application's own command line, which Qt takes
     // before anything the environment says, so a display never comes into it.
@@ -51,6 +51,6 @@ std::string ViewTextOfBytes(std::string_view bytes, bool utf8)
     }
 
     QTextDocument document;
-    LoadViewDocument(bytes, document);
+    LoadViewDocument(bytes, document, capacityCharacters);
     return utf8 ? DocumentPlainTextUtf8(document) : DocumentPlainText(document);
 }

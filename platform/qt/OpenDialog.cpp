@@ -8,8 +8,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QScreen>
 
 namespace {
@@ -94,6 +98,37 @@ private:
     QWidget& mainWindow_;
 };
 
+// The dialog tells the type and the icon of each file it lists by the file's name alone.
+// Qt's own provider reads the first bytes of every file in a folder that the dialog shows
+// whenever the name leaves the type open (no extension, or one that several types share):
+// the program reads no file of the user's but the one chosen. (Called on the dialog's
+// listing thread too; a QMimeDatabase may be used from any thread.)
+class TypeByName : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (!info.isFile()) return QFileIconProvider::icon(info);
+        return QIcon::fromTheme(ByName(info).iconName(),
+                                QFileIconProvider::icon(QAbstractFileIconProvider::File));
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile()) return QFileIconProvider::type(info);
+        const QMimeType type = ByName(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    static QMimeType ByName(const QFileInfo& info)
+    {
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+};
+
 } // namespace
 
 TOpenDialog::TOpenDialog(TForm* Owner) : QObject(Owner), owner_(*Owner) {}
@@ -113,7 +148,9 @@ QStringList NameFiltersFromFilter(const std::string& Filter)
 bool TOpenDialog::Execute()
 {
     // A dialog of its own for each run (see CompleterFocusReturn).
+    TypeByName types;
     QFileDialog dialog(&owner_);
+    dialog.setIconProvider(&types);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The filter shows by its description alone.
     dialog.setOption(QFileDialog::HideNameFilterDetails);

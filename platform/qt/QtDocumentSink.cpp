@@ -1,8 +1,14 @@
 #include "QtDocumentSink.h"
 
 #include "QtFormats.h"
+#include "QtPictures.h"
+#include "QtTables.h"
 
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 #include <exception>
@@ -65,12 +71,18 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
     if (!haveLastFormat_ || !(format == lastFormat_)) {
         Flush();
         lastQtFormat_ = QtCharFormat(format, faces_);
+        markFormat_ = lastQtFormat_;
+        // A link's address is its tooltip too. The view never follows it: it opens nothing.
+        if (!linkTarget_.isEmpty()) {
+            lastQtFormat_.setAnchor(true);
+            lastQtFormat_.setAnchorHref(linkTarget_);
+            lastQtFormat_.setToolTip(linkTarget_);
+        }
         lastFormat_ = format;
         // The reader's string may not outlive this call: keep a copy of the face's name.
         lastFontFamily_.assign(format.fontFamily);
         lastFormat_.fontFamily = lastFontFamily_;
         haveLastFormat_ = true;
-        markFormat_ = lastQtFormat_;
     }
     if (format.underline != rtf::Underline::Words) {
         pending_ += text;
@@ -132,6 +144,100 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 {
     Flush();
-    if (!overCapacity_) FormatParagraph(format);
+    if (!overCapacity_ && !afterNote_) FormatParagraph(format);
     Finish();
+}
+
+void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
+{
+    const int columns = int(grid.columnWidthsTwips.size());
+    // Each cell of the grid is a block, and the table's end one more.
+    if (!Reserve(std::size_t(grid.rows) * std::size_t(columns) + 1)) return;
+    Flush();
+    const QTextBlock at = cursor_.block();
+    const bool emptyParagraph = at.length() == 1;
+    tables_.push_back(cursor_.insertTable(grid.rows, columns, QtTableFormat(grid)));
+    if (emptyParagraph) MakeTableSpacer(at);
+    blockFormatted_ = false;
+}
+
+void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
+{
+    if (overCapacity_ || tables_.empty()) return;
+    Flush();
+    QTextTable& table = *tables_.back();
+    if (cell.rowSpan > 1 || cell.columnSpan > 1)
+        table.mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+    QTextTableCell place = table.cellAt(cell.row, cell.column);
+    place.setFormat(QtCellFormat(cell));
+    cursor_.setPosition(place.firstPosition());
+    blockFormatted_ = false;
+}
+
+void QtDocumentSink::CellEnd(const rtf::ParagraphFormat& lastParagraph)
+{
+    if (overCapacity_) return;
+    Flush();
+    FormatParagraph(lastParagraph);
+}
+
+void QtDocumentSink::TableEnd()
+{
+    if (overCapacity_ || tables_.empty()) return;
+    Flush();
+    cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
+    tables_.pop_back();
+    blockFormatted_ = false;
+}
+
+void QtDocumentSink::PictureAt(const rtf::Picture& picture, const rtf::CharacterFormat& format)
+{
+    // A picture is one character of the document, as an embedded object is in the view.
+    if (!Reserve(1)) return;
+    Flush();
+    const PictureImages::Shown shown = pictures_.Make(picture);
+    const QUrl name(QStringLiteral("rtfprism-picture:%1").arg(++pictureCount_));
+    document_.addResource(QTextDocument::ImageResource, name, QVariant(shown.image));
+    QTextImageFormat image;
+    image.merge(QtCharFormat(format, faces_));
+    image.setName(name.toString());
+    image.setWidth(shown.size.width());
+    image.setHeight(shown.size.height());
+    if (!linkTarget_.isEmpty()) {
+        image.setAnchor(true);
+        image.setAnchorHref(linkTarget_);
+        image.setToolTip(linkTarget_);
+    }
+    cursor_.insertImage(image);
+}
+
+void QtDocumentSink::LinkBegin(std::string_view target)
+{
+    Flush();
+    linkTarget_ = QString::fromUtf8(target.data(), qsizetype(target.size()));
+    haveLastFormat_ = false; // the text that follows takes the link
+}
+
+void QtDocumentSink::LinkEnd()
+{
+    Flush();
+    linkTarget_.clear();
+    haveLastFormat_ = false;
+}
+
+void QtDocumentSink::NoteBegin()
+{
+    if (overCapacity_) return;
+    Flush();
+    // A note after another starts a paragraph of its own.
+    if (afterNote_ && Reserve(1)) cursor_.insertBlock(blockFormat_, markFormat_);
+    afterNote_ = false;
+}
+
+void QtDocumentSink::NoteEnd(const rtf::ParagraphFormat& lastParagraph)
+{
+    if (overCapacity_) return;
+    Flush();
+    FormatParagraph(lastParagraph);
+    afterNote_ = true;
 }

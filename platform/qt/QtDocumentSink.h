@@ -4,6 +4,7 @@
 
 #include "DocumentSink.h"
 #include "QtFormats.h"
+#include "QtPictures.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,8 +16,10 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTextDocument;
+class QTextTable;
 
 class QtDocumentSink final : public rtf::DocumentSink
 {
@@ -34,6 +37,15 @@ public:
     void LineBreak(const rtf::CharacterFormat& format) override;
     void ParagraphEnd(const rtf::ParagraphFormat& format) override;
     void DocumentEnd(const rtf::ParagraphFormat& format) override;
+    void TableBegin(const rtf::TableGrid& grid) override;
+    void CellBegin(const rtf::TableCell& cell) override;
+    void CellEnd(const rtf::ParagraphFormat& lastParagraph) override;
+    void TableEnd() override;
+    void PictureAt(const rtf::Picture& picture, const rtf::CharacterFormat& format) override;
+    void LinkBegin(std::string_view target) override;
+    void LinkEnd() override;
+    void NoteBegin() override;
+    void NoteEnd(const rtf::ParagraphFormat& lastParagraph) override;
 
     bool OverCapacity() const noexcept { return overCapacity_; }
 
@@ -69,4 +81,12 @@ private:
     rtf::ParagraphFormat blockParagraphFormat_;
     QTextBlockFormat blockFormat_;
     bool blockFormatted_ = false;
+
+    // The tables being filled, innermost last.
+    std::vector<QTextTable*> tables_;
+    PictureImages pictures_;
+    int pictureCount_ = 0;
+    // The address of the link whose text is coming, empty outside links.
+    QString linkTarget_;
+    bool afterNote_ = false; // a note's last paragraph is the one under the cursor
 };

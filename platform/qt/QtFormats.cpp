@@ -20,12 +20,6 @@
 
 namespace {
 
-// Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
-constexpr double TwipsToPixels(int twips) noexcept
-{
-    return twips / 15.0;
-}
-
 // RTF's default tab interval (\deftab720) when the document names none.
 constexpr int kDefaultTabIntervalTwips = 720;
 
@@ -167,11 +161,6 @@ std::string_view MetricTwin(std::string_view family) noexcept
     return {};
 }
 
-QColor QtColor(const rtf::Color& color)
-{
-    return QColor(color.red, color.green, color.blue);
-}
-
 // The outline of relief and hollow letters: the text's own colour, or grey where that is so
 // light that the outline would vanish on the view's white.
 QColor OutlineColor(const rtf::CharacterFormat& format)
@@ -197,37 +186,15 @@ void SetTextEffect(QTextCharFormat& qt, const rtf::CharacterFormat& format)
     }
 }
 
-// Lines of a border in pixels: the thinnest is one pixel, and a thick line at least two.
-BlockBorder QtBorder(const rtf::Border& border)
-{
-    BlockBorder qt;
-    qt.style = border.style;
-    const qreal line = std::max(TwipsToPixels(border.widthTwips), 1.0);
-    switch (border.style) {
-    case rtf::BorderStyle::Double:
-        qt.width = 3 * line; // two lines and the gap between them
-        break;
-    case rtf::BorderStyle::Thick:
-        qt.width = std::max(line, 2.0);
-        break;
-    default:
-        qt.width = line;
-        break;
-    }
-    qt.space = TwipsToPixels(border.spaceTwips);
-    if (border.color) qt.color = QtColor(*border.color);
-    return qt;
-}
-
 // Each border in its side's properties; the space and lines above and below the text
 // widen the paragraph's spacing, so that a border never runs into the paragraph beside it.
-void SetBorders(QTextBlockFormat& qt, const rtf::ParagraphBorders& borders)
+void SetBorders(QTextBlockFormat& qt, const rtf::Borders& borders)
 {
     const auto set = [&qt](BlockSide side, const rtf::Border& border) -> qreal {
-        if (border.style == rtf::BorderStyle::None) return 0;
-        const BlockBorder converted = QtBorder(border);
-        SetBlockBorder(qt, side, converted);
-        return converted.space + converted.width;
+        const std::optional<QtBorder> converted = QtBorderOf(border);
+        if (!converted) return 0;
+        SetBlockBorder(qt, side, *converted);
+        return converted->space + converted->width;
     };
     if (const qreal above = set(BlockSide::Top, borders.top); above > 0)
         qt.setTopMargin(qt.topMargin() + above);
@@ -238,6 +205,41 @@ void SetBorders(QTextBlockFormat& qt, const rtf::ParagraphBorders& borders)
 }
 
 } // namespace
+
+QColor QtColor(const rtf::Color& color)
+{
+    return QColor(color.red, color.green, color.blue);
+}
+
+// Lines of a border in pixels: the thinnest is one pixel, and a thick line at least two.
+std::optional<QtBorder> QtBorderOf(const rtf::Border& border)
+{
+    QtBorder qt;
+    const qreal line = std::max(TwipsToPixels(border.widthTwips), 1.0);
+    qt.width = line;
+    switch (border.style) {
+    case rtf::BorderStyle::None:
+        return std::nullopt;
+    case rtf::BorderStyle::Single:
+        break;
+    case rtf::BorderStyle::Thick:
+        qt.width = std::max(line, 2.0);
+        break;
+    case rtf::BorderStyle::Double:
+        qt.style = QTextFrameFormat::BorderStyle_Double;
+        qt.width = 3 * line; // two lines and the gap between them
+        break;
+    case rtf::BorderStyle::Dotted:
+        qt.style = QTextFrameFormat::BorderStyle_Dotted;
+        break;
+    case rtf::BorderStyle::Dashed:
+        qt.style = QTextFrameFormat::BorderStyle_Dashed;
+        break;
+    }
+    qt.space = TwipsToPixels(border.spaceTwips);
+    if (border.color) qt.color = QtColor(*border.color);
+    return qt;
+}
 
 bool FaceLookup::Finds(std::string_view family)
 {

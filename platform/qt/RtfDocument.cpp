@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Messages.h"
 #include "QtDocumentSink.h"
+#include "QtTables.h"
 #include "Reader.h"
 #include "Utf8.h"
 #include "Windows1252.h"
@@ -10,6 +11,10 @@
 
 #include <QString>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <algorithm>
 
 #include <new>
 
@@ -52,40 +57,10 @@ enum class Encoding
 constexpr char32_t kBeginningOfFrame = 0xFDD0;
 constexpr char32_t kEndOfFrame = 0xFDD1;
 
-// What the code page lacks but the named characters of RTF need: their spaces are
-// spaces, the non-breaking hyphen a hyphen, and the invisible joiners and direction
-// marks nothing at all, rather than a "?" where the reader sees no character.
-void AppendWindows1252(std::string& out, char32_t character)
+// Text of the document as it stands: a paragraph separator and a line break are CR LF.
+// The raw text keeps U+00A0, which QTextDocument::toPlainText() would turn into a space.
+void AppendText(std::string& out, QStringView raw, Encoding encoding)
 {
-    switch (character) {
-    case 0x2002: // \enspace
-    case 0x2003: // \emspace
-    case 0x2005: // \qmspace
-        out.push_back(' ');
-        return;
-    case 0x2011: // \_
-        out.push_back('-');
-        return;
-    case 0x200C: // \zwnj
-    case 0x200D: // \zwj
-    case 0x200E: // \ltrmark
-    case 0x200F: // \rtlmark
-        return;
-    default:
-        break;
-    }
-    const int byte = windows1252::FromUnicode(character);
-    out.push_back(byte < 0 ? '?' : char(byte));
-}
-
-// The document's text block by block: a paragraph ends in CR LF except the last, a line
-// break inside a paragraph is CR LF too. The raw text keeps U+00A0, which
-// QTextDocument::toPlainText() would turn into a space.
-std::string PlainText(const QTextDocument& document, Encoding encoding)
-{
-    const QString raw = document.toRawText();
-    std::string out;
-    out.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8);
     for (qsizetype i = 0; i < raw.size(); ++i) {
         char32_t character = raw[i].unicode();
         if (QChar::isHighSurrogate(character) && i + 1 < raw.size() &&
@@ -108,8 +83,64 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
         if (encoding == Encoding::Utf8)
             AppendUtf8(out, character);
         else
-            AppendWindows1252(out, character);
+            AppendViewCharacterWindows1252(out, character);
     }
+}
+
+void AppendTable(std::string& out, QTextTable& table, Encoding encoding);
+
+// The paragraphs and tables of a frame or a cell: each paragraph ends in CR LF but the
+// last; a table's rows end in CR LF of their own.
+void AppendFlow(std::string& out, QTextFrame::iterator it, Encoding encoding)
+{
+    bool afterParagraph = false;
+    for (; !it.atEnd(); ++it) {
+        if (afterParagraph) out += "\r\n";
+        afterParagraph = false;
+        if (QTextFrame* frame = it.currentFrame()) {
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                AppendTable(out, *table, encoding);
+            else
+                AppendFlow(out, frame->begin(), encoding);
+            continue;
+        }
+        if (IsTableSpacer(it.currentBlock())) continue;
+        AppendText(out, it.currentBlock().text(), encoding);
+        afterParagraph = true;
+    }
+}
+
+// A row's cells TAB apart, the row ending in CR LF. A cell that spans rows gives its text in
+// its first row and an empty cell in the others, so that the columns below stay in place;
+// the grid's places that no cell of the document takes give nothing.
+void AppendTable(std::string& out, QTextTable& table, Encoding encoding)
+{
+    for (int row = 0; row < table.rows(); ++row) {
+        bool firstCell = true;
+        for (int column = 0; column < table.columns();) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            column = cell.column() + std::max(cell.columnSpan(), 1);
+            if (!IsDocumentCell(cell)) continue;
+            if (!firstCell) out += '\t';
+            firstCell = false;
+            if (cell.row() == row) AppendFlow(out, cell.begin(), encoding);
+        }
+        out += "\r\n";
+    }
+}
+
+std::string PlainText(const QTextDocument& document, Encoding encoding)
+{
+    std::string out;
+    QTextFrame* root = document.rootFrame();
+    if (!root->childFrames().isEmpty()) {
+        AppendFlow(out, root->begin(), encoding);
+        return out;
+    }
+    // Without tables, the text is the raw text as it stands.
+    const QString raw = document.toRawText();
+    out.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8);
+    AppendText(out, raw, encoding);
     return out;
 }
 

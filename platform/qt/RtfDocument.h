@@ -1,15 +1,13 @@
 #pragma once
 // The rich-text view's document: RTF bytes in through the reader, plain text out.
 
+#include "ViewText.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 class QTextDocument;
-
-// The most characters the view's document holds (a paragraph end counts as one). Far
-// above any ordinary document, and well inside the int positions of Qt's documents.
-inline constexpr std::size_t kViewCapacityCharacters = std::size_t(1) << 28;
 
 // Reads RTF bytes into `document`, replacing its contents; false, with the document
 // untouched, when the bytes are not RTF (false too, the document emptied, when its

@@ -1,6 +1,9 @@
 #pragma once
 // The converter's rules written out byte by byte, with nothing taken in bulk:
-// the model that the fast converter is checked against.
+// the model that the fast converter is checked against. It reads the keywords and what
+// they write from the converter's own list, so that the two can differ only in their rules.
+
+#include "FixedTexts.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +13,8 @@ namespace literal {
 
 inline std::string RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLen)
 {
+    using namespace conversion;
+
     struct State
     {
         std::string Output;
@@ -31,19 +36,18 @@ inline std::string RtfToPlainText(std::string_view Source, bool SingleLine, std:
     // False when the conversion stops.
     const auto ProcessControlWord = [&](unsigned char c) -> bool {
         if (c == '\n' || c == '\r' || c == ' ' || c == '\\') {
-            if (s.ControlWord == "\\par" || s.ControlWord == "\\line" ||
-                s.ControlWord == "\\pard") {
-                s.Output += s.SingleLine ? " " : "\r\n";
+            if (IsBreakKeyword(s.ControlWord)) {
+                s.Output += BreakFor(s.SingleLine);
                 s.InControlWord = false;
                 s.Suppress = true;
             }
-            if (s.ControlWord == "\\tab") {
-                s.Output += '\t';
+            if (s.ControlWord == kTabKeyword) {
+                s.Output += kTab;
                 s.InControlWord = false;
                 s.Suppress = true;
             }
         }
-        if (s.ControlWord.size() == 4 && s.ControlWord[0] == '\\' && s.ControlWord[1] == '\'') {
+        if (s.ControlWord.size() == kEscapeLength && s.ControlWord.starts_with(kEscapePrefix)) {
             const int high = hex(static_cast<unsigned char>(s.ControlWord[2]));
             const auto fourth = static_cast<unsigned char>(s.ControlWord[3]);
             if (high < 0) return false;
@@ -116,7 +120,7 @@ inline std::string RtfToPlainText(std::string_view Source, bool SingleLine, std:
         ++start;
     out.erase(0, start);
     if (MaxLen > 0 && out.size() > std::size_t(MaxLen))
-        out = out.substr(0, std::size_t(MaxLen)) + "...";
+        out = out.substr(0, std::size_t(MaxLen)) + std::string(kEllipsis);
     return out;
 }
 

@@ -1,3 +1,13 @@
+// The converter against a table of cases for each behaviour, and against the literal model
+// (LiteralRtfToPlainText.h) on random and constructed inputs.
+//
+// The random inputs come from fixed seeds, so that the suite gives the same verdict every
+// time. A longer run takes its seed and its number of rounds from the environment:
+//   CONVERTER_SEED=12345 CONVERTER_ROUNDS=1000000 conversion_tests --gtest_filter='*Differential*'
+// A failure prints the seed and the round, and keeps the input it failed on as a file in the
+// working directory: copy that file into tests/conversion/regressions/, where
+// ConverterRegressions replays every input ever found (on both SingleLine settings, against
+// the literal model, and against NAME.txt when that file holds the expected output).
 #include "RtfToPlainText.h"
 
 #include "LiteralRtfToPlainText.h"
@@ -5,6 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -34,6 +49,38 @@ std::string Printable(const std::string& bytes)
         }
     }
     return out;
+}
+
+// A longer run's seed or number of rounds, from the environment; `fixed` otherwise.
+unsigned long FromEnvironment(const char* name, unsigned long fixed)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::stoul(value) : fixed;
+}
+
+// Keeps an input that the converter and the model disagree on, for a regression file.
+std::string KeepFailingInput(const std::string& source)
+{
+    const std::string name =
+        "converter-failure-" + std::to_string(std::hash<std::string>{}(source)) + ".rtf";
+    std::ofstream(name, std::ios::binary) << source;
+    return std::filesystem::absolute(name).string();
+}
+
+// The converter gives exactly what the literal model gives.
+testing::AssertionResult SameAsLiteral(const std::string& source, bool singleLine,
+                                       std::int32_t maxLen)
+{
+    const std::string expected = literal::RtfToPlainText(source, singleLine, maxLen);
+    const std::string actual = RtfToPlainText(source, singleLine, maxLen);
+    if (actual == expected) return testing::AssertionSuccess();
+    // A huge source is shown by its start only; the kept file holds it whole.
+    constexpr std::size_t kShown = 4000;
+    return testing::AssertionFailure()
+           << "converter " << Printable(actual.substr(0, kShown)) << "\nliteral   "
+           << Printable(expected.substr(0, kShown)) << "\nSingleLine " << singleLine << ", MaxLen "
+           << maxLen << ", source " << Printable(source.substr(0, kShown)) << "\nsource kept as "
+           << KeepFailingInput(source);
 }
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -204,17 +251,16 @@ std::string RandomSource(std::mt19937& random)
 
 TEST(ConverterDifferential, FastPathMatchesLiteralRules)
 {
-    const unsigned seed = std::random_device{}();
+    const unsigned long seed = FromEnvironment("CONVERTER_SEED", 1);
+    const unsigned long rounds = FromEnvironment("CONVERTER_ROUNDS", 20000);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> maxLen(-2, 40);
-    for (int round = 0; round < 20000; ++round) {
+    for (unsigned long round = 0; round < rounds; ++round) {
         const std::string source = RandomSource(random);
         const bool singleLine = (round & 1) != 0;
         const std::int32_t limit = (round % 3 == 0) ? maxLen(random) : 0;
-        const std::string expected = literal::RtfToPlainText(source, singleLine, limit);
-        const std::string actual = RtfToPlainText(source, singleLine, limit);
-        ASSERT_EQ(Printable(actual), Printable(expected))
-            << "seed " << seed << ", round " << round << ", source " << Printable(source);
+        ASSERT_TRUE(SameAsLiteral(source, singleLine, limit))
+            << "seed " << seed << ", round " << round;
     }
 }
 
@@ -268,14 +314,13 @@ std::string RandomDocument(std::mt19937& random)
 
 TEST(ConverterDifferential, BlocksMatchLiteralRulesOnDocuments)
 {
-    const unsigned seed = std::random_device{}();
+    const unsigned long seed = FromEnvironment("CONVERTER_SEED", 2);
+    const unsigned long rounds = FromEnvironment("CONVERTER_ROUNDS", 3000);
     std::mt19937 random(seed);
-    for (int round = 0; round < 3000; ++round) {
+    for (unsigned long round = 0; round < rounds; ++round) {
         const std::string source = RandomDocument(random);
         const bool singleLine = (round & 1) != 0;
-        ASSERT_EQ(Printable(RtfToPlainText(source, singleLine, 0)),
-                  Printable(literal::RtfToPlainText(source, singleLine, 0)))
-            << "seed " << seed << ", round " << round << ", source " << Printable(source);
+        ASSERT_TRUE(SameAsLiteral(source, singleLine, 0)) << "seed " << seed << ", round " << round;
     }
 }
 
@@ -303,11 +348,8 @@ TEST(ConverterDifferential, MarkupAtEveryOffsetMatchesLiteralRules)
             for (std::size_t offset = 0; offset < 80; ++offset) {
                 const std::string source =
                     opening + std::string(offset, 'x') + markup + std::string(100, 'y') + "}";
-                for (const bool singleLine : {false, true}) {
-                    ASSERT_EQ(Printable(RtfToPlainText(source, singleLine, 0)),
-                              Printable(literal::RtfToPlainText(source, singleLine, 0)))
-                        << "source " << Printable(source);
-                }
+                for (const bool singleLine : {false, true})
+                    ASSERT_TRUE(SameAsLiteral(source, singleLine, 0));
             }
         }
     }
@@ -330,17 +372,43 @@ TEST(ConverterDifferential, LongRunsMatchLiteralRules)
     for (const char* opening : {"", "{", "{{"}) {
         for (std::size_t length = 4090; length < 4300; length += 7) {
             const std::string source = opening + text(length) + markup + text(length / 2) + markup;
-            ASSERT_EQ(Printable(RtfToPlainText(source, false, 0)),
-                      Printable(literal::RtfToPlainText(source, false, 0)))
-                << "opening " << opening << ", length " << length;
+            ASSERT_TRUE(SameAsLiteral(source, false, 0));
         }
     }
     const std::string large = text(16u << 20);
     for (const std::size_t lead : {0, 5}) {
         const std::string source = std::string(lead, 'x') + markup + large + markup + text(100);
-        const std::string result = RtfToPlainText(source, false, 0);
-        ASSERT_TRUE(result == literal::RtfToPlainText(source, false, 0)) << "lead " << lead;
+        ASSERT_TRUE(SameAsLiteral(source, false, 0)) << "lead " << lead;
     }
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every input that once set the converter and the model apart, and inputs at the edges that
+// the fast paths must get right (a word across the edge of a block taken at once).
+TEST(ConverterRegressions, EveryKeptInputMatches)
+{
+    const std::filesystem::path directory = CONVERTER_REGRESSIONS_DIR;
+    ASSERT_TRUE(std::filesystem::is_directory(directory)) << directory;
+    bool replayedAny = false;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (entry.path().extension() != ".rtf") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string source = ReadFile(entry.path());
+        for (const bool singleLine : {false, true})
+            EXPECT_TRUE(SameAsLiteral(source, singleLine, 0));
+        const std::filesystem::path expected =
+            std::filesystem::path(entry.path()).replace_extension(".txt");
+        if (std::filesystem::exists(expected)) {
+            EXPECT_EQ(Printable(RtfToPlainText(source, false, 0)), Printable(ReadFile(expected)));
+        }
+        replayedAny = true;
+    }
+    EXPECT_TRUE(replayedAny) << "no input in " << directory;
 }
 
 TEST(ConverterMemory, ResultNeverOutgrowsOneReservation)

@@ -30,6 +30,9 @@ MEMO2 = (870, 290)
 WRITABLE_FOLDERS = ["HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                     "XDG_STATE_HOME", "XDG_RUNTIME_DIR"]
 
+# The variable that tags every process a program under test starts.
+RUN_MARKER = "RTFPRISM_E2E_RUN"
+
 # Generous bounds for a sanitizer build on a loaded two-core machine.
 START_TIMEOUT = 30.0
 STEP_TIMEOUT = 10.0
@@ -96,18 +99,39 @@ def written(env):
 class Program:
     """The program under test, started with a clean environment on the session's display."""
 
-    def __init__(self, session, path, env):
+    def __init__(self, session, path, env, wrapper=()):
         self.session = session
         self.path = path
         self.log_path = os.path.join(session.scratch, f"{os.path.basename(path)}.log")
         self._log = open(self.log_path, "wb")
+        self._wrapped = bool(wrapper)
+        self._pid = None
         self.process = subprocess.Popen(
-            [path], env=env, cwd=session.scratch, stdin=subprocess.DEVNULL,
+            [*wrapper, path], env=env, cwd=session.scratch, stdin=subprocess.DEVNULL,
             stdout=self._log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
 
     @property
     def pid(self):
-        return self.process.pid
+        """The program's pid; under a wrapper (strace), the wrapper's child."""
+        if not self._wrapped:
+            return self.process.pid
+        if self._pid is None:
+            # The wrapper itself once it has become the program (prlimit), or its
+            # child that runs it (strace starts others to try the kernel first).
+            children = f"/proc/{self.process.pid}/task/{self.process.pid}/children"
+            def child():
+                try:
+                    with open(children) as f:
+                        pids = [str(self.process.pid)] + f.read().split()
+                    for pid in pids:
+                        with open(f"/proc/{pid}/cmdline", "rb") as f:
+                            if f.read().split(b"\0")[0] == os.fsencode(self.path):
+                                return int(pid)
+                except OSError:
+                    pass
+                return None
+            self._pid = wait_for("the wrapped program to start", child, START_TIMEOUT)
+        return self._pid
 
     def log(self):
         with open(self.log_path, "rb") as f:
@@ -157,6 +181,7 @@ class Session:
         try:
             self._start_server()
             self._start_window_manager()
+            self._start_session_bus()
         except BaseException:
             self.close()
             raise
@@ -177,32 +202,54 @@ class Session:
         self._children.append(child)
         return child
 
-    def _start_server(self):
+    def _read_line(self, read_end, what, child):
+        """The first line that child writes to read_end, within START_TIMEOUT."""
+        line = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        while not line.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise Failure(f"{what} did not report in time")
+            chunk = os.read(read_end, 256)
+            if not chunk:
+                raise Failure(f"{what} ended (code {child.poll()}) before reporting")
+            line += chunk
+        return line.decode().strip()
+
+    def _spawn_reporting(self, args, env, log_name, what):
+        """Starts a child that reports a line on the pipe named {fd} in its arguments, and
+        returns that line."""
         read_end, write_end = os.pipe()
         try:
-            server = self._spawn(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                 "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-                {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}, "xvfb.log", (write_end,))
+            child = self._spawn([argument.replace("{fd}", str(write_end)) for argument in args],
+                                env, log_name, (write_end,))
             os.close(write_end)
             write_end = -1
-            number = b""
-            deadline = time.monotonic() + START_TIMEOUT
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise Failure("Xvfb did not report its display in time")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise Failure(f"Xvfb ended (code {server.poll()}) before reporting a display")
-                number += chunk
+            return self._read_line(read_end, what, child)
         finally:
             os.close(read_end)
             if write_end >= 0:
                 os.close(write_end)
-        self.display = ":" + number.decode().strip()
+
+    def _start_server(self):
+        number = self._spawn_reporting(
+            ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}, "xvfb.log", "Xvfb's display")
+        self.display = ":" + number
         self.tool_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self.display,
                          "HOME": self._folder("tools-home")}
+
+    def _start_session_bus(self):
+        # A session bus of the run's own, as a desktop has one: what the caller's
+        # machine has (a bus, none, or dbus-launch to start one) never changes a
+        # run. The bus keeps its files in folders of its own, beside the program's.
+        env = dict(self.tool_env, XDG_RUNTIME_DIR=self._folder("bus-runtime"))
+        os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
+        self.bus_address = self._spawn_reporting(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--nosyslog",
+             "--address=unix:path=" + os.path.join(self.scratch, "bus-runtime", "bus"),
+             "--print-address={fd}"], env, "dbus-daemon.log", "the session bus")
 
     def _start_window_manager(self):
         # openbox has a home of its own: whatever it keeps must never be
@@ -226,6 +273,18 @@ class Session:
     def close(self):
         for program in self._programs:
             program.stop()
+        # Whatever a program left running ends with the session that found it
+        # (again while a forking one still makes new ones).
+        for _ in range(20):
+            survivors = self._marked(self.scratch)
+            if not survivors:
+                break
+            for survivor in survivors:
+                try:
+                    os.kill(int(survivor.split()[0]), signal.SIGKILL)
+                except OSError:
+                    pass
+            time.sleep(POLL_INTERVAL)
         for child in reversed(self._children):
             if child.poll() is None:
                 child.terminate()
@@ -238,17 +297,40 @@ class Session:
 
     # The program.
 
-    def empty_home(self):
+    def bus_clients(self):
+        """Pids of the processes connected to the session's own bus."""
+        def call(method, *args):
+            return self.run("dbus-send", "--bus=" + self.bus_address, "--print-reply",
+                            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                            "org.freedesktop.DBus." + method, *args, check=False)
+        names = re.findall(r'string "(:[^"]+)"', call("ListNames"))
+        pids = set()
+        for name in names:
+            match = re.search(r"uint32 (\d+)", call("GetConnectionUnixProcessID", "string:" + name))
+            if match:
+                pids.add(int(match.group(1)))
+        return pids
+
+    def empty_home(self, session_bus=True):
         """An empty home folder and empty XDG folders for the program.
 
         The XDG folders lie beside the home, not in it, so that a write which
         ignores them and goes to the home's default place shows as well.
         Returns the environment, which is the whole of what the program gets,
-        so that nothing of the caller's desktop leaks into a run."""
+        so that nothing of the caller's desktop leaks into a run: the session's
+        own bus, or with session_bus false none at all, as on a machine
+        without a desktop. A marker in it finds whatever the program started
+        (see survivors())."""
         home = self._folder("home")
         env = {"PATH": "/usr/bin:/bin", "DISPLAY": self.display, "HOME": home, "LANG": "C.UTF-8",
-               # The sanitizer build's libraries hold memory to the end on purpose.
-               "ASAN_OPTIONS": "detect_leaks=0"}
+               RUN_MARKER: self.scratch}
+        # The suite's leak check, and its suppressions of what the platform
+        # libraries leak, reach the sanitizer build.
+        for variable in ["ASAN_OPTIONS", "LSAN_OPTIONS"]:
+            if variable in os.environ:
+                env[variable] = os.environ[variable]
+        if session_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         for variable, folder in [("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
                                  ("XDG_CACHE_HOME", ".cache"), ("XDG_STATE_HOME", ".local/state"),
                                  ("XDG_RUNTIME_DIR", "runtime")]:
@@ -257,8 +339,29 @@ class Session:
             env[variable] = path
         return env
 
-    def start(self, path, env):
-        program = Program(self, path, env)
+    def survivors(self, env):
+        """The processes still running with env's marker: what a program that has
+        ended left behind, as 'pid command line' strings."""
+        return self._marked(env[RUN_MARKER])
+
+    def _marked(self, value):
+        marker = f"{RUN_MARKER}={value}".encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if marker not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+            except OSError:
+                continue  # gone meanwhile, or not ours to read
+            found.append(f"{pid} {command}")
+        return found
+
+    def start(self, path, env, wrapper=()):
+        """The program started with env, under wrapper's command if one is given."""
+        program = Program(self, path, env, wrapper)
         self._programs.append(program)
         return program
 
@@ -358,6 +461,12 @@ class Session:
         frame_left, frame_right, frame_top, frame_bottom = extents
         return (left - frame_left, top - frame_top,
                 width + frame_left + frame_right, height + frame_top + frame_bottom)
+
+    def client_origin(self, window):
+        """(x, y) on the screen of the top-left corner of window's client area."""
+        info = self.run("xwininfo", "-id", str(window))
+        field = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        return field("Absolute upper-left X"), field("Absolute upper-left Y")
 
     def active_window(self):
         out = self.run("xdotool", "getactivewindow", check=False).strip()

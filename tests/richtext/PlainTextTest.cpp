@@ -112,6 +112,41 @@ const std::vector<RtfPlainTextCase> kRtfCases = {
      "f-g",
      "a\u2002b\u2003c\u2005d\u200d\u200c\u200e\u200fe\u00adf\u2011g"},
     {"Unicode", R"({\rtf1 \u26085?\u26412? \u-3647?})", "?? ?", "\u65e5\u672c \uf1c1"},
+    // Tables: a row's cells TAB apart, each row ending in CR LF, a cell's own paragraphs
+    // CR LF apart inside it.
+    {"TableRows", R"({\rtf1 \trowd\cellx1000\cellx2000\pard\intbl a\cell b\cell\row
+\pard\intbl c\cell d\cell\row\pard e})",
+     "a\tb\r\nc\td\r\ne", "a\tb\r\nc\td\r\ne"},
+    {"TableAfterAParagraph", R"({\rtf1 intro\par\trowd\cellx1000\pard\intbl a\cell\row})",
+     "intro\r\na\r\n", "intro\r\na\r\n"},
+    {"ParagraphsInACell",
+     R"({\rtf1 \trowd\cellx1000\cellx2000\pard\intbl a\par b\cell c\cell\row})", "a\r\nb\tc\r\n",
+     "a\r\nb\tc\r\n"},
+    {"EmptyCellsKeepTheirPlace",
+     R"({\rtf1 \trowd\cellx1000\cellx2000\cellx3000\pard\intbl\cell b\cell\cell\row})", "\tb\t\r\n",
+     "\tb\t\r\n"},
+    {"NestedTableInItsCell",
+     R"({\rtf1 \trowd\cellx3000\cellx6000\pard\intbl a\cell\pard\intbl\itap2 x\nestcell y\nestcell
+{\*\nesttableprops\trowd\cellx4500\cellx6000\nestrow}{\nonesttables\par}\pard\intbl z\cell\row})",
+     "a\tx\ty\r\nz\r\n", "a\tx\ty\r\nz\r\n"},
+    // A merged cell is one cell; one merged downwards leaves an empty cell in the rows below.
+    {"MergedCells",
+     R"({\rtf1 \trowd\clmgf\cellx1000\clmrg\cellx2000\clvmgf\cellx3000\pard\intbl a\cell\cell b\cell\row
+\trowd\cellx1000\cellx2000\clvmrg\cellx3000\pard\intbl c\cell d\cell\cell\row})",
+     "a\tb\r\nc\td\t\r\n", "a\tb\r\nc\td\t\r\n"},
+    {"CellAndRowOutsideTables", R"({\rtf1 a\cell b\row c})", "a\tb\r\nc", "a\tb\r\nc"},
+    // A picture is one character; a link is its text; notes follow the body, each with its mark.
+    {"PictureIsOneCharacter", R"({\rtf1 a{\pict\wmetafile8\picwgoal300\pichgoal300 0100}b})", "a b",
+     "a\ufffcb"},
+    {"LinkIsItsText",
+     R"({\rtf1 See {\field{\*\fldinst HYPERLINK "https://example.org/"}{\fldrslt the site}}.})",
+     "See the site.", "See the site."},
+    {"FieldShowsItsStoredResult",
+     R"({\rtf1 {\field{\*\fldinst INCLUDETEXT "/etc/hostname"}{\fldrslt kept}}})", "kept", "kept"},
+    {"NotesFollowTheBody",
+     R"({\rtf1 a{\super\chftn}{\footnote\pard{\super\chftn} one}b{\super\chftn}{\footnote\pard{\super\chftn} two}.})",
+     "a1b2.\r\n1 one\r\n2 two", "a1b2.\r\n1 one\r\n2 two"},
+    {"AnnotationNotShown", R"({\rtf1 a{\*\atnid me}{\*\annotation said}b})", "ab", "ab"},
 };
 
 class RtfPlainText : public testing::TestWithParam<RtfPlainTextCase>

@@ -6,10 +6,15 @@
 //   line-break
 //   paragraph center left-indent=720 first-line=-360 space-after=200 line=276 multiple
 //   document-end tab=360:left
+//   table rows=2 columns=1440,2880 left=-108 padding=108
+//   row / row-end / table-end, note / note-end, link "https://example.org/" / link-end
+//   cell 0,1 span=2x1 align=center shading=220,220,220 top=20:128,128,128
+//   picture png 1440x720 bytes=68
 // Text is quoted UTF-8; a quotation mark, a backslash and the bytes below 0x20 are escaped.
 
 #include "RecordingSink.h"
 
+#include <optional>
 #include <string>
 
 namespace rtf::testing {
@@ -117,6 +122,50 @@ inline std::string Describe(const ParagraphFormat& format)
     return out;
 }
 
+inline std::string Describe(const char* side, const Border& border)
+{
+    static constexpr const char* kStyles[] = {"", "", "/thick", "/double", "/dotted", "/dashed"};
+    if (border.style == BorderStyle::None) return {};
+    std::string out = std::string(" ") + side + "=" + std::to_string(border.widthTwips) +
+                      kStyles[static_cast<int>(border.style)];
+    if (border.color) out += ':' + ColorText(*border.color);
+    return out;
+}
+
+inline std::string Describe(const TableCell& cell)
+{
+    static constexpr const char* kAlignments[] = {"top", "center", "bottom"};
+    std::string out = ' ' + std::to_string(cell.row) + ',' + std::to_string(cell.column);
+    if (cell.rowSpan != 1 || cell.columnSpan != 1)
+        out += " span=" + std::to_string(cell.rowSpan) + 'x' + std::to_string(cell.columnSpan);
+    if (cell.verticalAlignment != CellAlignment::Top)
+        out += std::string(" align=") + kAlignments[static_cast<int>(cell.verticalAlignment)];
+    if (cell.shading) out += " shading=" + ColorText(*cell.shading);
+    return out + Describe("top", cell.borders.top) + Describe("left", cell.borders.left) +
+           Describe("bottom", cell.borders.bottom) + Describe("right", cell.borders.right);
+}
+
+inline std::string Describe(const TableGrid& grid)
+{
+    std::string out = " rows=" + std::to_string(grid.rows) + " columns=";
+    for (std::size_t i = 0; i < grid.columnWidthsTwips.size(); ++i)
+        out += (i == 0 ? "" : ",") + std::to_string(grid.columnWidthsTwips[i]);
+    if (grid.leftIndentTwips != 0) out += " left=" + std::to_string(grid.leftIndentTwips);
+    if (grid.cellPaddingTwips != 0) out += " padding=" + std::to_string(grid.cellPaddingTwips);
+    return out;
+}
+
+inline std::string Describe(const Picture& picture, std::size_t bytes)
+{
+    static constexpr const char* kKinds[] = {"png", "jpeg", "dib",  "ddb",
+                                             "wmf", "emf",  "pict", "unknown"};
+    std::string out = std::string(" ") + kKinds[static_cast<int>(picture.kind)] + ' ' +
+                      std::to_string(picture.widthTwips) + 'x' +
+                      std::to_string(picture.heightTwips) + " bytes=" + std::to_string(bytes);
+    if (picture.overLimit) out += " over-limit";
+    return out;
+}
+
 } // namespace dump
 
 // Every event of `sink`, each line ended by a line feed.
@@ -139,6 +188,40 @@ inline std::string DumpEvents(const RecordingSink& sink)
             break;
         case Event::Kind::DocumentEnd:
             out += "document-end" + dump::Describe(event.paragraph);
+            break;
+        case Event::Kind::TableBegin:
+            out += "table" + dump::Describe(event.grid);
+            break;
+        case Event::Kind::RowBegin:
+            out += "row";
+            break;
+        case Event::Kind::CellBegin:
+            out += "cell" + dump::Describe(event.cell);
+            break;
+        case Event::Kind::CellEnd:
+            out += "cell-end" + dump::Describe(event.paragraph);
+            break;
+        case Event::Kind::RowEnd:
+            out += "row-end";
+            break;
+        case Event::Kind::TableEnd:
+            out += "table-end";
+            break;
+        case Event::Kind::Picture:
+            out += "picture" + dump::Describe(event.picture, event.text.size()) +
+                   dump::Describe(event.character, event.font);
+            break;
+        case Event::Kind::LinkBegin:
+            out += "link " + dump::Quoted(event.text);
+            break;
+        case Event::Kind::LinkEnd:
+            out += "link-end";
+            break;
+        case Event::Kind::NoteBegin:
+            out += "note";
+            break;
+        case Event::Kind::NoteEnd:
+            out += "note-end" + dump::Describe(event.paragraph);
             break;
         }
         out += '\n';

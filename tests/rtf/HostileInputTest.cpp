@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -152,3 +154,103 @@ TEST(HostileInput, EveryByteValueAfterAValidStart)
 }
 
 } // namespace
+
+namespace {
+
+// Tables, links and notes come in well-formed pairs whatever the document: a cell inside a
+// row inside a table, each closed before its outer one, and no link or note left open.
+void ExpectWellFormed(const RecordingSink& sink, const std::string& name)
+{
+    std::vector<Event::Kind> open;
+    const auto close = [&](Event::Kind begin) {
+        ASSERT_FALSE(open.empty()) << name;
+        ASSERT_EQ(open.back(), begin) << name;
+        open.pop_back();
+    };
+    for (const Event& event : sink.Events()) {
+        switch (event.kind) {
+        case Event::Kind::TableBegin:
+            open.push_back(event.kind);
+            break;
+        case Event::Kind::RowBegin:
+            ASSERT_FALSE(open.empty()) << name;
+            ASSERT_EQ(open.back(), Event::Kind::TableBegin) << name;
+            open.push_back(event.kind);
+            break;
+        case Event::Kind::CellBegin:
+            ASSERT_FALSE(open.empty()) << name;
+            ASSERT_EQ(open.back(), Event::Kind::RowBegin) << name;
+            ASSERT_GE(event.cell.rowSpan, 1) << name;
+            ASSERT_GE(event.cell.columnSpan, 1) << name;
+            open.push_back(event.kind);
+            break;
+        case Event::Kind::CellEnd:
+            close(Event::Kind::CellBegin);
+            break;
+        case Event::Kind::RowEnd:
+            close(Event::Kind::RowBegin);
+            break;
+        case Event::Kind::TableEnd:
+            close(Event::Kind::TableBegin);
+            break;
+        case Event::Kind::NoteBegin:
+            ASSERT_TRUE(open.empty()) << name;
+            open.push_back(event.kind);
+            break;
+        case Event::Kind::NoteEnd:
+            close(Event::Kind::NoteBegin);
+            break;
+        case Event::Kind::DocumentEnd:
+            ASSERT_TRUE(open.empty()) << name;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+TEST(HostileInput, BrokenTablesLinksAndNotesStayWellFormed)
+{
+    std::string manyCells = "{\\rtf1\\trowd";
+    for (int i = 0; i < 2000; ++i)
+        manyCells += "\\cellx" + std::to_string(i * 7);
+    manyCells += "\\pard\\intbl ";
+    for (int i = 0; i < 2000; ++i)
+        manyCells += "c\\cell ";
+    manyCells += "\\row}";
+    std::string manyEdges = "{\\rtf1";
+    for (int row = 0; row < 300; ++row)
+        manyEdges += "\\trowd\\cellx" + std::to_string(row + 1) + "\\pard\\intbl x\\cell\\row";
+    manyEdges += "}";
+    const std::pair<const char*, std::string> cases[] = {
+        {"NestedPastTheCap", "{\\rtf1\\pard\\intbl\\itap2147483647 deep\\nestcell\\nestrow}"},
+        {"RowsOfEveryDepthLeftOpen",
+         "{\\rtf1\\intbl\\itap5 a\\nestcell\\itap2 b\\nestcell\\itap9 c}"},
+        {"CellsAndRowsInGroups", "{\\rtf1\\trowd\\cellx100{\\intbl a\\cell}{\\row}b\\cell}"},
+        {"MergesThatOverlap", "{\\rtf1\\trowd\\clvmgf\\clmgf\\cellx100\\clmrg\\clvmgf\\cellx50"
+                              "\\pard\\intbl a\\cell b\\cell\\row\\trowd\\clvmrg\\cellx100\\clvmrg"
+                              "\\clmrg\\cellx200\\pard\\intbl c\\cell d\\cell\\row}"},
+        {"ManyCells", manyCells},
+        {"ManyDistinctEdges", manyEdges},
+        {"LinkNeverClosed", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt {\\b a"},
+        {"LinkAcrossCells",
+         "{\\rtf1\\intbl{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt a\\cell "
+         "b}}\\cell\\row}"},
+        {"NoteNeverClosed", "{\\rtf1 a{\\footnote\\intbl n\\cell{\\footnote m"},
+        {"NoteInATable", "{\\rtf1\\intbl a{\\footnote\\pard\\intbl n\\cell}b\\cell\\row}"},
+        {"PictureNeverClosed", "{\\rtf1 a{\\pict\\pngblip\\bin999999 89"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        RecordingSink sink;
+        ASSERT_TRUE(rtf::ReadRtf(bytes, sink)) << name;
+        ExpectWellFormed(sink, name);
+    }
+    EXPECT_NE(ReadText(cases[0].second).find("deep"), std::string::npos);
+    // A row's cells past the most a row may have go on in its last cell, a paragraph each.
+    const std::string text = ReadText(manyCells);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'c'), 2000);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 255);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2000 - 256 + 1);
+}

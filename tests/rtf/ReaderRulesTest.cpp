@@ -57,9 +57,10 @@ const Case kCases[] = {
     // Breaks
     {"LineTabPar", "{\\rtf1 a\\line b\\tab c\\par d}", "a\vb\tc\nd"},
     {"PageAndSectEndParagraphs", "{\\rtf1 a\\page b\\sect c}", "a\nb\nc"},
-    {"TableCellsAndRows", "{\\rtf1 \\trowd\\cellx100\\cellx200 a\\cell b\\cell\\row c}",
-     "a\tb\t\nc"},
-    {"NestedCells", "{\\rtf1 a\\nestcell b}", "a\tb"},
+    // A row's definition makes a table of what follows, with or without \intbl.
+    {"TableCellsAndRows", "{\\rtf1 \\trowd\\cellx100\\cellx200 a\\cell b\\cell\\row c}", "a|b\nc"},
+    // Outside tables, a cell's end is a tab and a row's a paragraph's end.
+    {"CellOutsideTablesIsATab", "{\\rtf1 a\\nestcell b\\cell c\\row d}", "a\tb\tc\nd"},
 
     // Destinations
     {"FontColourAndStyleTablesAreNotShown",
@@ -68,15 +69,15 @@ const Case kCases[] = {
      "x"},
     {"FontTableWithoutClosingBraceEndsAtTheText", "{\\rtf1{\\fonttbl{\\f0 Verdana;}\\pard a\\par}}",
      "a"},
-    {"InfoHeaderFooterFootnoteAreSkipped",
-     "{\\rtf1{\\info{\\title T}}{\\header H}{\\footer F}a{\\footnote N}{\\annotation A}b}", "ab"},
+    {"InfoHeaderFooterAnnotationAreSkipped",
+     "{\\rtf1{\\info{\\title T}}{\\header H}{\\footer F}a{\\*\\annotation A}b}", "ab"},
     {"UnknownStarredDestinationIsSkipped", "{\\rtf1 a{\\*\\unknown{x}y}b}", "ab"},
-    {"KnownStarredDestinationIsRead", "{\\rtf1 a{\\*\\shppict{\\pict 0102}}b}", "ab"},
-    {"PictureDataIsNeverShown", "{\\rtf1 a{\\pict\\pngblip 89504e47{\\*\\blipuid 01}}b}", "ab"},
+    {"KnownStarredDestinationIsRead", "{\\rtf1 a{\\*\\shppict{\\pict 0102}}b}", "a*b"},
+    {"PictureDataIsNeverShown", "{\\rtf1 a{\\pict\\pngblip 89504e47{\\*\\blipuid 01}}b}", "a*b"},
     {"OnlyOneOfShapePictureAndItsFallback",
-     "{\\rtf1 {\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 11}}x}", "x"},
+     "{\\rtf1 {\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 11}}x}", "*x"},
     {"FieldShowsItsResultOnly", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt link}}}",
-     "link"},
+     "<link>"},
     {"FieldWithoutResultShowsNothing", "{\\rtf1 a{\\field{\\*\\fldinst PAGE}}b}", "ab"},
     {"BareFieldInstructionIsNotShown", "{\\rtf1 {\\field{\\fldinst PAGE}{\\fldrslt 3}}}", "3"},
     {"ObjectShowsItsResult",
@@ -96,7 +97,7 @@ const Case kCases[] = {
     {"NestedGroupInheritsTheUnicodeSkipCount", "{\\rtf1\\uc2 {\\u233??x}}", "\xC3\xA9x"},
 
     // Binary blocks
-    {"BinSkipsExactlyItsBytes", "{\\rtf1 a{\\pict\\bin4 }{\\}b}c}", "ac"},
+    {"BinSkipsExactlyItsBytes", "{\\rtf1 a{\\pict\\bin4 }{\\}b}c}", "a*c"},
     {"BinInTextShowsNothing", "{\\rtf1 a\\bin3 xyzb}", "ab"},
 
     // Code pages

@@ -226,20 +226,28 @@ TEST_F(Rtfstrip, HelpAndVersion)
 
 TEST_F(Rtfstrip, OutputThatCannotBeWrittenFails)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int full = open("/dev/full", O_WRONLY);
-        dup2(full, 1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        const char* argv[] = {RTFSTRIP_PATH, "--version", nullptr};
-        execv(RTFSTRIP_PATH, const_cast<char**>(argv));
-        _exit(127);
+    // The view's text is written as it is made: a failed piece stops the run.
+    const std::string file = WriteFile("w.rtf", "{\\rtf1 text\\par more}");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"--view-text", file}, {file}}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int full = open("/dev/full", O_WRONLY);
+            dup2(full, 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            std::vector<char*> argv = {const_cast<char*>(RTFSTRIP_PATH)};
+            for (const auto& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(RTFSTRIP_PATH, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << testing::PrintToString(arguments);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << testing::PrintToString(arguments);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 } // namespace

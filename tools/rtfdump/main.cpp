@@ -88,6 +88,42 @@ public:
     {
         std::cout << "document-end" << Describe(format) << '\n';
     }
+    void TableBegin(const rtf::TableGrid& grid) override
+    {
+        std::cout << "table rows=" << grid.rows << " left=" << grid.leftIndentTwips << " columns=";
+        for (const int width : grid.columnWidthsTwips)
+            std::cout << width << ' ';
+        std::cout << '\n';
+    }
+    void RowBegin() override { std::cout << "row\n"; }
+    void CellBegin(const rtf::TableCell& cell) override
+    {
+        std::cout << "cell " << cell.row << ',' << cell.column << " span=" << cell.rowSpan << 'x'
+                  << cell.columnSpan << '\n';
+    }
+    void CellEnd(const rtf::ParagraphFormat& format) override
+    {
+        std::cout << "cell-end" << Describe(format) << '\n';
+    }
+    void RowEnd() override { std::cout << "row-end\n"; }
+    void TableEnd() override { std::cout << "table-end\n"; }
+    void PictureAt(const rtf::Picture& picture, const rtf::CharacterFormat&) override
+    {
+        std::cout << "picture kind=" << static_cast<int>(picture.kind)
+                  << " size=" << picture.widthTwips << 'x' << picture.heightTwips
+                  << " bytes=" << picture.data.size() << (picture.overLimit ? " over-limit" : "")
+                  << '\n';
+    }
+    void LinkBegin(std::string_view target) override
+    {
+        std::cout << "link " << Quoted(target) << '\n';
+    }
+    void LinkEnd() override { std::cout << "link-end\n"; }
+    void NoteBegin() override { std::cout << "note\n"; }
+    void NoteEnd(const rtf::ParagraphFormat& format) override
+    {
+        std::cout << "note-end" << Describe(format) << '\n';
+    }
 };
 
 class TextPrinter final : public rtf::DocumentSink
@@ -98,6 +134,24 @@ public:
     void LineBreak(const rtf::CharacterFormat&) override { std::cout << '\v'; }
     void ParagraphEnd(const rtf::ParagraphFormat&) override { std::cout << '\n'; }
     void DocumentEnd(const rtf::ParagraphFormat&) override { std::cout << '\n'; }
+    // A table's cells are "|" apart and each row ends a line; a picture is "*".
+    void RowBegin() override { firstCell_ = true; }
+    void CellBegin(const rtf::TableCell&) override
+    {
+        if (!firstCell_) std::cout << '|';
+        firstCell_ = false;
+    }
+    void RowEnd() override { std::cout << '\n'; }
+    void PictureAt(const rtf::Picture&, const rtf::CharacterFormat&) override { std::cout << '*'; }
+    void NoteBegin() override
+    {
+        if (afterNote_) std::cout << '\n';
+    }
+    void NoteEnd(const rtf::ParagraphFormat&) override { afterNote_ = true; }
+
+private:
+    bool firstCell_ = true;
+    bool afterNote_ = false;
 };
 
 } // namespace

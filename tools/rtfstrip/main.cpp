@@ -1,13 +1,13 @@
 // rtfstrip: the converter as a command-line filter.
 
 #include "Options.h"
+#include "Strip.h"
 
 #include "Exceptions.h"
 #include "FileReading.h"
-#include "HeadlessView.h"
 #include "Messages.h"
-#include "RtfToPlainText.h"
 #include "Version.h"
+#include "ViewText.h"
 #include "Windows1252.h"
 
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -40,7 +41,7 @@ std::string ReadInput(const std::string& file)
 }
 
 // Writes every byte or says why not; a closed pipe or a full disk is a failure.
-bool WriteAll(const std::string& bytes)
+bool WriteAll(std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -55,22 +56,22 @@ bool WriteAll(const std::string& bytes)
     return true;
 }
 
-std::string Strip(const StripOptions& options, const std::string& input)
+// The output could not be written; the message says so already.
+struct OutputFailed
 {
-    switch (options.source) {
-    case StripOptions::Source::RichTextViewText:
-        return ViewTextOfBytes(input, options.utf8);
-    case StripOptions::Source::RichTextView: {
-        // What the window's third pane shows: the converter run on the view's plain text.
-        const Text result =
-            RtfToPlainText(ViewTextOfBytes(input, false), options.singleLine, options.maxLen);
-        return options.utf8 ? windows1252::ToUtf8(result) : result;
+};
+
+// The view's text goes out a piece at a time as the reader makes it, never whole.
+bool WriteViewTextOfInput(const StripOptions& options, const std::string& input)
+{
+    try {
+        WriteViewText(input, options.utf8, [](std::string_view piece) {
+            if (!WriteAll(piece)) throw OutputFailed();
+        });
+    } catch (const OutputFailed&) {
+        return false;
     }
-    case StripOptions::Source::File:
-        break;
-    }
-    const Text result = RtfToPlainText(input, options.singleLine, options.maxLen);
-    return options.utf8 ? windows1252::ToUtf8(result) : result;
+    return true;
 }
 
 } // namespace
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
 
     try {
         const std::string input = ReadInput(options->file);
+        if (options->source == StripOptions::Source::RichTextViewText)
+            return WriteViewTextOfInput(*options, input) ? 0 : 1;
         return WriteAll(Strip(*options, input)) ? 0 : 1;
     } catch (const Exception& failure) {
         Complain(failure.Message());

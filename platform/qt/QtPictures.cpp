@@ -1,0 +1,195 @@
+#include "QtPictures.h"
+
+#include "QtFormats.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImageReader>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// A placeholder is drawn at most this large a side, and scaled by the view beyond it; past
+// this many distinct sizes, pictures share the last size's frame.
+constexpr int kMaxPlaceholderSide = 1024;
+constexpr std::size_t kMaxPlaceholders = 64;
+// A picture whose size the document does not give, and that Qt cannot measure.
+constexpr int kUnknownSidePixels = 32;
+
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
+{
+    if (bytes.size() < at + 4) return 0;
+    return std::uint32_t(static_cast<unsigned char>(bytes[at])) |
+           std::uint32_t(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           std::uint32_t(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           std::uint32_t(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+std::uint16_t LittleEndian16(std::string_view bytes, std::size_t at)
+{
+    if (bytes.size() < at + 2) return 0;
+    return std::uint16_t(static_cast<unsigned char>(bytes[at]) |
+                         static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+void PutLittleEndian32(QByteArray& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char(value >> (8 * i) & 0xFF));
+}
+
+// A \dibitmap is a BMP file without its 14-byte file header: the header is made up in
+// front of it, its pixels starting after the info header, the colour masks and the palette.
+QByteArray BitmapFile(std::string_view dib)
+{
+    const std::uint32_t headerSize = LittleEndian32(dib, 0);
+    if (headerSize < 12 || headerSize > dib.size()) return {};
+    std::uint32_t palette = 0;
+    std::uint32_t masks = 0;
+    if (headerSize >= 40) {
+        const std::uint16_t bitsPerPixel = LittleEndian16(dib, 14);
+        const std::uint32_t compression = LittleEndian32(dib, 16);
+        const std::uint32_t used = LittleEndian32(dib, 32);
+        palette = used != 0           ? std::min<std::uint32_t>(used, 256)
+                  : bitsPerPixel <= 8 ? 1u << bitsPerPixel
+                                      : 0;
+        if (headerSize == 40 && (compression == 3 || compression == 6))
+            masks = compression == 3 ? 12 : 16; // BI_BITFIELDS, BI_ALPHABITFIELDS
+        palette *= 4;
+    } else {
+        const std::uint16_t bitsPerPixel = LittleEndian16(dib, 10);
+        palette = bitsPerPixel <= 8 ? 3u << bitsPerPixel : 0;
+    }
+    QByteArray file("BM");
+    PutLittleEndian32(file, std::uint32_t(14 + dib.size()));
+    PutLittleEndian32(file, 0);
+    PutLittleEndian32(file, 14 + headerSize + masks + palette);
+    file.append(dib.data(), qsizetype(dib.size()));
+    return file;
+}
+
+QImage ReadWithQt(const QByteArray& bytes, const char* format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // Only the reader of the picture's own kind looks at its bytes.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(int(kMaxDecodedBytes >> 20));
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.width() > kMaxPictureSide ||
+        declared.height() > kMaxPictureSide ||
+        std::size_t(declared.width()) * std::size_t(declared.height()) * 4 > kMaxDecodedBytes)
+        return {};
+    return reader.read();
+}
+
+// A \wbitmap's bare rows, top row first, in one or 24 or 32 bits a pixel.
+QImage DeviceDependentBitmap(const rtf::Picture& picture)
+{
+    const int width = picture.sourceWidth;
+    const int height = picture.sourceHeight;
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return {};
+    QImage::Format format = QImage::Format_Invalid;
+    switch (picture.bitsPerPixel) {
+    case 1:
+        format = QImage::Format_Mono;
+        break;
+    case 24:
+        format = QImage::Format_BGR888;
+        break;
+    case 32:
+        format = QImage::Format_RGB32;
+        break;
+    default:
+        return {}; // the palette of other depths is the device's, which the file does not hold
+    }
+    const int minimumRow = (width * picture.bitsPerPixel + 7) / 8;
+    const int row = picture.bytesPerRow > 0 ? picture.bytesPerRow : (minimumRow + 1) / 2 * 2;
+    if (row < minimumRow || picture.data.size() < std::size_t(row) * std::size_t(height)) return {};
+    QImage image(width, height, format);
+    if (image.isNull()) return {};
+    if (format == QImage::Format_Mono) image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), picture.data.data() + std::size_t(y) * std::size_t(row),
+                    std::size_t(std::min(minimumRow, int(image.bytesPerLine()))));
+    return image;
+}
+
+int ShownSide(int twips, int decoded)
+{
+    if (twips > 0) return std::max(1, int(TwipsToPixels(twips) + 0.5));
+    return decoded > 0 ? decoded : kUnknownSidePixels;
+}
+
+} // namespace
+
+QImage DecodePicture(const rtf::Picture& picture)
+{
+    if (picture.overLimit || picture.data.empty()) return {};
+    const QByteArray bytes =
+        QByteArray::fromRawData(picture.data.data(), qsizetype(picture.data.size()));
+    switch (picture.kind) {
+    case rtf::PictureKind::Png:
+        return ReadWithQt(bytes, "png");
+    case rtf::PictureKind::Jpeg:
+        return ReadWithQt(bytes, "jpeg");
+    case rtf::PictureKind::DeviceIndependentBitmap: {
+        const QByteArray file = BitmapFile(picture.data);
+        return file.isEmpty() ? QImage() : ReadWithQt(file, "bmp");
+    }
+    case rtf::PictureKind::DeviceDependentBitmap:
+        return DeviceDependentBitmap(picture);
+    // Qt draws no Windows metafile, enhanced metafile or QuickDraw picture.
+    case rtf::PictureKind::WindowsMetafile:
+    case rtf::PictureKind::EnhancedMetafile:
+    case rtf::PictureKind::MacintoshPicture:
+    case rtf::PictureKind::Unknown:
+        break;
+    }
+    return {};
+}
+
+PictureImages::Shown PictureImages::Make(const rtf::Picture& picture)
+{
+    QImage image;
+    if (decodedBytes_ < kMaxDecodedBytesInAll) {
+        image = DecodePicture(picture);
+        decodedBytes_ += std::size_t(image.sizeInBytes());
+        if (decodedBytes_ > kMaxDecodedBytesInAll) image = QImage();
+    }
+    // A side the document leaves out follows the other in the picture's own proportions.
+    int width = ShownSide(picture.widthTwips, image.width());
+    int height = ShownSide(picture.heightTwips, image.height());
+    if (!image.isNull() && picture.widthTwips > 0 && picture.heightTwips <= 0)
+        height = std::max(1, int(std::int64_t(width) * image.height() / image.width()));
+    if (!image.isNull() && picture.heightTwips > 0 && picture.widthTwips <= 0)
+        width = std::max(1, int(std::int64_t(height) * image.width() / image.height()));
+    if (!image.isNull()) return {image, QSizeF(width, height), false};
+    return {Placeholder(QSize(width, height)), QSizeF(width, height), true};
+}
+
+QImage PictureImages::Placeholder(QSize size)
+{
+    const QSize drawn(std::min(size.width(), kMaxPlaceholderSide),
+                      std::min(size.height(), kMaxPlaceholderSide));
+    const auto key = std::make_pair(drawn.width(), drawn.height());
+    if (const auto found = placeholders_.find(key); found != placeholders_.end())
+        return found->second;
+    if (placeholders_.size() >= kMaxPlaceholders) return placeholders_.rbegin()->second;
+    QImage image(drawn, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawRect(QRect(QPoint(0, 0), drawn).adjusted(0, 0, -1, -1));
+    painter.end();
+    placeholders_.emplace(key, image);
+    return image;
+}

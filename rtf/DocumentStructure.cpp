@@ -1,0 +1,171 @@
+// The reader's part for the document's structure: tables, pictures, fields and notes.
+#include "DocumentReader.h"
+
+#include "Utf8.h"
+
+#include <algorithm>
+#include <string>
+
+namespace rtf {
+
+void DocumentReader::OnStructureWord(ControlWord word, const Token& token)
+{
+    GroupState& state = groups_.Top();
+    const bool structureShown =
+        state.destination == Destination::Body || state.destination == Destination::Container;
+    // A new row's or cell's definition: the border words no longer describe the last cell.
+    if ((word == ControlWord::RowDefaults || word == ControlWord::CellRightEdge) &&
+        openBorder_.owner == BorderOwner::Cell)
+        openBorder_ = {};
+    switch (word) {
+    case ControlWord::InTable:
+        state.inTable = true;
+        writer_.SetTableDepth(TableDepth());
+        return;
+    case ControlWord::TableLevel:
+        state.tableLevel =
+            static_cast<std::uint8_t>(std::clamp(token.parameter, 0, kMaxTableDepth));
+        writer_.SetTableDepth(TableDepth());
+        return;
+    // \cell and \row end the outermost table's cells and rows; \nestcell and \nestrow those
+    // of the paragraph's own depth. In a paragraph outside tables a cell's end reads as a
+    // tab and a row's as a paragraph's end, so that its text still reads in lines.
+    case ControlWord::Cell:
+    case ControlWord::NestedCell:
+        if (!structureShown) return;
+        if (TableDepth() == 0) {
+            EmitBreak(ControlWord::Tab);
+            return;
+        }
+        ReplaceUnpairedSurrogate();
+        writer_.EndCell(word == ControlWord::Cell ? 1 : TableDepth(), state.paragraph);
+        return;
+    case ControlWord::Row:
+    case ControlWord::NestedRow:
+        if (!structureShown) return;
+        if (TableDepth() == 0) {
+            EmitBreak(ControlWord::Par);
+            return;
+        }
+        ReplaceUnpairedSurrogate();
+        writer_.EndRow(word == ControlWord::Row ? 1 : TableDepth());
+        if (word == ControlWord::Row) {
+            // What follows a table's last row is outside it, unless it says otherwise.
+            state.inTable = false;
+            state.tableLevel = 0;
+            writer_.SetTableDepth(0);
+        }
+        return;
+    case ControlWord::RowDefaults:
+        // Some writers give no \intbl: the paragraphs after a row's definition are its cells.
+        if (TableDepth() == 0 && structureShown) {
+            state.inTable = true;
+            writer_.SetTableDepth(1);
+        }
+        break;
+    case ControlWord::FootnoteMark:
+        // The note's number: in the body the next note's, in a note its own.
+        if (!ShowsText()) return;
+        ReplaceUnpairedSurrogate();
+        AppendToRun(std::to_string(noteDepth_ != kNoGroup ? currentNote_ : notesSeen_ + 1));
+        return;
+    default:
+        break;
+    }
+    if (state.destination == Destination::Picture) {
+        pictures_.OnWord(word, token.parameter, token.hasParameter);
+        return;
+    }
+    rowDefinitions_.OnWord(word, token.parameter, colors_);
+}
+
+void DocumentReader::OnStructureDestination(ControlWord word)
+{
+    GroupState& state = groups_.Top();
+    switch (word) {
+    case ControlWord::Picture:
+        state.destination = Destination::Picture;
+        pictures_.Begin();
+        pictureDepth_ = groups_.Depth();
+        return;
+    case ControlWord::Field:
+        fields_.Open(groups_.Depth());
+        return;
+    case ControlWord::FieldInstruction:
+        state.destination = Destination::FieldInstruction;
+        return;
+    case ControlWord::FieldResult:
+        if (!ShowsText()) return;
+        if (std::optional<std::string> target = fields_.ResultBegins(groups_.Depth())) {
+            ReplaceUnpairedSurrogate();
+            writer_.LinkBegin(*target);
+        }
+        return;
+    case ControlWord::Footnote:
+        // A note inside a note, or one that is hidden, is not shown.
+        if (!ShowsText() || noteDepth_ != kNoGroup) {
+            state.destination = Destination::Skipped;
+            return;
+        }
+        ReplaceUnpairedSurrogate();
+        noteDepth_ = groups_.Depth();
+        currentNote_ = ++notesSeen_;
+        // The note's paragraphs are not in the table that its mark may stand in.
+        state.inTable = false;
+        state.tableLevel = 0;
+        writer_.SetTableDepth(0);
+        writer_.BeginNote(noteTables_);
+        return;
+    default:
+        return;
+    }
+}
+
+void DocumentReader::OnStructureText(std::string_view bytes)
+{
+    if (groups_.Top().destination == Destination::Picture) {
+        pictures_.OnHex(bytes);
+        return;
+    }
+    for (const char c : bytes)
+        OnInstructionCharacter(decoder_.Page()->Single(static_cast<unsigned char>(c)));
+}
+
+void DocumentReader::OnInstructionCharacter(char32_t c)
+{
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    fields_.AppendInstruction(utf8);
+}
+
+void DocumentReader::OnStructureGroupClosing(std::size_t depth)
+{
+    if (depth != noteDepth_) return;
+    noteDepth_ = kNoGroup;
+    writer_.EndNote(groups_.Top().paragraph);
+}
+
+void DocumentReader::OnStructureGroupClosed(std::size_t depth)
+{
+    if (depth == pictureDepth_) {
+        pictureDepth_ = kNoGroup;
+        if (ShowsText()) {
+            ReplaceUnpairedSurrogate();
+            writer_.PictureAt(pictures_.Finish(), CharacterFormatWithFace());
+        }
+    }
+    if (fields_.GroupEnds(depth)) writer_.LinkEnd();
+    writer_.SetTableDepth(TableDepth());
+}
+
+void DocumentReader::FinishStructure()
+{
+    // Groups that the end of the bytes leaves open end with them.
+    if (fields_.GroupEnds(1)) writer_.LinkEnd();
+    if (noteDepth_ != kNoGroup) {
+        noteDepth_ = kNoGroup;
+        writer_.EndNote(groups_.Top().paragraph);
+    }
+}
+
+} // namespace rtf

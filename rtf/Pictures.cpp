@@ -1,0 +1,157 @@
+#include "Pictures.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace rtf {
+namespace {
+
+constexpr int kMaxTwips = 31680;  // 22 inches, the widest page a word processor allows
+constexpr int kMaxScale = 10000;  // percent
+constexpr int kMaxPixels = 65535; // what the size fields of the picture formats hold
+
+int HexValue(unsigned char c) noexcept
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    const unsigned char lower = c | 0x20;
+    if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+    return -1;
+}
+
+bool IsBitmap(PictureKind kind) noexcept
+{
+    return kind == PictureKind::DeviceIndependentBitmap ||
+           kind == PictureKind::DeviceDependentBitmap;
+}
+
+// The size shown along one side: the goal when the document gives one, else \picw or \pich
+// (pixels at 96 per inch for a bitmap, hundredths of a millimetre otherwise); 0 when
+// neither is known, for the sink to take the picture's own size.
+int ShownTwips(int goal, int source, int scale, PictureKind kind)
+{
+    std::int64_t twips = 0;
+    if (goal > 0)
+        twips = goal;
+    else if (source > 0)
+        twips = IsBitmap(kind) ? std::int64_t(source) * 15 : std::int64_t(source) * 1440 / 2540;
+    if (twips == 0) return 0;
+    twips = twips * scale / 100;
+    return int(std::clamp<std::int64_t>(twips, 1, kMaxTwips));
+}
+
+} // namespace
+
+void PictureReader::Begin()
+{
+    picture_ = Picture();
+    width_ = height_ = widthGoal_ = heightGoal_ = 0;
+    scaleX_ = scaleY_ = 100;
+    data_.clear();
+    highNibble_ = -1;
+}
+
+bool PictureReader::OnWord(ControlWord word, int parameter, bool hasParameter)
+{
+    const int positive = std::max(parameter, 0);
+    switch (word) {
+    case ControlWord::PngBlip:
+        picture_.kind = PictureKind::Png;
+        return true;
+    case ControlWord::JpegBlip:
+        picture_.kind = PictureKind::Jpeg;
+        return true;
+    case ControlWord::EmfBlip:
+        picture_.kind = PictureKind::EnhancedMetafile;
+        return true;
+    case ControlWord::WindowsMetafile:
+        picture_.kind = PictureKind::WindowsMetafile;
+        return true;
+    case ControlWord::MacPicture:
+        picture_.kind = PictureKind::MacintoshPicture;
+        return true;
+    case ControlWord::DeviceIndependentBitmap:
+        picture_.kind = PictureKind::DeviceIndependentBitmap;
+        return true;
+    case ControlWord::WindowsBitmap:
+        picture_.kind = PictureKind::DeviceDependentBitmap;
+        return true;
+    case ControlWord::PictureWidth:
+        width_ = std::min(positive, kMaxPixels);
+        return true;
+    case ControlWord::PictureHeight:
+        height_ = std::min(positive, kMaxPixels);
+        return true;
+    case ControlWord::PictureWidthGoal:
+        widthGoal_ = std::min(positive, kMaxTwips);
+        return true;
+    case ControlWord::PictureHeightGoal:
+        heightGoal_ = std::min(positive, kMaxTwips);
+        return true;
+    case ControlWord::PictureScaleX:
+        scaleX_ = hasParameter && parameter > 0 ? std::min(parameter, kMaxScale) : 100;
+        return true;
+    case ControlWord::PictureScaleY:
+        scaleY_ = hasParameter && parameter > 0 ? std::min(parameter, kMaxScale) : 100;
+        return true;
+    case ControlWord::BitmapBitsPerPixel:
+        picture_.bitsPerPixel = std::clamp(parameter, 1, 32);
+        return true;
+    case ControlWord::BitmapWidthBytes:
+        picture_.bytesPerRow = std::min(positive, kMaxPixels * 4);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PictureReader::Keep(char byte)
+{
+    if (picture_.overLimit) return;
+    if (data_.size() >= kMaxPictureBytes) {
+        picture_.overLimit = true;
+        data_.clear();
+        data_.shrink_to_fit();
+        return;
+    }
+    data_.push_back(byte);
+}
+
+void PictureReader::OnHex(std::string_view text)
+{
+    if (picture_.overLimit) return;
+    for (const char c : text) {
+        const int value = HexValue(static_cast<unsigned char>(c));
+        if (value < 0) continue;
+        if (highNibble_ < 0) {
+            highNibble_ = value;
+            continue;
+        }
+        Keep(static_cast<char>(highNibble_ << 4 | value));
+        highNibble_ = -1;
+    }
+}
+
+void PictureReader::OnBinary(std::string_view bytes)
+{
+    if (picture_.overLimit) return;
+    if (data_.size() + bytes.size() > kMaxPictureBytes) {
+        picture_.overLimit = true;
+        data_.clear();
+        data_.shrink_to_fit();
+        return;
+    }
+    data_.append(bytes);
+}
+
+Picture PictureReader::Finish()
+{
+    Picture picture = picture_;
+    picture.sourceWidth = width_;
+    picture.sourceHeight = height_;
+    picture.widthTwips = ShownTwips(widthGoal_, width_, scaleX_, picture.kind);
+    picture.heightTwips = ShownTwips(heightGoal_, height_, scaleY_, picture.kind);
+    picture.data = data_;
+    return picture;
+}
+
+} // namespace rtf

@@ -1,0 +1,314 @@
+#include "Tables.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace rtf {
+namespace {
+
+constexpr int kMaxTwips = 31680; // 22 inches, the widest page a word processor allows
+// Word stops at 63 cells a row; past these a table is not laid out on a grid of its edges.
+constexpr std::size_t kMaxCellsPerRow = 256;
+constexpr std::size_t kMaxGridColumns = 256;
+// A cell whose definition is missing (more \cell than \cellx) is this wide.
+constexpr int kDefaultCellWidthTwips = 1440;
+
+int Twips(int value) noexcept
+{
+    return std::clamp(value, -kMaxTwips, kMaxTwips);
+}
+
+// A cell of a row as it shows: the cells that \clmrg merges into it are part of it.
+struct ShownCell
+{
+    int left = 0;
+    int right = 0;
+    const CellDefinition* definition = nullptr;
+    const CellDefinition* rightmost = nullptr; // whose right border the cell takes
+    std::size_t firstContent = 0;              // the row's cells whose text it shows
+    std::size_t contents = 0;
+    int column = 0;
+    int columnSpan = 1;
+    int rowSpan = 1;
+    bool covered = false; // by a cell above it (\clvmrg)
+};
+
+} // namespace
+
+bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTable& colors)
+{
+    switch (word) {
+    case ControlWord::RowDefaults:
+        definition_ = RowDefinition();
+        cell_ = CellDefinition();
+        fresh_ = true;
+        return true;
+    case ControlWord::CellRightEdge:
+        if (definition_.cells.size() < kMaxCellsPerRow) {
+            cell_.rightEdgeTwips = Twips(parameter);
+            definition_.cells.push_back(cell_);
+        }
+        cell_ = CellDefinition();
+        fresh_ = true; // a definition without its \trowd is still the row's
+        return true;
+    case ControlWord::RowLeft:
+        definition_.leftTwips = Twips(parameter);
+        return true;
+    case ControlWord::RowGap:
+        definition_.gapTwips = std::clamp(parameter, 0, kMaxTwips);
+        return true;
+    case ControlWord::CellMergeFirst:
+        cell_.horizontal = CellMerge::First;
+        return true;
+    case ControlWord::CellMerged:
+        cell_.horizontal = CellMerge::Continued;
+        return true;
+    case ControlWord::CellVerticalMergeFirst:
+        cell_.vertical = CellMerge::First;
+        return true;
+    case ControlWord::CellVerticalMerged:
+        cell_.vertical = CellMerge::Continued;
+        return true;
+    case ControlWord::CellAlignTop:
+        cell_.verticalAlignment = CellAlignment::Top;
+        return true;
+    case ControlWord::CellAlignCenter:
+        cell_.verticalAlignment = CellAlignment::Center;
+        return true;
+    case ControlWord::CellAlignBottom:
+        cell_.verticalAlignment = CellAlignment::Bottom;
+        return true;
+    case ControlWord::CellShading:
+        cell_.shading = colors.Find(parameter);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<RowDefinition> RowDefinitionReader::TakeNew()
+{
+    if (!fresh_) return std::nullopt;
+    fresh_ = false;
+    return definition_;
+}
+
+TableBuilder::~TableBuilder() = default;
+
+void TableBuilder::Enter(int depth)
+{
+    const auto wanted = static_cast<std::size_t>(std::clamp(depth, 0, kMaxTableDepth));
+    while (levels_.size() > wanted)
+        CloseTable();
+    while (levels_.size() < wanted)
+        levels_.push_back(std::make_unique<Level>());
+}
+
+void TableBuilder::SetDefinition(Level& level, Row& row, RowDefinition&& definition)
+{
+    if (level.definitions.empty() || !(level.definitions.back() == definition))
+        level.definitions.push_back(std::move(definition));
+    row.definition = level.definitions.size() - 1;
+}
+
+void TableBuilder::OpenRow(std::size_t depth)
+{
+    Level& level = *levels_[depth];
+    Row& row = level.rows.emplace_back();
+    if (std::optional<RowDefinition> written = definitions_.TakeNew())
+        SetDefinition(level, row, std::move(*written));
+    else
+        SetDefinition(level, row, RowDefinition(lastDefinitions_[depth + 1]));
+    level.rowOpen = true;
+}
+
+void TableBuilder::OpenCells()
+{
+    for (std::size_t depth = 0; depth < levels_.size(); ++depth) {
+        Level& level = *levels_[depth];
+        if (level.cellOpen) continue;
+        if (!level.rowOpen) OpenRow(depth);
+        std::vector<Cell>& cells = level.rows.back().cells;
+        // Past the most cells a row may have, the text goes on in its last cell.
+        if (cells.size() < kMaxCellsPerRow) cells.push_back({level.events.Size(), 0, kNoEvent});
+        level.cellOpen = true;
+    }
+}
+
+void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
+{
+    if (levels_.empty()) Enter(1);
+    Target(); // an empty cell is a cell too
+    Level& level = *levels_.back();
+    Cell& cell = level.rows.back().cells.back();
+    // The cell's last paragraph ends outside its events, unless the text goes on in this
+    // cell (past the most cells a row may have): then it is a paragraph end like any other.
+    cell.end = cell.last = level.events.Size();
+    level.events.ParagraphEnd(lastParagraph);
+    level.cellOpen = false;
+}
+
+void TableBuilder::EndRow()
+{
+    if (levels_.empty()) Enter(1);
+    Level& level = *levels_.back();
+    if (level.cellOpen) {
+        // Text after the last \cell is a cell of its own.
+        level.rows.back().cells.back().end = level.events.Size();
+        level.cellOpen = false;
+    }
+    if (!level.rowOpen) OpenRow(levels_.size() - 1);
+    Row& row = level.rows.back();
+    // Writers give a row's definition before its cells, after them, or both (the later wins).
+    if (std::optional<RowDefinition> written = definitions_.TakeNew())
+        SetDefinition(level, row, std::move(*written));
+    lastDefinitions_[levels_.size()] = level.definitions[row.definition];
+    level.rowOpen = false;
+}
+
+void TableBuilder::CloseTable()
+{
+    std::unique_ptr<Level> level = std::move(levels_.back());
+    levels_.pop_back();
+    // A row never closed by \row is a row all the same, and its open cell a cell: no text
+    // is lost.
+    if (level->cellOpen) level->rows.back().cells.back().end = level->events.Size();
+    if (level->rows.empty()) return;
+    Report(*level, Target());
+}
+
+void TableBuilder::Report(const Level& table, DocumentSink& to)
+{
+    const std::vector<Row>& rows = table.rows;
+    // Each row's cells between their edges, and every edge of the table on one grid.
+    std::vector<std::vector<ShownCell>> shown(rows.size());
+    std::vector<int> edges;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const RowDefinition& definition = table.definitions[rows[r].definition];
+        const std::size_t count = std::max(rows[r].cells.size(), definition.cells.size());
+        int left = definition.leftTwips;
+        edges.push_back(left);
+        for (std::size_t i = 0; i < count; ++i) {
+            static const CellDefinition kUndefined;
+            const CellDefinition* cell =
+                i < definition.cells.size() ? &definition.cells[i] : &kUndefined;
+            const int right = std::max(i < definition.cells.size() ? cell->rightEdgeTwips
+                                                                   : left + kDefaultCellWidthTwips,
+                                       left + 1);
+            edges.push_back(right);
+            std::vector<ShownCell>& cells = shown[r];
+            if (cell->horizontal == CellMerge::Continued && !cells.empty() &&
+                cells.back().definition->horizontal != CellMerge::None) {
+                cells.back().right = right;
+                cells.back().rightmost = cell;
+            } else {
+                cells.push_back({left, right, cell, cell, i, 0});
+            }
+            if (i < rows[r].cells.size()) ++cells.back().contents;
+            left = right;
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // A table of too many distinct edges is laid out a cell a column.
+    const bool onGrid = edges.size() - 1 <= kMaxGridColumns;
+    std::size_t columns = 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        int next = 0;
+        for (ShownCell& cell : shown[r]) {
+            if (onGrid) {
+                cell.column =
+                    int(std::lower_bound(edges.begin(), edges.end(), cell.left) - edges.begin());
+                cell.columnSpan =
+                    int(std::lower_bound(edges.begin(), edges.end(), cell.right) - edges.begin()) -
+                    cell.column;
+            } else {
+                cell.column = next++;
+            }
+            columns = std::max(columns, std::size_t(cell.column + cell.columnSpan));
+        }
+    }
+
+    // Vertical merges: a \clvmrg cell under the cell that starts the merge, of the same columns.
+    struct Owner
+    {
+        std::size_t row = 0;
+        std::size_t cell = 0;
+        bool valid = false;
+    };
+    std::vector<Owner> owners(columns);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t i = 0; i < shown[r].size(); ++i) {
+            ShownCell& cell = shown[r][i];
+            const Owner owner = owners[std::size_t(cell.column)];
+            if (cell.definition->vertical == CellMerge::Continued && owner.valid) {
+                ShownCell& above = shown[owner.row][owner.cell];
+                if (above.column == cell.column && above.columnSpan == cell.columnSpan &&
+                    owner.row + std::size_t(above.rowSpan) == r) {
+                    ++above.rowSpan;
+                    cell.covered = true;
+                    continue;
+                }
+            }
+            for (int c = cell.column; c < cell.column + cell.columnSpan; ++c)
+                owners[std::size_t(c)] = {};
+            if (cell.definition->vertical == CellMerge::First)
+                owners[std::size_t(cell.column)] = {r, i, true};
+        }
+    }
+
+    TableGrid grid;
+    grid.rows = int(rows.size());
+    if (onGrid) {
+        for (std::size_t k = 0; k + 1 < edges.size(); ++k)
+            grid.columnWidthsTwips.push_back(edges[k + 1] - edges[k]);
+        grid.leftIndentTwips = edges.front();
+    } else {
+        grid.columnWidthsTwips.assign(columns, kDefaultCellWidthTwips);
+        grid.leftIndentTwips = table.definitions[rows.front().definition].leftTwips;
+    }
+    if (grid.columnWidthsTwips.empty()) grid.columnWidthsTwips.push_back(kDefaultCellWidthTwips);
+    grid.cellPaddingTwips = table.definitions[rows.front().definition].gapTwips;
+
+    to.TableBegin(grid);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        to.RowBegin();
+        for (const ShownCell& cell : shown[r]) {
+            if (cell.covered) continue;
+            TableCell reported;
+            reported.row = int(r);
+            reported.column = cell.column;
+            reported.rowSpan = cell.rowSpan;
+            reported.columnSpan = cell.columnSpan;
+            reported.verticalAlignment = cell.definition->verticalAlignment;
+            reported.shading = cell.definition->shading;
+            reported.borders = cell.definition->borders;
+            reported.borders.right = cell.rightmost->borders.right;
+            to.CellBegin(reported);
+            // The text of the cells merged into this one follows its own, each cell's last
+            // paragraph ended, so that none is lost.
+            static const ParagraphFormat kPlain;
+            bool first = true;
+            const ParagraphFormat* last = &kPlain;
+            const auto tell = [&](const Cell& text) {
+                if (!first && text.begin == text.end) return;
+                if (!first) to.ParagraphEnd(*last);
+                table.events.ReplayInto(to, text.begin, text.end);
+                last = text.last != kNoEvent ? &table.events.ParagraphFormatOf(text.last) : &kPlain;
+                first = false;
+            };
+            for (std::size_t i = 0; i < cell.contents; ++i)
+                tell(rows[r].cells[cell.firstContent + i]);
+            for (std::size_t below = r + 1; below < r + std::size_t(cell.rowSpan); ++below)
+                for (const ShownCell& merged : shown[below])
+                    if (merged.covered && merged.column == cell.column)
+                        for (std::size_t i = 0; i < merged.contents; ++i)
+                            tell(rows[below].cells[merged.firstContent + i]);
+            to.CellEnd(*last);
+        }
+        to.RowEnd();
+    }
+    to.TableEnd();
+}
+
+} // namespace rtf

@@ -1,0 +1,152 @@
+#pragma once
+// Tables: the rows' definitions (\trowd, \cellx and the cell words before each \cellx) and
+// the builder that sits between the run writer and the sink. Text at table depth N goes into
+// the open cell of the Nth table; a table is reported whole once the text leaves it, with a
+// grid made of every cell edge of its rows and the merged cells resolved into spans.
+
+#include "ColorTable.h"
+#include "ControlWords.h"
+#include "DocumentSink.h"
+#include "RecordedEvents.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rtf {
+
+// Deeper nesting than word processors write (they stop well before) is read as this depth.
+inline constexpr int kMaxTableDepth = 16;
+
+enum class CellMerge : std::uint8_t
+{
+    None,
+    First,    // \clmgf, \clvmgf
+    Continued // \clmrg, \clvmrg
+};
+
+struct CellDefinition
+{
+    int rightEdgeTwips = 0;
+    CellMerge horizontal = CellMerge::None;
+    CellMerge vertical = CellMerge::None;
+    CellAlignment verticalAlignment = CellAlignment::Top;
+    std::optional<Color> shading;
+    Borders borders;
+    friend bool operator==(const CellDefinition&, const CellDefinition&) = default;
+};
+
+struct RowDefinition
+{
+    int leftTwips = 0; // \trleft
+    int gapTwips = 0;  // \trgaph
+    std::vector<CellDefinition> cells;
+    friend bool operator==(const RowDefinition&, const RowDefinition&) = default;
+};
+
+// The words of a row's definition, as the reader meets them.
+class RowDefinitionReader
+{
+public:
+    // True when `word` belongs to a row's definition (and was taken).
+    bool OnWord(ControlWord word, int parameter, const ColorTable& colors);
+    // The definition written since the last \trowd, once: a row claims it.
+    std::optional<RowDefinition> TakeNew();
+    // The borders of the cell whose \cellx has not come yet, which the border words describe.
+    Borders& PendingCellBorders() noexcept { return cell_.borders; }
+
+private:
+    RowDefinition definition_;
+    bool fresh_ = false;
+    CellDefinition cell_; // the cell whose \cellx has not come yet
+};
+
+class TableBuilder final : public DocumentSink
+{
+public:
+    TableBuilder(DocumentSink& out, RowDefinitionReader& definitions)
+        : out_(out), definitions_(definitions)
+    {
+    }
+    ~TableBuilder() override;
+
+    // The text that follows is at `depth` (0: outside tables); tables deeper are complete.
+    void Enter(int depth);
+    // \cell: the innermost table's open cell is complete.
+    void EndCell(const ParagraphFormat& lastParagraph);
+    // \row: the innermost table's row is complete, with the definition written for it.
+    void EndRow();
+
+    void Text(std::string_view utf8, const CharacterFormat& format) override
+    {
+        Target().Text(utf8, format);
+    }
+    void Tab(const CharacterFormat& format) override { Target().Tab(format); }
+    void LineBreak(const CharacterFormat& format) override { Target().LineBreak(format); }
+    void ParagraphEnd(const ParagraphFormat& format) override { Target().ParagraphEnd(format); }
+    void DocumentEnd(const ParagraphFormat& format) override
+    {
+        Enter(0);
+        out_.DocumentEnd(format);
+    }
+    void TableBegin(const TableGrid& grid) override { Target().TableBegin(grid); }
+    void RowBegin() override { Target().RowBegin(); }
+    void CellBegin(const TableCell& cell) override { Target().CellBegin(cell); }
+    void CellEnd(const ParagraphFormat& format) override { Target().CellEnd(format); }
+    void RowEnd() override { Target().RowEnd(); }
+    void TableEnd() override { Target().TableEnd(); }
+    void PictureAt(const Picture& picture, const CharacterFormat& format) override
+    {
+        Target().PictureAt(picture, format);
+    }
+    void LinkBegin(std::string_view target) override { Target().LinkBegin(target); }
+    void LinkEnd() override { Target().LinkEnd(); }
+    void NoteBegin() override { Target().NoteBegin(); }
+    void NoteEnd(const ParagraphFormat& format) override { Target().NoteEnd(format); }
+
+private:
+    static constexpr std::size_t kNoEvent = ~std::size_t(0);
+    // A cell's events are those of its table's record from `begin` up to `end`; the one at
+    // `last`, if any, ended it with its last paragraph's format.
+    struct Cell
+    {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::size_t last = kNoEvent;
+    };
+    struct Row
+    {
+        std::size_t definition = 0; // in the table's definitions
+        std::vector<Cell> cells;
+    };
+    struct Level
+    {
+        RecordedEvents events; // what the table's cells hold, one cell after the other
+        std::vector<RowDefinition> definitions; // each kept once for the rows that share it
+        std::vector<Row> rows;
+        bool rowOpen = false;
+        bool cellOpen = false;
+    };
+
+    DocumentSink& Target()
+    {
+        if (levels_.empty()) return out_;
+        if (!levels_.back()->cellOpen) OpenCells();
+        return levels_.back()->events;
+    }
+    // Opens a row and a cell in every table that lacks one, outermost first, so that the
+    // rows take the definitions in the order they were written.
+    void OpenCells();
+    void OpenRow(std::size_t depth);
+    void SetDefinition(Level& level, Row& row, RowDefinition&& definition);
+    void CloseTable();
+    static void Report(const Level& table, DocumentSink& to);
+
+    DocumentSink& out_;
+    RowDefinitionReader& definitions_;
+    std::vector<std::unique_ptr<Level>> levels_;
+    // The definition that a row at each depth takes when none was written for it.
+    std::vector<RowDefinition> lastDefinitions_ = std::vector<RowDefinition>(kMaxTableDepth + 1);
+};
+
+} // namespace rtf
