@@ -67,7 +67,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RTFPRISM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+# The view's own face, and the metric twins of the common faces of office documents that the
+# view puts in their place.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-translations-l10n, fonts-dejavu-core, fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea")
 # The control file's long description, after the summary that CPack puts first; " ." parts
 # its paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Rtfprism opens one Rich Text Format document and shows it three ways side

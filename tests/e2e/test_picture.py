@@ -1,4 +1,5 @@
-"""A picture in a document shows in the rich-text view of the real program.
+"""What a document draws shows in the rich-text view of the real program: a picture, and a
+paragraph's shading across the view's width.
 
 Usage: test_picture.py PROGRAM [unittest options]
 """
@@ -17,6 +18,7 @@ PROGRAM = None
 RICHEDIT1_LEFT, RICHEDIT1_TOP = 8, 72
 COLOUR = (0, 160, 80)
 SHOWN_PIXELS = 100  # \picwgoal1500 and \pichgoal1500, at 96 pixels per inch
+SHADING = (200, 40, 40)
 
 
 def solid_png(width, height, colour):
@@ -35,6 +37,13 @@ def document():
     data = solid_png(10, 10, COLOUR).hex()
     return ("{\\rtf1\\ansi{\\pict\\pngblip\\picw10\\pich10\\picwgoal1500\\pichgoal1500\n"
             + data + "}\\par After the picture.}").encode("ascii")
+
+
+def shaded_document():
+    """Three empty lines of 36 points in a paragraph shaded in a solid colour."""
+    red, green, blue = SHADING
+    return ("{\\rtf1\\ansi{\\colortbl;\\red%d\\green%d\\blue%d;}\\pard\\cbpat1\\fs72 \\line\\line\\par"
+            "\\pard\\fs24 After the shading.}" % (red, green, blue)).encode("ascii")
 
 
 def read_ppm(path):
@@ -62,12 +71,14 @@ def read_ppm(path):
 
 
 class Picture(unittest.TestCase):
-    def test_a_solid_png_shows_its_colour_in_the_rich_view(self):
+    def shows(self, document, colour, points):
+        """Opens the document through the button and waits until each of `points` (offsets
+        from the view's document area) shows `colour`."""
         with Session() as x:
             env = x.empty_home()
-            path = os.path.join(x.scratch, "picture.rtf")
+            path = os.path.join(x.scratch, "document.rtf")
             with open(path, "wb") as f:
-                f.write(document())
+                f.write(document)
             app = x.start(PROGRAM, env)
             window = app.window("Form1", START_TIMEOUT)
             x.wait_active(window, "the main window")
@@ -79,23 +90,34 @@ class Picture(unittest.TestCase):
             app.wait_gone(dialog, "the file dialog")
 
             left, top = x.client_origin(window)
-            # The middle of the picture, inside the view's frame and its document margin.
-            middle = (left + RICHEDIT1_LEFT + 4 + SHOWN_PIXELS // 2,
-                      top + RICHEDIT1_TOP + 4 + SHOWN_PIXELS // 2)
+            # Inside the view's frame and its document margin.
+            origin = (left + RICHEDIT1_LEFT + 4, top + RICHEDIT1_TOP + 4)
             shot = os.path.join(x.scratch, "shot.ppm")
 
             def coloured():
                 x.screenshot(shot)
                 width, _, pixels = read_ppm(shot)
                 seen = set()
-                for dx in range(-30, 31, 10):
-                    for dy in range(-30, 31, 10):
-                        at = ((middle[1] + dy) * width + middle[0] + dx) * 3
-                        seen.add(tuple(pixels[at:at + 3]))
-                return seen == {COLOUR}
-            wait_for(f"the picture's colour {COLOUR} around {middle}", coloured)
+                for dx, dy in points:
+                    at = ((origin[1] + dy) * width + origin[0] + dx) * 3
+                    seen.add(tuple(pixels[at:at + 3]))
+                return seen == {colour}
+            wait_for(f"the colour {colour} at {points} from {origin}", coloured)
             x.close_with_alt_f4(window)
             self.assertEqual(app.wait_exit(), 0, app.log())
+
+    def test_a_solid_png_shows_its_colour_in_the_rich_view(self):
+        middle = SHOWN_PIXELS // 2
+        self.shows(document(), COLOUR, [(middle + dx, middle + dy)
+                                        for dx in range(-30, 31, 10)
+                                        for dy in range(-30, 31, 10)])
+
+    def test_a_shaded_paragraph_shows_its_colour_across_the_view(self):
+        # From the view's left edge to past the middle of its width (393 pixels, less its
+        # frame and scroll bar), down the paragraph's three lines.
+        self.shows(shaded_document(), SHADING, [(dx, dy)
+                                                for dx in range(4, 345, 20)
+                                                for dy in range(10, 101, 30)])
 
 
 if __name__ == "__main__":
