@@ -32,6 +32,11 @@ enum class ControlWord : std::uint8_t
     ObjectResult,
     ShapeInstructions,
     ShapeText,
+    ListTable,         // \listtable
+    ListOverrideTable, // \listoverridetable
+    ListDefinition,    // \list, in \listtable
+    ListLevel,         // \listlevel, in \list
+    ListOverride,      // \listoverride, in \listoverridetable
     // Font and colour tables
     FontCharset,
     FontCodePage,
@@ -109,6 +114,12 @@ enum class ControlWord : std::uint8_t
     TabRight,
     TabCenter,
     TabDecimal,
+    ParagraphStyle,     // \s
+    ContextualSpacing,  // \contextualspace
+    ListOverrideNumber, // \ls: of a paragraph, and of an override that paragraphs name
+    ListLevelNumber,    // \ilvl
+    ListId,             // \listid, in the list tables
+    ListLevelAlignment, // \leveljc, \leveljcn
     // Paragraph shading
     PatternBackground,
     PatternForeground,

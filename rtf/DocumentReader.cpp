@@ -61,6 +61,11 @@ bool IsDestinationWord(ControlWord word) noexcept
     case ControlWord::Picture:
     case ControlWord::FieldInstruction:
     case ControlWord::Footnote:
+    case ControlWord::ListTable:
+    case ControlWord::ListOverrideTable:
+    case ControlWord::ListDefinition:
+    case ControlWord::ListLevel:
+    case ControlWord::ListOverride:
         return true;
     default:
         return false;
@@ -437,6 +442,10 @@ void DocumentReader::OnControlWord(const Token& token)
         }
         return;
     }
+    if (state.destination == Destination::Lists) {
+        OnListTableWord(entry.word, token);
+        return;
+    }
     switch (entry.word) {
     case ControlWord::Urtf:
         utf8Document_ = true;
@@ -488,6 +497,10 @@ void DocumentReader::OnDestination(ControlWord word)
     GroupState& state = groups_.Top();
     if (word == ControlWord::SkippedDestination) {
         state.destination = Destination::Skipped;
+        return;
+    }
+    if (word >= ControlWord::ListTable && word <= ControlWord::ListOverride) {
+        OnListDestination(word);
         return;
     }
     if (state.destination != Destination::Body && state.destination != Destination::Container)
@@ -747,6 +760,7 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
         state.inTable = false;
         state.tableLevel = 0;
         writer_.SetTableDepth(0);
+        state.listOverride = state.listLevel = 0;
         if (openBorder_.owner == BorderOwner::Paragraph) openBorder_ = {};
         break;
     }
@@ -799,6 +813,20 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
     case ControlWord::TabDecimal:
         state.nextTabKind = TabStop::Kind::Decimal;
         break;
+    case ControlWord::ParagraphStyle:
+        format.style = token.parameter;
+        break;
+    case ControlWord::ContextualSpacing:
+        format.contextualSpacing = IsOn(token);
+        break;
+    case ControlWord::ListOverrideNumber:
+        state.listOverride = token.parameter;
+        format.listMarkAlignment = lists_.MarkAlignment(state.listOverride, state.listLevel);
+        break;
+    case ControlWord::ListLevelNumber:
+        state.listLevel = token.parameter;
+        format.listMarkAlignment = lists_.MarkAlignment(state.listOverride, state.listLevel);
+        break;
     default:
         return OnParagraphShadingWord(word, token);
     }
@@ -842,6 +870,47 @@ void DocumentReader::OnBorderWord(ControlWord word, const Token& token)
         break;
     case BorderOwner::None:
         break;
+    }
+}
+
+void DocumentReader::OnListDestination(ControlWord word)
+{
+    GroupState& state = groups_.Top();
+    switch (word) {
+    case ControlWord::ListTable:
+    case ControlWord::ListOverrideTable:
+        state.destination = Destination::Lists;
+        return;
+    default:
+        break;
+    }
+    // A list, a level or an override outside the tables is not read.
+    if (state.destination != Destination::Lists) {
+        state.destination = Destination::Skipped;
+        return;
+    }
+    if (word == ControlWord::ListDefinition)
+        lists_.BeginList();
+    else if (word == ControlWord::ListLevel)
+        lists_.BeginLevel();
+    else
+        lists_.BeginOverride();
+}
+
+void DocumentReader::OnListTableWord(ControlWord word, const Token& token)
+{
+    switch (word) {
+    case ControlWord::ListId:
+        lists_.SetListId(token.parameter);
+        break;
+    case ControlWord::ListLevelAlignment:
+        lists_.SetLevelAlignment(token.parameter);
+        break;
+    case ControlWord::ListOverrideNumber:
+        lists_.SetOverrideNumber(token.parameter);
+        break;
+    default:
+        break; // the rest of a list's definition is its own, not the paragraph's
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Fields.h"
 #include "FontTable.h"
 #include "GroupState.h"
+#include "Lists.h"
 #include "Pictures.h"
 #include "RecordedEvents.h"
 #include "RunWriter.h"
@@ -44,6 +45,9 @@ private:
     bool OnParagraphShadingWord(ControlWord word, const Token& token);
     // A side word opens a paragraph's or a cell's border; the words after it describe it.
     void OnBorderWord(ControlWord word, const Token& token);
+    // The list tables: what the view needs of them is how each level aligns its numbers.
+    void OnListDestination(ControlWord word);
+    void OnListTableWord(ControlWord word, const Token& token);
     void OnUnicode(int parameter);
     // Tables, pictures, fields and notes (DocumentStructure.cpp).
     void OnStructureWord(ControlWord word, const Token& token);
@@ -137,10 +141,11 @@ private:
     ColorTable colors_;
     CodePages codePages_;
     ByteDecoder decoder_;
-    FontFace face_;                       // what the group's font is
-    CharacterFormat formatWithFace_;      // for tabs and line breaks
-    ParagraphFormat pageEnd_;             // of a paragraph that a page break ends
-    OpenBorder openBorder_;               // that the border words describe
+    FontFace face_;                  // what the group's font is
+    CharacterFormat formatWithFace_; // for tabs and line breaks
+    ParagraphFormat pageEnd_;        // of a paragraph that a page break ends
+    OpenBorder openBorder_;          // that the border words describe
+    ListTable lists_;
     SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
     bool fontLookupStale_ = true;         // the group's font is looked up before its next character
     bool runFormatStale_ = true;          // the run takes the group's format before its next text

@@ -178,6 +178,13 @@ struct ParagraphFormat
     bool lineSpacingMultiple = false;
     // The paragraph ends where a page does (\page), which a view without pages marks.
     bool pageBreakAfter = false;
+    // The paragraph's list number or bullet (its text up to the first tab) ends at the first
+    // line's start (Right) or is centred on it (Center) rather than starting there (\leveljc).
+    Alignment listMarkAlignment = Alignment::Left;
+    // \s: the paragraph's style; with \contextualspace, no space is left between it and a
+    // paragraph of the same style beside it.
+    int style = 0;
+    bool contextualSpacing = false;
     Shading shading;
     Borders borders;
     std::vector<TabStop> tabStops;

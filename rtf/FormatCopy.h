@@ -12,7 +12,7 @@ namespace rtf {
 // (on the 64-bit targets that the project builds for).
 static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 72,
               "copy the new CharacterFormat field below");
-static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 136,
+static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 144,
               "copy the new ParagraphFormat field below");
 
 inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) noexcept
@@ -47,6 +47,9 @@ inline void CopyFieldByField(ParagraphFormat& to, const ParagraphFormat& from)
     to.lineSpacingTwips = from.lineSpacingTwips;
     to.lineSpacingMultiple = from.lineSpacingMultiple;
     to.pageBreakAfter = from.pageBreakAfter;
+    to.listMarkAlignment = from.listMarkAlignment;
+    to.style = from.style;
+    to.contextualSpacing = from.contextualSpacing;
     to.shading = from.shading;
     to.borders = from.borders;
     to.tabStops = from.tabStops; // reuses `to`'s storage

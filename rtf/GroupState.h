@@ -24,6 +24,7 @@ enum class Destination : unsigned char
     ColorTable,
     Picture,          // a picture's description and data
     FieldInstruction, // a field's instruction, kept to find a link's address
+    Lists,            // the list table and the list override table
 };
 
 struct GroupState
@@ -36,6 +37,8 @@ struct GroupState
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
     bool inTable = false;        // \intbl
     std::uint8_t tableLevel = 0; // \itap
+    int listOverride = 0;        // \ls: the list of the paragraph, 0 for none
+    int listLevel = 0;           // \ilvl
     // A word of this group changed the character format, which its closing brace changes back.
     bool characterFormatChanged = false;
     CharacterFormat character; // fontFamily is filled in when text is reported
@@ -105,6 +108,8 @@ private:
         to.nextTabKind = from.nextTabKind;
         to.inTable = from.inTable;
         to.tableLevel = from.tableLevel;
+        to.listOverride = from.listOverride;
+        to.listLevel = from.listLevel;
         CopyFieldByField(to.character, from.character);
         CopyFieldByField(to.paragraph, from.paragraph);
     }

@@ -1,9 +1,11 @@
 #include "QtDocumentSink.h"
 
+#include "FormatCopy.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
 #include "QtTables.h"
 
+#include <QFontMetricsF>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextTable>
@@ -11,7 +13,25 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15; // at 96 pixels per inch
+
+// The width of a list's number or bullet: the block's text up to its first tab, in the
+// block's first format; none for a block without a tab.
+double ListMarkWidth(const QTextBlock& block)
+{
+    const QString text = block.text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab <= 0 || block.begin().atEnd()) return 0;
+    const QFont font = block.begin().fragment().charFormat().font();
+    return QFontMetricsF(font).horizontalAdvance(text.left(tab));
+}
+
+} // namespace
 
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
@@ -123,6 +143,37 @@ void QtDocumentSink::LineBreak(const rtf::CharacterFormat& format)
 
 void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
 {
+    // Paragraphs of one style that ask for it have no space between them: the space before
+    // this one goes, and the space after the one before it.
+    const bool besideItsStyle =
+        previousBlock_.isValid() && previousParagraph_.style == format.style;
+    if (besideItsStyle && previousParagraph_.contextualSpacing &&
+        previousParagraph_.spaceAfterTwips != 0) {
+        previousParagraph_.spaceAfterTwips = 0;
+        QTextCursor(previousBlock_).setBlockFormat(QtBlockFormat(previousParagraph_, textWidth_));
+    }
+    const bool closeUp = besideItsStyle && format.contextualSpacing && format.spaceBeforeTwips != 0;
+    const double markWidth =
+        format.listMarkAlignment == rtf::Alignment::Left
+            ? 0
+            : ListMarkWidth(cursor_.block()) *
+                  (format.listMarkAlignment == rtf::Alignment::Center ? 0.5 : 1);
+    if (!closeUp && markWidth == 0) {
+        SetBlockFormat(format);
+        return;
+    }
+    rtf::ParagraphFormat shown = format;
+    if (closeUp) shown.spaceBeforeTwips = 0;
+    // The mark ends at (or is centred on) where the first line would start: the line starts
+    // that much further left.
+    shown.firstLineIndentTwips -= int(std::lround(markWidth * kTwipsPerPixel));
+    SetBlockFormat(shown);
+}
+
+void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
+{
+    previousBlock_ = cursor_.block();
+    rtf::CopyFieldByField(previousParagraph_, format);
     // A new block starts in the format of the one before it, which is most often its own.
     if (blockFormatted_ && format == blockParagraphFormat_) return;
     blockParagraphFormat_ = format;
@@ -150,6 +201,7 @@ void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 {
+    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
     const int columns = int(grid.columnWidthsTwips.size());
     // Each cell of the grid is a block, and the table's end one more.
     if (!Reserve(std::size_t(grid.rows) * std::size_t(columns) + 1)) return;
@@ -163,6 +215,7 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 
 void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 {
+    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
     if (overCapacity_ || tables_.empty()) return;
     Flush();
     QTextTable& table = *tables_.back();
@@ -183,6 +236,7 @@ void QtDocumentSink::CellEnd(const rtf::ParagraphFormat& lastParagraph)
 
 void QtDocumentSink::TableEnd()
 {
+    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
     if (overCapacity_ || tables_.empty()) return;
     Flush();
     cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
@@ -227,6 +281,7 @@ void QtDocumentSink::LinkEnd()
 
 void QtDocumentSink::NoteBegin()
 {
+    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
     if (overCapacity_) return;
     Flush();
     // A note after another starts a paragraph of its own.

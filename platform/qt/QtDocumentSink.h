@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -53,7 +54,9 @@ private:
     void Insert(QStringView text, const rtf::CharacterFormat& format);
     void Flush();
     bool Reserve(std::size_t characters);
+    // Formats the block under the cursor, which the paragraph of `format` ends.
     void FormatParagraph(const rtf::ParagraphFormat& format);
+    void SetBlockFormat(const rtf::ParagraphFormat& format);
     void Finish();
 
     QTextDocument& document_;
@@ -81,6 +84,10 @@ private:
     rtf::ParagraphFormat blockParagraphFormat_;
     QTextBlockFormat blockFormat_;
     bool blockFormatted_ = false;
+    // The paragraph that ended last, in the format it was shown in, while the next one is
+    // beside it (not across a table's edge or a note's start).
+    QTextBlock previousBlock_;
+    rtf::ParagraphFormat previousParagraph_;
 
     // The tables being filled, innermost last.
     std::vector<QTextTable*> tables_;

@@ -3,11 +3,13 @@
 #include "InstalledFonts.h"
 #include "RtfDocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,40 @@ TEST(RtfFormats, WordStyleListMarkersAndIndents)
     EXPECT_EQ(item.lineHeightType(), QTextBlockFormat::ProportionalHeight);
     EXPECT_NEAR(item.lineHeight(), 107.9, 0.1);
     EXPECT_DOUBLE_EQ(document.lastBlock().blockFormat().leftMargin(), 0);
+}
+
+// Word's outline numbering: the roman numbers of the second level end where the line would
+// start (\leveljc2), so that "iii.", wider than its hanging indent, still leaves its text at
+// the indent; items of one style that ask for it (\contextualspace) have no space between
+// them, and keep the space after the last one.
+constexpr const char* kOutlineList =
+    R"({\rtf1\ansi{\fonttbl{\f0\fswiss Arial;}}
+{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\leveljc0\leveljcn0{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}
+{\listlevel\levelnfc2\leveljc2\leveljcn2{\leveltext\'02\'01.;}{\levelnumbers\'01;}\fi-180\li1440}{\listname ;}\listid5}}
+{\*\listoverridetable{\listoverride\listid5\listoverridecount0\ls1}}
+\pard\s2\fi-360\li720\sa160\contextualspace\ls1 {\listtext 1.\tab}One\par
+\pard\s2\fi-180\li1440\sa160\contextualspace\ls1\ilvl1 {\listtext iii.\tab}Three\par
+\pard\sa160 After\par
+})";
+
+TEST(RtfFormats, RightAlignedListNumbersAndContextualSpacing)
+{
+    QTextDocument document;
+    document.setTextWidth(600);
+    ASSERT_TRUE(LoadRtfIntoDocument(kOutlineList, document));
+    ASSERT_EQ(document.blockCount(), 3);
+    const QTextBlock one = document.firstBlock();
+    const QTextBlock three = one.next();
+    document.documentLayout()->blockBoundingRect(document.lastBlock()); // lays them out
+    const QTextLine first = one.layout()->lineAt(0);
+    EXPECT_NEAR(first.cursorToX(0), (720 - 360) / 15.0, 0.5);
+    EXPECT_NEAR(first.cursorToX(3), 720 / 15.0, 0.5);
+    const QTextLine third = three.layout()->lineAt(0);
+    EXPECT_NEAR(third.cursorToX(4), (1440 - 180) / 15.0, 0.5); // the number's end
+    EXPECT_NEAR(third.cursorToX(5), 1440 / 15.0, 0.5);
+    EXPECT_DOUBLE_EQ(one.blockFormat().bottomMargin(), 0);
+    EXPECT_DOUBLE_EQ(three.blockFormat().bottomMargin(), 160 / 15.0);
+    EXPECT_EQ(DocumentPlainText(document), "1.\tOne\r\niii.\tThree\r\nAfter");
 }
 
 // A code listing from a Mac and a letter in a Windows serif face, on a machine that has

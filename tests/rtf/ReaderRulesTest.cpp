@@ -364,6 +364,20 @@ const FormatCase kFormatCases[] = {
      }},
     {"PardEndsBordersAndShading", "{\\rtf1 \\cbpat0\\shading100\\box\\brdrs\\pard\\brdrw5 x}",
      [](CharacterFormat&, ParagraphFormat&) {}},
+    // A level's alignment comes through the override that the paragraph names, whichever
+    // order the override gives its words in; the level's own indents stay in the table.
+    {"ListLevelAlignment",
+     "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\leveljc0\\fi-360}{\\listlevel\\leveljc2\\li999}"
+     "{\\listlevel\\leveljc1}\\listid9}}{\\*\\listoverridetable{\\listoverride\\ls4\\listid9}}"
+     "\\s2\\contextualspace\\ilvl2\\ls4 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.listMarkAlignment = Alignment::Center;
+         p.style = 2;
+         p.contextualSpacing = true;
+     }},
+    {"ListOfNoOverrideIsLeftAligned",
+     "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\leveljc2}\\listid9}}\\ls1 x\\par\\pard\\ilvl1 y}",
+     [](CharacterFormat&, ParagraphFormat&) {}},
     {"IndentsClamped", "{\\rtf1 \\li2147483647\\fi-2147483648 x}",
      [](CharacterFormat&, ParagraphFormat& p) {
          p.leftIndentTwips = 31680;
