@@ -114,6 +114,12 @@ enum class ControlWord : std::uint8_t
     TabRight,
     TabCenter,
     TabDecimal,
+    TabLeaderDots,
+    TabLeaderMiddleDots,
+    TabLeaderHyphens,
+    TabLeaderUnderline,
+    TabLeaderThickLine,
+    TabLeaderEquals,
     ParagraphStyle,     // \s
     ContextualSpacing,  // \contextualspace
     ListOverrideNumber, // \ls: of a paragraph, and of an override that paragraphs name

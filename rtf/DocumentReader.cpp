@@ -757,6 +757,7 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
         format = ParagraphFormat();
         format.tabStops = std::move(tabStops);
         state.nextTabKind = TabStop::Kind::Left;
+        state.nextTabLeader = TabStop::Leader::None;
         state.inTable = false;
         state.tableLevel = 0;
         writer_.SetTableDepth(0);
@@ -801,8 +802,28 @@ bool DocumentReader::OnParagraphFormatWord(ControlWord word, const Token& token)
         // Word processors keep a few dozen stops a paragraph; a bound keeps each copy of the
         // format (at every group and paragraph end) from growing with a hostile document.
         if (format.tabStops.size() < kMaxTabStops)
-            format.tabStops.push_back({std::max(Twips(token), 0), state.nextTabKind});
+            format.tabStops.push_back(
+                {std::max(Twips(token), 0), state.nextTabKind, state.nextTabLeader});
         state.nextTabKind = TabStop::Kind::Left;
+        state.nextTabLeader = TabStop::Leader::None;
+        break;
+    case ControlWord::TabLeaderDots:
+        state.nextTabLeader = TabStop::Leader::Dots;
+        break;
+    case ControlWord::TabLeaderMiddleDots:
+        state.nextTabLeader = TabStop::Leader::MiddleDots;
+        break;
+    case ControlWord::TabLeaderHyphens:
+        state.nextTabLeader = TabStop::Leader::Hyphens;
+        break;
+    case ControlWord::TabLeaderUnderline:
+        state.nextTabLeader = TabStop::Leader::Underline;
+        break;
+    case ControlWord::TabLeaderThickLine:
+        state.nextTabLeader = TabStop::Leader::ThickLine;
+        break;
+    case ControlWord::TabLeaderEquals:
+        state.nextTabLeader = TabStop::Leader::Equals;
         break;
     case ControlWord::TabRight:
         state.nextTabKind = TabStop::Kind::Right;

@@ -119,8 +119,21 @@ struct TabStop
         Right,
         Decimal
     };
+    // What fills the space that a tab to the stop leaves (\tldot, \tlmdot, \tlhyph, \tlul,
+    // \tlth, \tleq).
+    enum class Leader : std::uint8_t
+    {
+        None,
+        Dots,
+        MiddleDots,
+        Hyphens,
+        Underline,
+        ThickLine,
+        Equals
+    };
     int positionTwips = 0;
     Kind kind = Kind::Left;
+    Leader leader = Leader::None;
     friend bool operator==(const TabStop&, const TabStop&) = default;
 };
 

@@ -35,6 +35,7 @@ struct GroupState
     int unicodeSkipCount = 1;
     int fontNumber = -1; // -1: the document's default font (\deff)
     TabStop::Kind nextTabKind = TabStop::Kind::Left;
+    TabStop::Leader nextTabLeader = TabStop::Leader::None;
     bool inTable = false;        // \intbl
     std::uint8_t tableLevel = 0; // \itap
     int listOverride = 0;        // \ls: the list of the paragraph, 0 for none
@@ -106,6 +107,7 @@ private:
         to.unicodeSkipCount = from.unicodeSkipCount;
         to.fontNumber = from.fontNumber;
         to.nextTabKind = from.nextTabKind;
+        to.nextTabLeader = from.nextTabLeader;
         to.inTable = from.inTable;
         to.tableLevel = from.tableLevel;
         to.listOverride = from.listOverride;

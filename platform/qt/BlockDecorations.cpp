@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QTextBlock>
@@ -10,6 +11,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,148 @@ void PaintSide(QPainter& painter, const QtBorder& border, bool horizontal, qreal
     }
 }
 
+// Where the block's layout starts in the document: its position is within the table's cell,
+// if it is in one.
+QPointF LayoutOrigin(const QTextBlock& block)
+{
+    return block.document()->documentLayout()->blockBoundingRect(block).topLeft();
+}
+
+// The line's stretch of text from `from` to `to` (positions in the block), clipped to the line.
+struct Stretch
+{
+    qreal left = 0;
+    qreal right = 0;
+    bool empty = true;
+};
+Stretch StretchOn(const QTextLine& line, int from, int to)
+{
+    const int start = std::max(from, line.textStart());
+    const int end = std::min(to, line.textStart() + line.textLength());
+    if (start >= end) return {};
+    return {line.cursorToX(start), line.cursorToX(end), false};
+}
+
+QColor TextColorOf(const QTextCharFormat& format, const QColor& textColor)
+{
+    const QColor color = format.foreground().color();
+    if (format.foreground().style() == Qt::NoBrush || color.alpha() == 0)
+        return format.textOutline().style() != Qt::NoPen ? format.textOutline().color() : textColor;
+    return color;
+}
+
+// The second line, or the thickening, of the runs whose line Qt draws single.
+void PaintExtraLines(QPainter& painter, const QTextBlock& block, const QPointF& origin,
+                     const QColor& textColor)
+{
+    const QTextLayout* layout = block.layout();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const int extra = format.intProperty(kExtraLinesProperty);
+        if (extra == 0) continue;
+        const QFontMetricsF metrics(format.font());
+        // Whole pixels, on the rows next to those of Qt's own lines.
+        const qreal width = std::max(std::round(metrics.lineWidth()), 1.0);
+        const qreal underline = std::ceil(metrics.underlinePos()) + width / 2;
+        const qreal strike = std::floor(-metrics.strikeOutPos()) + width / 2;
+        std::vector<qreal> offsets; // of the lines' middles from the baseline, downwards
+        if (extra & kDoubleUnderline) offsets.push_back(underline + 2 * width);
+        if (extra & kThickUnderline) offsets.push_back(underline + width);
+        if (extra & kDoubleStrike) offsets.push_back(strike - 2 * width);
+        painter.setPen(QPen(TextColorOf(format, textColor), width, Qt::SolidLine, Qt::FlatCap));
+        const int from = fragment.position() - block.position();
+        const int to = from + fragment.length();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const Stretch stretch = StretchOn(line, from, to);
+            if (stretch.empty) continue;
+            for (const qreal offset : offsets) {
+                const qreal y = origin.y() + line.y() + line.ascent() + offset;
+                painter.drawLine(
+                    QLineF(origin.x() + stretch.left, y, origin.x() + stretch.right, y));
+            }
+        }
+    }
+}
+
+// What a leader draws across the space that a tab leaves, on the tab's line.
+void PaintLeader(QPainter& painter, rtf::TabStop::Leader leader, qreal left, qreal right,
+                 qreal baseline, const QFontMetricsF& metrics, const QColor& color)
+{
+    using Leader = rtf::TabStop::Leader;
+    const qreal width = std::max(metrics.lineWidth(), 1.0);
+    const qreal middle = baseline - metrics.xHeight() / 2;
+    // A gap of a few pixels keeps the leader off the text on either side.
+    left += 2;
+    right -= 2;
+    if (right <= left) return;
+    const auto line = [&](qreal y, qreal thickness, const QList<qreal>& dashes) {
+        QPen pen(color, thickness, Qt::SolidLine, Qt::FlatCap);
+        if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(left, y, right, y));
+    };
+    switch (leader) {
+    case Leader::None:
+        return;
+    case Leader::Dots:
+        line(baseline - width / 2, width, {1, 3});
+        return;
+    case Leader::MiddleDots:
+        line(middle, width, {1, 3});
+        return;
+    case Leader::Hyphens:
+        line(middle, width, {3, 2});
+        return;
+    case Leader::Underline:
+        line(baseline + metrics.underlinePos(), width, {});
+        return;
+    case Leader::ThickLine:
+        line(baseline + metrics.underlinePos(), 2 * width, {});
+        return;
+    case Leader::Equals:
+        line(middle - width, width, {});
+        line(middle + width, width, {});
+        return;
+    }
+}
+
+// Each tab to a stop with a leader: Qt moves a tab to the first of the block's stops past the
+// pen, measured from the line's start, and leaves its space empty.
+void PaintTabLeaders(QPainter& painter, const QTextBlock& block, const QPointF& origin,
+                     const QColor& textColor)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    const QString leaders = format.stringProperty(kTabLeadersProperty);
+    if (leaders.isEmpty()) return;
+    const QList<QTextOption::Tab> stops = format.tabPositions();
+    const QTextLayout* layout = block.layout();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QString text = fragment.text();
+        for (qsizetype at = text.indexOf(QLatin1Char('\t')); at >= 0;
+             at = text.indexOf(QLatin1Char('\t'), at + 1)) {
+            const int position = fragment.position() - block.position() + int(at);
+            const QTextLine line = layout->lineForTextPosition(position);
+            if (!line.isValid()) continue;
+            const qreal pen = line.cursorToX(position) - line.x();
+            const auto stop =
+                std::find_if(stops.begin(), stops.end(),
+                             [pen](const QTextOption::Tab& tab) { return tab.position > pen; });
+            const qsizetype index = stop - stops.begin();
+            if (stop == stops.end() || index >= leaders.size()) continue;
+            const auto leader = static_cast<rtf::TabStop::Leader>(leaders[index].unicode());
+            const QTextCharFormat characters = fragment.charFormat();
+            const QFontMetricsF metrics(characters.font());
+            PaintLeader(painter, leader, origin.x() + line.cursorToX(position),
+                        origin.x() + line.cursorToX(position + 1),
+                        origin.y() + line.y() + line.ascent(), metrics,
+                        TextColorOf(characters, textColor));
+        }
+    }
+}
+
 // Below the text: the shading of the space between the text and its borders, which Qt's
 // layout leaves unshaded.
 void PaintBlockUnder(QPainter& painter, const QTextBlock& block, const QColor&)
@@ -88,6 +233,9 @@ void PaintBlockOver(QPainter& painter, const QTextBlock& block, const QColor& te
     const QTextBlockFormat format = block.blockFormat();
     const QTextLayout* layout = block.layout();
     if (layout == nullptr || layout->lineCount() == 0) return;
+    const QPointF origin = LayoutOrigin(block);
+    PaintExtraLines(painter, block, origin, textColor);
+    PaintTabLeaders(painter, block, origin, textColor);
     if (format.boolProperty(kPageEndProperty)) {
         const QRectF bounds = block.document()->documentLayout()->blockBoundingRect(block);
         const qreal y = bounds.bottom() - kPageEndGapPixels / 2;

@@ -27,6 +27,19 @@ enum class BlockSide
 
 // A page ends after the block: the view, which has no pages, draws a rule in the gap below it.
 inline constexpr int kPageEndProperty = QTextFormat::UserProperty + 0x1100;
+// Of a block: the leaders of its tab positions, one character each (rtf::TabStop::Leader's
+// value) in the order of QTextBlockFormat::tabPositions.
+inline constexpr int kTabLeadersProperty = QTextFormat::UserProperty + 0x1101;
+// Of a run: the lines that Qt draws once and a word processor twice or thick (ExtraLine's
+// flags).
+inline constexpr int kExtraLinesProperty = QTextFormat::UserProperty + 0x1102;
+
+enum ExtraLine : int
+{
+    kDoubleUnderline = 1, // a second line under Qt's underline
+    kThickUnderline = 2,  // Qt's underline made twice as thick
+    kDoubleStrike = 4     // a second line over Qt's strike-through line
+};
 
 void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& border);
 std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side);
@@ -39,8 +52,9 @@ inline constexpr qreal kPageEndGapPixels = 24;
 // left to its right indent, widened by each border's space.
 QRectF BlockBorderBox(const QTextBlock& block);
 
-// Under the text, the shading between the text and its borders; over it, the borders and
-// the page ends (which the shading that Qt draws of a block would hide).
+// Under the text, the shading between the text and its borders; over it, the borders, the
+// page ends (which the shading that Qt draws of a block would hide), the tabs' leaders and
+// the second lines of doubled underlines and strike-throughs.
 enum class DecorationLayer
 {
     UnderText,

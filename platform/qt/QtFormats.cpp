@@ -34,8 +34,9 @@ QTextCharFormat::UnderlineStyle QtUnderline(rtf::Underline underline) noexcept
         return QTextCharFormat::DashUnderline;
     case rtf::Underline::Wave:
         return QTextCharFormat::WaveUnderline;
-    // Qt draws no double or thick line: the single line stands in. Word underlining
-    // is single underlining that the sink leaves off the spaces.
+    // Qt draws no double or thick line: the single line stands in, which the view doubles
+    // or thickens (kExtraLinesProperty). Word underlining is single underlining that the
+    // sink leaves off the spaces.
     case rtf::Underline::Single:
     case rtf::Underline::Double:
     case rtf::Underline::Thick:
@@ -78,8 +79,9 @@ QTextOption::Tab QtTab(qreal position, rtf::TabStop::Kind kind)
 // A word processor measures tab stops from the page's margin; Qt measures them from
 // where the paragraph's first line starts. So the stops are moved by that start; a
 // hanging indent is a stop of its own (which lines a list's text up with its wrapped
-// lines); and past the last stop, the default stops keep to the margin's grid.
-QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format)
+// lines); and past the last stop, the default stops keep to the margin's grid. `leaders`
+// gets each stop's leader, which Qt does not draw.
+QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format, QString& leaders)
 {
     const int leftIndent = format.leftIndentTwips;
     const int lineStart = leftIndent + format.firstLineIndentTwips;
@@ -93,8 +95,10 @@ QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format)
 
     QList<QTextOption::Tab> tabs;
     for (const rtf::TabStop& stop : stops)
-        if (stop.positionTwips > lineStart)
+        if (stop.positionTwips > lineStart) {
             tabs.append(QtTab(TwipsToPixels(stop.positionTwips - lineStart), stop.kind));
+            leaders.append(QChar(static_cast<char16_t>(stop.leader)));
+        }
     const int last = std::max(stops.empty() ? 0 : stops.back().positionTwips, lineStart);
     for (int grid = (std::max(last, 0) / kDefaultTabIntervalTwips + 1) * kDefaultTabIntervalTwips;
          grid <= rtf::kLargestPageLengthTwips; grid += kDefaultTabIntervalTwips)
@@ -302,10 +306,16 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
                              size);
     if (format.textColor) qt.setForeground(QtColor(*format.textColor));
     if (format.backgroundColor) qt.setBackground(QtColor(*format.backgroundColor));
-    // Qt draws one strike-through line and no text in relief: a double line is drawn single,
-    // and relief (and hollow) text is drawn with an outline, which keeps even white relief
-    // text, which a word processor draws white on white with a shadow, in sight.
+    // The view draws the second lines of double strike-throughs and underlines, and thickens
+    // thick underlines.
+    int extraLines = format.doubleStrikeThrough ? kDoubleStrike : 0;
     if (format.doubleStrikeThrough) qt.setFontStrikeOut(true);
+    if (format.underline == rtf::Underline::Double) extraLines |= kDoubleUnderline;
+    if (format.underline == rtf::Underline::Thick) extraLines |= kThickUnderline;
+    if (extraLines != 0) qt.setProperty(kExtraLinesProperty, extraLines);
+    // Qt draws no text in relief: relief (and hollow) text is drawn with an outline, which
+    // keeps even white relief text, which a word processor draws white on white with a
+    // shadow, in sight.
     SetTextEffect(qt, format);
     if (format.letterSpacingTwips != 0) {
         qt.setFontLetterSpacingType(QFont::AbsoluteSpacing);
@@ -372,8 +382,11 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double text
     else if (spacing < 0)
         qt.setLineHeight(TwipsToPixels(-spacing), QTextBlockFormat::FixedHeight);
 
-    const QList<QTextOption::Tab> tabs = QtTabs(format);
+    QString leaders;
+    const QList<QTextOption::Tab> tabs = QtTabs(format, leaders);
     if (!tabs.isEmpty()) qt.setTabPositions(tabs);
+    if (std::any_of(leaders.begin(), leaders.end(), [](QChar c) { return c.unicode() != 0; }))
+        qt.setProperty(kTabLeadersProperty, leaders);
 
     if (const std::optional<QColor> shading = ShadingColor(format.shading))
         qt.setBackground(*shading);

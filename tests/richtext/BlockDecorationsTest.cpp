@@ -1,5 +1,6 @@
-// Paragraph borders, shading and page ends, read from small documents and drawn as the
-// view draws them: under the text, Qt's own drawing of the document, over the text.
+// Paragraph borders, shading, page ends, tab leaders and doubled lines, read from small
+// documents and drawn as the view draws them: under the text, Qt's own drawing of the
+// document, over the text.
 #include "BlockDecorations.h"
 #include "RtfDocument.h"
 
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,77 @@ TEST(BlockDecorations, PageEndIsARuleInAGap)
     for (int x = 0; x < kWidth; ++x)
         ruled += image.pixelColor(x, gapY) != QColor(Qt::white);
     EXPECT_GT(ruled, kWidth / 3); // a dashed line
+}
+
+// The rows under (or over) a line's baseline that a line crosses: dark over nearly all of the
+// text between `from` and `to` (positions in the block), which a letter's strokes are not.
+int RuledRows(const QImage& image, const QTextBlock& block, int from, int to, int firstRow,
+              int lastRow)
+{
+    const QTextLine line = block.layout()->lineAt(0);
+    const QPointF origin = block.document()->documentLayout()->blockBoundingRect(block).topLeft();
+    const int left = int(origin.x() + line.cursorToX(from)) + 2;
+    const int right = int(origin.x() + line.cursorToX(to)) - 2;
+    const int baseline = int(origin.y() + line.y() + line.ascent());
+    int rows = 0;
+    for (int y = baseline + firstRow; y <= baseline + lastRow; ++y) {
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            dark += image.pixelColor(x, y).lightness() < 160;
+        rows += dark * 10 >= (right - left) * 9;
+    }
+    return rows;
+}
+
+// Doubled lines: a double underline has twice the ruled rows under its text that a single
+// one has, and a thick one is twice as thick; a double strike-through has more over it.
+TEST(BlockDecorations, DoubleAndThickLines)
+{
+    QTextDocument document;
+    Load(R"({\rtf1\fs48 \ul mmmm\par \uldb mmmm\par \ulth mmmm\par
+\pard\plain\fs48 \strike mmmm\par \striked1 mmmm\par})",
+         document);
+    const QImage image = Draw(document);
+    QTextBlock block = document.firstBlock();
+    const int single = RuledRows(image, block, 0, 4, 1, 12);
+    EXPECT_GT(single, 0);
+    block = block.next();
+    EXPECT_EQ(RuledRows(image, block, 0, 4, 1, 12), 2 * single);
+    block = block.next();
+    EXPECT_EQ(RuledRows(image, block, 0, 4, 1, 12), 2 * single);
+    block = block.next();
+    const int strike = RuledRows(image, block, 0, 4, -20, -1);
+    EXPECT_GT(strike, 0);
+    EXPECT_GT(RuledRows(image, block.next(), 0, 4, -20, -1), strike); // the letters' tops too
+}
+
+// A tab to a stop with a leader fills its space: dots along the baseline, a line under it;
+// a stop without one leaves it empty.
+TEST(BlockDecorations, TabLeadersFillTheTabsSpace)
+{
+    QTextDocument document;
+    Load(R"({\rtf1\fs24 \tqr\tldot\tx5000 Chapter\tab 12\par
+\pard\tlul\tx5000 Part\tab 3\par
+\pard\tx5000 Plain\tab 4\par})",
+         document);
+    const QImage image = Draw(document);
+    const auto inked = [&image](const QTextBlock& block) {
+        const int tab = int(block.text().indexOf(QLatin1Char('\t')));
+        const QTextLine line = block.layout()->lineAt(0);
+        const QPointF origin =
+            block.document()->documentLayout()->blockBoundingRect(block).topLeft();
+        const int baseline = int(origin.y() + line.y() + line.ascent());
+        int dark = 0;
+        for (int x = int(origin.x() + line.cursorToX(tab)) + 4;
+             x < int(origin.x() + line.cursorToX(tab + 1)) - 4; ++x)
+            for (int y = baseline - 3; y <= baseline + 3; ++y)
+                dark += image.pixelColor(x, y).lightness() < 160;
+        return dark;
+    };
+    const QTextBlock dots = document.firstBlock();
+    EXPECT_GT(inked(dots), 20);
+    EXPECT_GT(inked(dots.next()), inked(dots)); // a whole line is more ink than dots
+    EXPECT_EQ(inked(dots.next().next()), 0);
 }
 
 } // namespace

@@ -112,10 +112,18 @@ const std::vector<CharacterCase> kCharacterCases = {
     {"DottedUnderline",
      {.underline = rtf::Underline::Dotted},
      [](const QTextCharFormat& f) { EXPECT_EQ(f.underlineStyle(), QTextCharFormat::DotLine); }},
-    {"DoubleUnderlineDrawnSingle",
+    // Qt draws the first line of a double or thick underline, the view the rest.
+    {"DoubleUnderlineSecondLineByTheView",
      {.underline = rtf::Underline::Double},
      [](const QTextCharFormat& f) {
          EXPECT_EQ(f.underlineStyle(), QTextCharFormat::SingleUnderline);
+         EXPECT_EQ(f.intProperty(kExtraLinesProperty), kDoubleUnderline);
+     }},
+    {"ThickUnderlineThickenedByTheView",
+     {.underline = rtf::Underline::Thick},
+     [](const QTextCharFormat& f) {
+         EXPECT_EQ(f.underlineStyle(), QTextCharFormat::SingleUnderline);
+         EXPECT_EQ(f.intProperty(kExtraLinesProperty), kThickUnderline);
      }},
     {"WaveUnderline",
      {.underline = rtf::Underline::Wave},
@@ -174,9 +182,12 @@ const std::vector<CharacterCase> kCharacterCases = {
      {.fontSizeHalfPoints = 21},
      [](const QTextCharFormat& f) { EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.5); }},
     // Effects that Qt cannot draw as a word processor does: the nearest, and always in sight.
-    {"DoubleStrikeDrawnSingle",
-     {.doubleStrikeThrough = true},
-     [](const QTextCharFormat& f) { EXPECT_TRUE(f.fontStrikeOut()); }},
+    {"DoubleStrikeSecondLineByTheView",
+     {.doubleStrikeThrough = true, .underline = rtf::Underline::Double},
+     [](const QTextCharFormat& f) {
+         EXPECT_TRUE(f.fontStrikeOut());
+         EXPECT_EQ(f.intProperty(kExtraLinesProperty), kDoubleStrike | kDoubleUnderline);
+     }},
     {"WhiteEngravedTextOutlinedInGrey",
      {.effect = rtf::TextEffect::Engraved, .textColor = rtf::Color{255, 255, 255}},
      [](const QTextCharFormat& f) {

@@ -71,6 +71,13 @@ inline const char* Name(TabStop::Kind kind)
     return kNames[static_cast<int>(kind)];
 }
 
+inline const char* Name(TabStop::Leader leader)
+{
+    static constexpr const char* kNames[] = {"none",      "dots",  "middle-dots", "hyphens",
+                                             "underline", "thick", "equals"};
+    return kNames[static_cast<int>(leader)];
+}
+
 inline const char* Name(Alignment alignment)
 {
     static constexpr const char* kNames[] = {"left", "center", "right", "justified"};
@@ -118,7 +125,8 @@ inline std::string Describe(const ParagraphFormat& format)
     number("line", format.lineSpacingTwips, plain.lineSpacingTwips);
     if (format.lineSpacingMultiple) out += " multiple";
     for (const TabStop& stop : format.tabStops)
-        out += " tab=" + std::to_string(stop.positionTwips) + ':' + Name(stop.kind);
+        out += " tab=" + std::to_string(stop.positionTwips) + ':' + Name(stop.kind) +
+               (stop.leader == TabStop::Leader::None ? "" : std::string(":") + Name(stop.leader));
     return out;
 }
 

@@ -341,6 +341,20 @@ const FormatCase kFormatCases[] = {
                        {300, TabStop::Kind::Center},
                        {400, TabStop::Kind::Decimal}};
      }},
+    // A leader belongs to the next stop only, the last leader word before it winning; \pard
+    // drops one that no stop took.
+    {"TabLeaderDroppedByPard",
+     "{\\rtf1 \\tldot\\tx100\\tqr\\tlth\\tx200\\tx300\\tlul\\tlhyph\\tx400\\tleq\\pard\\tx500 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.tabStops = {{500, TabStop::Kind::Left}};
+     }},
+    {"TabLeaderKinds", "{\\rtf1 \\tldot\\tx100\\tqr\\tlth\\tx200\\tx300\\tlul\\tlhyph\\tx400 x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.tabStops = {{100, TabStop::Kind::Left, TabStop::Leader::Dots},
+                       {200, TabStop::Kind::Right, TabStop::Leader::ThickLine},
+                       {300, TabStop::Kind::Left},
+                       {400, TabStop::Kind::Left, TabStop::Leader::Hyphens}};
+     }},
     {"PardResets", "{\\rtf1 \\qc\\li100\\tx100\\sl360\\slmult1\\pard x}",
      [](CharacterFormat&, ParagraphFormat&) {}},
     // Fill and pattern colours, and each border's style, width, colour and spacing.
