@@ -80,8 +80,12 @@ QTextOption::Tab QtTab(qreal position, rtf::TabStop::Kind kind)
 // where the paragraph's first line starts. So the stops are moved by that start; a
 // hanging indent is a stop of its own (which lines a list's text up with its wrapped
 // lines); and past the last stop, the default stops keep to the margin's grid. `leaders`
-// gets each stop's leader, which Qt does not draw.
-QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format, QString& leaders)
+// gets each stop's leader, which Qt does not draw. A stop that aligns the text before it
+// (right, centred, decimal) past the first line's `lineWidth` pixels (0: not known) ends the
+// text before it at the line's end, as on a page as narrow as the view: a table of contents
+// keeps each number on its entry's line.
+QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format, double lineWidth,
+                               QString& leaders)
 {
     const int leftIndent = format.leftIndentTwips;
     const int lineStart = leftIndent + format.firstLineIndentTwips;
@@ -96,7 +100,11 @@ QList<QTextOption::Tab> QtTabs(const rtf::ParagraphFormat& format, QString& lead
     QList<QTextOption::Tab> tabs;
     for (const rtf::TabStop& stop : stops)
         if (stop.positionTwips > lineStart) {
-            tabs.append(QtTab(TwipsToPixels(stop.positionTwips - lineStart), stop.kind));
+            const double position = TwipsToPixels(stop.positionTwips - lineStart);
+            if (lineWidth > 1 && position > lineWidth - 1 && stop.kind != rtf::TabStop::Kind::Left)
+                tabs.append(QtTab(lineWidth - 1, rtf::TabStop::Kind::Right));
+            else
+                tabs.append(QtTab(position, stop.kind));
             leaders.append(QChar(static_cast<char16_t>(stop.leader)));
         }
     const int last = std::max(stops.empty() ? 0 : stops.back().positionTwips, lineStart);
@@ -383,7 +391,13 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double text
         qt.setLineHeight(TwipsToPixels(-spacing), QTextBlockFormat::FixedHeight);
 
     QString leaders;
-    const QList<QTextOption::Tab> tabs = QtTabs(format, leaders);
+    const double firstLineWidth =
+        textWidth > 0
+            ? textWidth -
+                  TwipsToPixels(std::max(format.leftIndentTwips + format.firstLineIndentTwips, 0) +
+                                std::max(format.rightIndentTwips, 0))
+            : 0;
+    const QList<QTextOption::Tab> tabs = QtTabs(format, firstLineWidth, leaders);
     if (!tabs.isEmpty()) qt.setTabPositions(tabs);
     if (std::any_of(leaders.begin(), leaders.end(), [](QChar c) { return c.unicode() != 0; }))
         qt.setProperty(kTabLeadersProperty, leaders);

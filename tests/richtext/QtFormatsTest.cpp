@@ -426,6 +426,26 @@ TEST(QtFormats, IndentsLeaveHalfTheViewToTheText)
     EXPECT_DOUBLE_EQ(QtBlockFormat({.leftIndentTwips = 5616}).leftMargin(), 374.4);
 }
 
+// Stops that align the text before them past the first line's end, on a page wider than the
+// view, end it at the line's end; stops within the line, and left stops, stay where they are.
+TEST(QtFormats, AligningStopsPastTheViewEndAtTheLinesEnd)
+{
+    rtf::ParagraphFormat format;
+    format.leftIndentTwips = 1500; // 100 pixels, which leave 300 of a 400-pixel view
+    format.tabStops = {{3000, rtf::TabStop::Kind::Right},
+                       {7000, rtf::TabStop::Kind::Left},
+                       {8000, rtf::TabStop::Kind::Center},
+                       {9000, rtf::TabStop::Kind::Right}};
+    const QList<QTextOption::Tab> tabs = QtBlockFormat(format, 400).tabPositions();
+    ASSERT_GE(tabs.size(), 4);
+    EXPECT_EQ(tabs[0], QTextOption::Tab(100, QTextOption::RightTab));
+    EXPECT_EQ(tabs[1], QTextOption::Tab(5500 / 15.0, QTextOption::LeftTab));
+    EXPECT_EQ(tabs[2], QTextOption::Tab(299, QTextOption::RightTab));
+    EXPECT_EQ(tabs[3], QTextOption::Tab(299, QTextOption::RightTab));
+    EXPECT_EQ(QtBlockFormat(format).tabPositions()[3],
+              QTextOption::Tab(7500 / 15.0, QTextOption::RightTab));
+}
+
 // Where the text after a tab starts, measured from the margin as a word processor does,
 // whatever the paragraph's indents (Qt itself measures from the first line's start).
 TEST(QtFormats, TabsStopWhereAWordProcessorPutsThem)
