@@ -47,37 +47,57 @@ function(rtfprism_rfc2822_date day out)
 endfunction()
 rtfprism_rfc2822_date(${RTFPRISM_RELEASE_DATE} RTFPRISM_RELEASE_DATE_RFC2822)
 
-# The Debian package: one, since rtfstrip's --view reads documents through Qt as the window
-# does. Its library dependencies come from the executables (dpkg-shlibdeps); what no library
-# names is added by hand: the French Qt texts of the dialog and message boxes, and a font.
+# Two Debian packages, one for each component of the install rules: rtfprism, the window with
+# its launcher, icons and metadata, and rtfstrip, the command-line filter, which links no
+# toolkit and so brings no Qt onto a machine that only wants the filter. Their library
+# dependencies come from the executables (dpkg-shlibdeps); what no library names is added by
+# hand.
 set(CPACK_PACKAGE_NAME rtfprism)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The rtfprism developers")
 set(CPACK_PACKAGE_CONTACT "${RTFPRISM_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${RTFPRISM_HOMEPAGE}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "RTF document viewer showing the source and the plain text")
+# Each package's summary is the first line of its own description below: CPack would put one
+# summary shared by all of them before each.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Stripped as Debian's own tools strip executables, without the compiler's notes either.
 set(CPACK_RTFPRISM_STRIP "${CMAKE_STRIP}")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripExecutables.cmake")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL rtfprism rtfstrip)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_SOURCE rtfprism)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RTFPRISM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The view's own face, and the metric twins of the common faces of office documents that the
-# view puts in their place.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, fonts-dejavu-core, fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea")
-# The control file's long description, after the summary that CPack puts first; " ." parts
-# its paragraphs.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Rtfprism opens one Rich Text Format document and shows it three ways side
+
+# The window. Beside its libraries it needs the French Qt texts of the dialog and message
+# boxes and a font; the faces metric-compatible with the usual office fonts (Arial, Times New
+# Roman, Courier New, Calibri, Cambria) keep a document's lines as long as their author saw
+# them, and the view falls back to the font it depends on where they are missing.
+set(CPACK_DEBIAN_RTFPRISM_PACKAGE_NAME rtfprism)
+set(CPACK_DEBIAN_RTFPRISM_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
+set(CPACK_DEBIAN_RTFPRISM_PACKAGE_RECOMMENDS
+    "fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea")
+set(CPACK_DEBIAN_RTFPRISM_PACKAGE_SUGGESTS rtfstrip)
+# " ." parts a description's paragraphs.
+set(CPACK_DEBIAN_RTFPRISM_DESCRIPTION "RTF document viewer showing the source and the plain text
+Rtfprism opens one Rich Text Format document and shows it three ways side
 by side: formatted in a rich-text view, as the file's raw bytes, and as the
 plain text that its own RTF-stripping converter makes of what the rich-text
 view holds. Nothing is ever written or saved; the program speaks French.
 .
-The package also holds rtfstrip, a command-line filter around the same
-converter and reader.")
+The same converter, as a command-line filter, is in the package rtfstrip.")
+
+# The filter: its libraries are all it needs.
+set(CPACK_DEBIAN_RTFSTRIP_PACKAGE_NAME rtfstrip)
+set(CPACK_DEBIAN_RTFSTRIP_DESCRIPTION "strip RTF markup and write the plain text
+Rtfstrip reads a Rich Text Format document from a file or standard input
+and writes the plain text that rtfprism's RTF-stripping converter makes of
+it, in Windows-1252 or UTF-8, on one line or cut to a length if asked. It
+can also write the text as rtfprism's rich-text view holds it.")
 include(CPack)
