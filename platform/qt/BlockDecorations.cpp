@@ -121,9 +121,10 @@ void PaintExtraLines(QPainter& painter, const QTextBlock& block, const QPointF& 
         const qreal underline = std::ceil(metrics.underlinePos()) + width / 2;
         const qreal strike = std::floor(-metrics.strikeOutPos()) + width / 2;
         std::vector<qreal> offsets; // of the lines' middles from the baseline, downwards
-        if (extra & kDoubleUnderline) offsets.push_back(underline + 2 * width);
+        // A pixel more for the gap of a double line, which Qt may draw a row thicker.
+        if (extra & kDoubleUnderline) offsets.push_back(underline + 2 * width + 1);
         if (extra & kThickUnderline) offsets.push_back(underline + width);
-        if (extra & kDoubleStrike) offsets.push_back(strike - 2 * width);
+        if (extra & kDoubleStrike) offsets.push_back(strike - 2 * width - 1);
         painter.setPen(QPen(TextColorOf(format, textColor), width, Qt::SolidLine, Qt::FlatCap));
         const int from = fragment.position() - block.position();
         const int to = from + fragment.length();
