@@ -311,9 +311,7 @@ QRectF BlockBorderBox(const QTextBlock& block)
     if (layout == nullptr || layout->lineCount() == 0) return {};
     // Every line ends at the right indent; the first may start at its own indent.
     const QTextLine first = layout->lineAt(0);
-    // Where the block's layout starts in the document: its position is within the table's
-    // cell, if it is in one.
-    const QPointF origin = block.document()->documentLayout()->blockBoundingRect(block).topLeft();
+    const QPointF origin = LayoutOrigin(block);
     const QRectF lines = layout->boundingRect().translated(origin);
     QRectF box(QPointF(origin.x() + format.leftMargin(), lines.top()),
                QPointF(origin.x() + first.x() + first.width(), lines.bottom()));

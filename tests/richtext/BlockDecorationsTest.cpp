@@ -107,6 +107,28 @@ TEST(BlockDecorations, RuleUnderATitleAndSolidShading)
         EXPECT_EQ(image.pixelColor(x, int(lines.top()) + 1), QColor(0, 128, 0)) << x;
 }
 
+// A ruled paragraph in a table's second cell: its rule is drawn under it, in the cell, not
+// where the paragraph would stand outside the table.
+TEST(BlockDecorations, RuledParagraphInATableCell)
+{
+    QTextDocument document;
+    Load(R"({\rtf1{\colortbl;\red255\green0\blue0;}
+\trowd\cellx1500\cellx4500
+\pard\intbl first\cell\pard\intbl\brdrb\brdrs\brdrw30\brdrcf1 ruled\cell\row
+\pard after\par})",
+         document);
+    QTextBlock ruled = document.firstBlock();
+    while (ruled.isValid() && ruled.text() != "ruled")
+        ruled = ruled.next();
+    ASSERT_TRUE(ruled.isValid());
+    const QRectF box = BlockBorderBox(ruled);
+    const QRectF bounds = document.documentLayout()->blockBoundingRect(ruled);
+    EXPECT_GE(box.left(), 1500 / 15.0);
+    EXPECT_NEAR(box.top(), bounds.top(), 1);
+    const QImage image = Draw(document);
+    EXPECT_EQ(image.pixelColor(int(box.center().x()), int(box.bottom() + 1)), QColor(255, 0, 0));
+}
+
 // A page break: the paragraph that it ends is followed by a gap with a rule across it.
 TEST(BlockDecorations, PageEndIsARuleInAGap)
 {
