@@ -8,12 +8,16 @@
 # Usage: bench/view_text_peers.sh [SIZE_MB...]   (default: 20 200)
 # Environment: BENCH_TIMEOUT (seconds a run may take, default 300), BENCH_DIR (where the
 # documents and outputs go, default a fresh temporary folder), RTFSTRIP (the binary; default
-# the release build, which this script builds).
+# the release build, which this script builds), BASELINE_RTFSTRIP (an earlier rtfstrip to
+# show beside it, such as one built from an older commit), BENCH_MEMORY_MB (the memory a
+# peer may take, default 6144, so that a converter that grows with its input fails alone
+# rather than bring the machine down).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(20 200)
 timeout_seconds=${BENCH_TIMEOUT:-300}
+memory_mb=${BENCH_MEMORY_MB:-6144}
 work=${BENCH_DIR:-$(mktemp -d)}
 mkdir -p "$work"
 
@@ -34,6 +38,9 @@ if [ -z "${RTFSTRIP:-}" ]; then
   cmake --build --preset release --target rtfstrip >/dev/null
   RTFSTRIP=build/release/tools/rtfstrip/rtfstrip
 fi
+RTFSTRIP=$(realpath "$RTFSTRIP")
+# The peers write beside their input or into the current folder (unrtf its pictures).
+cd "$work"
 
 # A document of at least SIZE megabytes, the same every time.
 generate() {
@@ -93,11 +100,21 @@ with open(path, "w", encoding="latin-1") as f:
 EOF
 }
 
-# "seconds peak-MB" of one run, or "timeout", or "failed".
-measure() {
+# "seconds peak-MB" of one run, or "timeout", or "failed". A command that starts with
+# "bounded" runs under the memory bound: pandoc's runtime takes it as its heap size (it
+# reserves far more address space than it uses), the others as their address space.
+measure_once() {
   local stats=$work/time.txt
+  if [ "$1" = bounded ]; then
+    shift
+    if [ "$1" = pandoc ]; then
+      set -- "$1" +RTS "-M${memory_mb}m" -RTS "${@:2}"
+    else
+      set -- prlimit --as=$((memory_mb * 1048576)) "$@"
+    fi
+  fi
   if timeout "$timeout_seconds" /usr/bin/time -f "%e %M" -o "$stats" "$@" >/dev/null 2>"$work/err.txt"; then
-    awk '{ printf "%.2f %.0f\n", $1, $2 / 1024 }' "$stats"
+    awk '{ printf "%.2f %.1f\n", $1, $2 / 1024 }' "$stats"
   elif [ $? = 124 ]; then
     echo "timeout"
   else
@@ -105,12 +122,27 @@ measure() {
   fi
 }
 
-printf "| Program | Size | Time (s) | Peak memory (MB) | vs rtfstrip --view-text |\n"
-printf "|---|---|---|---|---|\n"
+
+# The best of three runs for a program that takes under ten seconds, else the one run.
+measure() {
+  local best result
+  best=$(measure_once "$@")
+  case $best in timeout | failed) echo "$best"; return ;; esac
+  if awk -v s="${best%% *}" 'BEGIN { exit !(s < 10) }'; then
+    for _ in 1 2; do
+      result=$(measure_once "$@")
+      awk -v a="${result%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }' && best=$result
+    done
+  fi
+  echo "$best"
+}
+
+printf "| Program | Document | Time (s) | Peak memory (MB) | Beyond the file (MB) | Time against rtfstrip --view-text |\n"
+printf "|---|---|---|---|---|---|\n"
 for size in "${sizes[@]}"; do
   document=$work/document-$size.rtf
   [ -s "$document" ] || generate "$size" "$document"
-  bytes=$(stat -c %s "$document")
+  file_mb=$(awk -v b="$(stat -c %s "$document")" 'BEGIN { printf "%.1f", b / 1048576 }')
   cat "$document" >/dev/null # in the page cache for every run
   own=""
   run() {
@@ -119,26 +151,30 @@ for size in "${sizes[@]}"; do
     local result
     result=$(measure "$@")
     if [ "$result" = timeout ] || [ "$result" = failed ]; then
-      printf "| %s | %s MB | %s | | |\n" "$name" "$size" "$result (limit ${timeout_seconds} s)"
+      printf "| %s | %s MB | %s | | | |\n" "$name" "$size" \
+        "$result (bounds: ${timeout_seconds} s, ${memory_mb} MB)"
       return
     fi
     read -r seconds peak <<<"$result"
     [ -n "$own" ] || own=$seconds
-    printf "| %s | %s MB | %s | %s | %s |\n" "$name" "$size" "$seconds" "$peak" \
-      "$(awk -v a="$seconds" -v b="$own" 'BEGIN { printf (b > 0 ? "%.1fx" : "-"), a / b }')"
+    printf "| %s | %s MB | %s | %.0f | %.1f | %s |\n" "$name" "$size" "$seconds" "$peak" \
+      "$(awk -v p="$peak" -v f="$file_mb" 'BEGIN { print p - f }')" \
+      "$(awk -v a="$seconds" -v b="$own" 'BEGIN { if (b > 0) printf "%.0fx", a / b; else print "-" }')"
   }
   run "rtfstrip --view-text" "$RTFSTRIP" --view-text "$document"
   run "rtfstrip --view-text --utf8" "$RTFSTRIP" --view-text --utf8 "$document"
   run "rtfstrip --view" "$RTFSTRIP" --view "$document"
+  [ -z "${BASELINE_RTFSTRIP:-}" ] ||
+    run "earlier rtfstrip --view-text" "$BASELINE_RTFSTRIP" --view-text "$document"
   out=$work/out-$size
   mkdir -p "$out"
   command -v abiword >/dev/null &&
-    run "abiword --to=txt" abiword --to=txt --to-name="$out/abiword.txt" "$document"
+    run "abiword --to=txt" bounded abiword --to=txt --to-name="$out/abiword.txt" "$document"
   command -v soffice >/dev/null &&
-    run "soffice --convert-to txt" soffice -env:UserInstallation=file://"$work"/lo-profile \
+    run "soffice --convert-to txt" bounded soffice -env:UserInstallation=file://"$work"/lo-profile \
       --headless --convert-to txt:Text --outdir "$out" "$document"
-  command -v unrtf >/dev/null && run "unrtf --text" unrtf --text "$document"
-  command -v catdoc >/dev/null && run "catdoc" catdoc "$document"
-  command -v pandoc >/dev/null && run "pandoc -f rtf -t plain" pandoc -f rtf -t plain "$document"
-  printf "| (file size) | %s MB | | %.0f | |\n" "$size" "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')"
+  command -v unrtf >/dev/null && run "unrtf --text" bounded unrtf --text "$document"
+  command -v catdoc >/dev/null && run "catdoc" bounded catdoc "$document"
+  command -v pandoc >/dev/null && run "pandoc -f rtf -t plain" bounded pandoc -f rtf -t plain "$document"
+  printf "| (the file itself) | %s MB | | %s | | |\n" "$size" "$file_mb"
 done

@@ -3,6 +3,7 @@
 // every document written into a test is an input of the differential test too. A literal
 // that this reads a little wrong is still an input; only its coverage suffers.
 
+#include <cctype>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,28 +36,14 @@ inline void AppendEscape(std::string_view text, std::size_t& at, bool python, st
 {
     if (at >= text.size()) return;
     const char c = text[at++];
+    // The escapes of one letter each, paired with what they stand for.
+    constexpr std::string_view kLetters = "n\nr\rt\ta\ab\bf\fv\v";
+    for (std::size_t k = 0; k < kLetters.size(); k += 2)
+        if (c == kLetters[k]) {
+            out.push_back(kLetters[k + 1]);
+            return;
+        }
     switch (c) {
-    case 'n':
-        out.push_back('\n');
-        return;
-    case 'r':
-        out.push_back('\r');
-        return;
-    case 't':
-        out.push_back('\t');
-        return;
-    case 'a':
-        out.push_back('\a');
-        return;
-    case 'b':
-        out.push_back('\b');
-        return;
-    case 'f':
-        out.push_back('\f');
-        return;
-    case 'v':
-        out.push_back('\v');
-        return;
     case 'x': {
         unsigned long value = 0;
         std::size_t digits = 0;
