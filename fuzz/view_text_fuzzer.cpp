@@ -1,8 +1,8 @@
 // libFuzzer driver: any bytes through the view's plain text made straight from the reader
 // (ViewText) and through the view's own document (ViewTextOfBytes), which must agree in both
 // encodings, at the view's capacity and at half the input's size; and the text of an RTF
-// document always fits in as many characters as it has bytes, which the streaming write
-// counts on.
+// document has no more characters than bytes, but for the places of its tables' grids,
+// which the streaming write counts on.
 #include "Exceptions.h"
 #include "HeadlessView.h"
 #include "Reader.h"
@@ -51,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto made = Outcome([&] { return ViewText(bytes, utf8, capacity); });
             if (view != made) std::abort();
         }
-    if (rtf::LooksLikeRtf(bytes) && ViewText(bytes, true, size) != ViewText(bytes, true))
-        std::abort();
+    if (rtf::LooksLikeRtf(bytes)) {
+        ViewTextSink counter(true, kViewCapacityCharacters, nullptr);
+        rtf::ReadRtf(bytes, counter);
+        if (counter.Characters() - counter.GridPlaces() > size) std::abort();
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Utf8.h"
 #include "Windows1252.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -19,6 +20,8 @@ constexpr char32_t kLineSeparator = 0x2028;
 constexpr char32_t kParagraphSeparator = 0x2029;
 constexpr char32_t kBeginningOfFrame = 0xFDD0;
 constexpr char32_t kEndOfFrame = 0xFDD1;
+// What a picture is in the view's text, as an embedded object is.
+constexpr char32_t kObjectReplacementCharacter = 0xFFFC;
 
 constexpr bool IsContinuationByte(unsigned char byte) noexcept
 {
@@ -80,15 +83,26 @@ void WritePlainText(std::string_view bytes, bool utf8, const ViewTextWriter& wri
     Write(write, piece);
 }
 
+// Whether the document's text can be written as it is made, without measuring it first. What
+// the reader reports has no more characters than the bytes it reads, but for the places of
+// tables' grids (a character each in the view's document, however few bytes made them) and
+// footnote marks past the millionth note. Text whose bytes take up to three quarters of the
+// capacity is written as it comes: it goes beyond the capacity only with grids of millions
+// of places beyond any table that a document holds, and then the load fails (below) where
+// the view would show the bytes as plain text.
+bool WrittenAsItComes(std::size_t bytes, std::size_t capacityCharacters) noexcept
+{
+    return bytes <= capacityCharacters - capacityCharacters / 4;
+}
+
 // The reader's text in the view, or false when the document's text is beyond the capacity
 // and nothing has been written: the view then loads the bytes as plain text.
 bool WriteRtfText(std::string_view bytes, bool utf8, const ViewTextWriter& write,
                   std::size_t capacityCharacters)
 {
-    if (bytes.size() > capacityCharacters) {
-        // The reader never reports more characters than it reads bytes, but past the
-        // capacity the text may be too long for the view: it is measured before any of it
-        // is written, so that a load that fails writes nothing.
+    if (!WrittenAsItComes(bytes.size(), capacityCharacters)) {
+        // Near the capacity the text is measured before any of it is written, so that a
+        // load that fails writes nothing.
         ViewTextSink counter(utf8, capacityCharacters, nullptr);
         rtf::ReadRtf(bytes, counter);
         if (counter.OverCapacity()) return false;
@@ -99,8 +113,8 @@ bool WriteRtfText(std::string_view bytes, bool utf8, const ViewTextWriter& write
         sink.WriteRest();
         return true;
     }
-    // Beyond the capacity with part of the text written: only when the reader gives more
-    // characters than it reads, which it never does; the load fails rather than mix texts.
+    // Beyond the capacity with part of the text written: the load fails rather than mix
+    // texts.
     if (sink.Written()) throw EStreamError(messages::kCannotLoadStream);
     return false;
 }
@@ -199,6 +213,9 @@ void ViewTextSink::Character(char32_t c)
         if (!crBefore) LineEnd();
         return;
     case kLineSeparator:
+        out_ += "\r\n";
+        blockEmpty_ = false;
+        return;
     case kParagraphSeparator:
     case kBeginningOfFrame:
     case kEndOfFrame:
@@ -207,6 +224,7 @@ void ViewTextSink::Character(char32_t c)
     default:
         break;
     }
+    blockEmpty_ = false;
     if (utf8_)
         AppendUtf8(out_, c);
     else
@@ -218,8 +236,7 @@ void ViewTextSink::Insert(std::string_view utf8, const rtf::CharacterFormat& for
     if (!Reserve(Utf16Length(utf8))) return;
     // Text in the format of the text before it joins its insertion, except under word
     // underlining, where the view inserts the words and the spaces between them apart.
-    if (!JoinsLastInsertion(format) || format.underline == rtf::Underline::Words)
-        crEndsInsertion_ = false;
+    if (!JoinsLastInsertion(format) || format.underline == rtf::Underline::Words) EndInsertion();
     if (write_ == nullptr) return;
     for (std::size_t at = 0; at < utf8.size();) {
         if (IsPlainAscii(static_cast<unsigned char>(utf8[at]))) {
@@ -228,11 +245,12 @@ void ViewTextSink::Insert(std::string_view utf8, const rtf::CharacterFormat& for
                 ++at;
             out_.append(utf8.substr(start, at - start));
             crEndsInsertion_ = false;
+            blockEmpty_ = false;
             continue;
         }
         Character(NextCharacter(utf8, at));
     }
-    if (format.underline == rtf::Underline::Words) crEndsInsertion_ = false;
+    if (format.underline == rtf::Underline::Words) EndInsertion();
     WriteFullPiece();
 }
 
@@ -269,7 +287,7 @@ void ViewTextSink::LineBreak(const rtf::CharacterFormat& format)
 void ViewTextSink::ParagraphEnd(const rtf::ParagraphFormat&)
 {
     if (!Reserve(1)) return;
-    crEndsInsertion_ = false;
+    EndInsertion();
     if (write_ == nullptr) return;
     LineEnd();
     WriteFullPiece();
@@ -278,4 +296,127 @@ void ViewTextSink::ParagraphEnd(const rtf::ParagraphFormat&)
 void ViewTextSink::DocumentEnd(const rtf::ParagraphFormat&)
 {
     // The last paragraph has no end of its own: nothing follows its text.
+}
+
+void ViewTextSink::TableBegin(const rtf::TableGrid& grid)
+{
+    const int columns = int(grid.columnWidthsTwips.size());
+    // Each place of the grid is a paragraph of the view's document, and the table's end one
+    // more.
+    const std::size_t places = std::size_t(grid.rows) * std::size_t(columns);
+    if (!Reserve(places + 1)) return;
+    gridPlaces_ += places;
+    EndInsertion();
+    if (!Writing()) return;
+    // A table put in an empty paragraph leaves it empty before the table, giving no text;
+    // a paragraph with text ends before the table.
+    if (!blockEmpty_) LineEnd();
+    Table& table = tables_.emplace_back();
+    table.rows = grid.rows;
+    table.columns = columns;
+    table.spans.resize(std::size_t(std::max(columns, 0)));
+    blockEmpty_ = true;
+}
+
+void ViewTextSink::WalkRow(Table& table, int column, const rtf::TableCell* cell)
+{
+    table.column = table.text.Walk(
+        out_, table.column, column,
+        [&](int place) {
+            if (cell != nullptr && place == cell->column)
+                return ViewGridPlace{true, true, cell->column, cell->columnSpan};
+            const Table::Span& span = table.spans[std::size_t(place)];
+            if (span.lastRow >= table.row) return ViewGridPlace{true, false, span.column, span.columns};
+            return ViewGridPlace{false, false, place, 1};
+        },
+        // The cell's text comes as the reader tells it.
+        [] {});
+}
+
+void ViewTextSink::EndRow(Table& table)
+{
+    WalkRow(table, table.columns, nullptr);
+    table.text.End(out_);
+    ++table.row;
+    table.column = 0;
+    WriteFullPiece();
+}
+
+void ViewTextSink::CellBegin(const rtf::TableCell& cell)
+{
+    if (!Writing() || tables_.empty()) return;
+    EndInsertion();
+    Table& table = tables_.back();
+    // The reader tells a table's cells row by row, by column, and each on the grid.
+    if (cell.row < table.row || cell.row >= table.rows || cell.column >= table.columns) return;
+    while (table.row < cell.row)
+        EndRow(table);
+    if (cell.column < table.column) return;
+    WalkRow(table, cell.column + 1, &cell);
+    // The view makes one cell of the places that the cell spans; those of the rows below
+    // are its empty cell in each.
+    const int columns = std::min(std::max(cell.columnSpan, 1), table.columns - cell.column);
+    if (cell.rowSpan > 1)
+        for (int c = cell.column; c < cell.column + columns; ++c)
+            table.spans[std::size_t(c)] = {cell.row + cell.rowSpan - 1, cell.column, columns};
+    blockEmpty_ = true;
+}
+
+void ViewTextSink::CellEnd(const rtf::ParagraphFormat&)
+{
+    if (!overCapacity_) EndInsertion();
+}
+
+void ViewTextSink::TableEnd()
+{
+    if (!Writing() || tables_.empty()) return;
+    EndInsertion();
+    Table& table = tables_.back();
+    while (table.row < table.rows)
+        EndRow(table);
+    tables_.pop_back();
+    // The paragraph after the table, empty yet.
+    blockEmpty_ = true;
+}
+
+void ViewTextSink::PictureAt(const rtf::Picture&, const rtf::CharacterFormat&)
+{
+    // A picture is one character of the document, as an embedded object is in the view.
+    if (!Reserve(1)) return;
+    EndInsertion();
+    if (write_ == nullptr) return;
+    Character(kObjectReplacementCharacter);
+    WriteFullPiece();
+}
+
+void ViewTextSink::LinkBegin(std::string_view)
+{
+    // The text that follows takes the link: an insertion of its own.
+    EndInsertion();
+    haveLastFormat_ = false;
+}
+
+void ViewTextSink::LinkEnd()
+{
+    EndInsertion();
+    haveLastFormat_ = false;
+}
+
+void ViewTextSink::NoteBegin()
+{
+    if (overCapacity_) return;
+    EndInsertion();
+    // A note after another starts a paragraph of its own.
+    if (afterNote_ && Reserve(1) && write_ != nullptr) {
+        LineEnd();
+        WriteFullPiece();
+    }
+    afterNote_ = false;
+}
+
+void ViewTextSink::NoteEnd(const rtf::ParagraphFormat&)
+{
+    if (overCapacity_) return;
+    EndInsertion();
+    afterNote_ = true;
 }

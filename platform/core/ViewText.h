@@ -4,11 +4,13 @@
 // no window and needs no toolkit.
 
 #include "DocumentSink.h"
+#include "ViewTables.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The most characters the view's document holds (a paragraph end counts as one, and a
 // character beyond the Basic Multilingual Plane two, as in the document's own positions).
@@ -37,7 +39,14 @@ void AppendViewCharacterWindows1252(std::string& out, char32_t character);
 
 // Builds the view's plain text from what the reader reports, following the view's document
 // as it takes each event in: a paragraph end, a line break and each line end inside the
-// text is CR LF, nothing follows the last paragraph. With no writer it only counts.
+// text is CR LF, nothing follows the last paragraph; tables as ViewTables.h says, a picture
+// as one object character, notes as the paragraphs after the body that the reader makes of
+// them. With no writer it only counts.
+//
+// Nothing is held back but the last piece: everything of a table's row up to a cell is known
+// when the cell begins (the places before it are left to the grid, or spanned by cells of the
+// rows above), so each cell's text goes out as it comes. What a table keeps is a place for
+// each column of its grid, saying which cell of a row above spans it.
 class ViewTextSink final : public rtf::DocumentSink
 {
 public:
@@ -48,30 +57,75 @@ public:
     void LineBreak(const rtf::CharacterFormat& format) override;
     void ParagraphEnd(const rtf::ParagraphFormat& format) override;
     void DocumentEnd(const rtf::ParagraphFormat& format) override;
+    void TableBegin(const rtf::TableGrid& grid) override;
+    void CellBegin(const rtf::TableCell& cell) override;
+    void CellEnd(const rtf::ParagraphFormat& lastParagraph) override;
+    void TableEnd() override;
+    void PictureAt(const rtf::Picture& picture, const rtf::CharacterFormat& format) override;
+    void LinkBegin(std::string_view target) override;
+    void LinkEnd() override;
+    void NoteBegin() override;
+    void NoteEnd(const rtf::ParagraphFormat& lastParagraph) override;
 
     // The document's text went beyond the capacity: the view would hold none of it.
     bool OverCapacity() const noexcept { return overCapacity_; }
+    // The characters of the view's document so far, and how many of them are the places of
+    // tables' grids, which the view counts a character each however few bytes made them.
+    std::size_t Characters() const noexcept { return characters_; }
+    std::size_t GridPlaces() const noexcept { return gridPlaces_; }
     // Whether a piece of the text has gone to the writer already.
     bool Written() const noexcept { return written_; }
     // Writes what is left of the text.
     void WriteRest();
 
 private:
+    // A table whose text is being made: its grid, the place that its text has reached, and
+    // for each column the cell of a row above that spans it, if any.
+    struct Table
+    {
+        struct Span
+        {
+            int lastRow = -1; // the last row that the cell spans; none before it
+            int column = 0;   // the cell's first column and how many it covers
+            int columns = 1;
+        };
+        int rows = 0;
+        int columns = 0;
+        int row = 0;    // the row being told
+        int column = 0; // its first place not yet walked
+        ViewRowText text;
+        std::vector<Span> spans;
+    };
+
     // One insertion of text into the view's document, in one format.
     void Insert(std::string_view utf8, const rtf::CharacterFormat& format);
     // The view's document takes text of one format in as one insertion, and only inside one
     // does a CR followed by LF make a single line end.
     // False when the text starts an insertion of its own.
     bool JoinsLastInsertion(const rtf::CharacterFormat& format);
+    // The view inserts what it holds of the text before anything else of the document:
+    // the next text starts an insertion of its own.
+    void EndInsertion() noexcept { crEndsInsertion_ = false; }
     bool Reserve(std::size_t characters) noexcept;
     void Character(char32_t c);
-    void LineEnd() { out_ += "\r\n"; }
+    void LineEnd()
+    {
+        out_ += "\r\n";
+        blockEmpty_ = true;
+    }
+    // The places of the innermost table's current row from where its text has reached up to
+    // `column`, with the cell `cell` at `column` if there is one.
+    void WalkRow(Table& table, int column, const rtf::TableCell* cell);
+    void EndRow(Table& table);
+    // Whether the sink makes text: within the capacity, with a writer.
+    bool Writing() const noexcept { return write_ != nullptr && !overCapacity_; }
     void WriteFullPiece();
 
     bool utf8_;
     std::size_t capacity_;
     const ViewTextWriter* write_;
     std::size_t characters_ = 0;
+    std::size_t gridPlaces_ = 0;
     bool overCapacity_ = false;
     bool written_ = false;
     std::string out_;
@@ -82,4 +136,11 @@ private:
     bool haveLastFormat_ = false;
     // The last insertion ended in a CR that a LF at the start of the next would join.
     bool crEndsInsertion_ = false;
+    // The paragraph under the view's cursor has no character yet: a table put there leaves
+    // it as an empty paragraph of its own, which gives no text.
+    bool blockEmpty_ = true;
+    // The tables being told, innermost last.
+    std::vector<Table> tables_;
+    // A note's last paragraph is the paragraph under the cursor.
+    bool afterNote_ = false;
 };

@@ -5,6 +5,7 @@
 #include "QtDocumentSink.h"
 #include "QtTables.h"
 #include "Reader.h"
+#include "ViewTables.h"
 #include "Utf8.h"
 #include "Windows1252.h"
 #include "Windows1252Qt.h"
@@ -13,8 +14,6 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-
-#include <algorithm>
 
 #include <new>
 
@@ -110,22 +109,21 @@ void AppendFlow(std::string& out, QTextFrame::iterator it, Encoding encoding)
     }
 }
 
-// A row's cells TAB apart, the row ending in CR LF. A cell that spans rows gives its text in
-// its first row and an empty cell in the others, so that the columns below stay in place;
-// the grid's places that no cell of the document takes give nothing.
+// Each row's places as the view's text takes them (ViewTables.h).
 void AppendTable(std::string& out, QTextTable& table, Encoding encoding)
 {
     for (int row = 0; row < table.rows(); ++row) {
-        bool firstCell = true;
-        for (int column = 0; column < table.columns();) {
-            const QTextTableCell cell = table.cellAt(row, column);
-            column = cell.column() + std::max(cell.columnSpan(), 1);
-            if (!IsDocumentCell(cell)) continue;
-            if (!firstCell) out += '\t';
-            firstCell = false;
-            if (cell.row() == row) AppendFlow(out, cell.begin(), encoding);
-        }
-        out += "\r\n";
+        ViewRowText text;
+        QTextTableCell cell;
+        text.Walk(
+            out, 0, table.columns(),
+            [&](int column) {
+                cell = table.cellAt(row, column);
+                return ViewGridPlace{IsDocumentCell(cell), cell.row() == row, cell.column(),
+                                     cell.columnSpan()};
+            },
+            [&] { AppendFlow(out, cell.begin(), encoding); });
+        text.End(out);
     }
 }
 

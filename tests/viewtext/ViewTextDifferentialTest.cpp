@@ -128,6 +128,24 @@ const char* const kEdgeCases[] = {
     R"({\rtf1})",
     "  \r\n{\\rtf1 after white space}",
     "{\\rtf1 cut short",
+    // A table put in an empty paragraph (at the start, after a paragraph's end, after a CR,
+    // after another table) or after text; nested in a cell with text around it; a note's.
+    R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\pard after})",
+    R"({\rtf1 x\par\trowd\cellx1000\intbl a\cell\row\trowd\cellx1000\intbl b\cell\row\pard})",
+    R"({\rtf1 x\u13?\trowd\cellx1000\intbl a\cell\row\pard y\u13?{\b\u10?}})",
+    R"({\rtf1 text \intbl a\cell\row\pard\par})",
+    R"({\rtf1\intbl a\par b\itap2\intbl c\nestcell{\nesttableprops\trowd\cellx500\nestrow}d\cell\row})",
+    R"({\rtf1\intbl\itap2\intbl deep\nestcell{\nesttableprops\trowd\cellx500\nestrow}\cell\row})",
+    R"({\rtf1 body{\footnote\intbl n\cell\row\pard m}{\footnote o}\par})",
+    // Spans down and across beside places that no cell takes, rows left short or empty.
+    R"({\rtf1\trowd\clvmgf\cellx1000\cellx2000\cellx3000\intbl a\cell b\cell c\cell\row)"
+    R"(\trowd\clvmrg\cellx1000\cellx3000\intbl\cell d\cell\row)"
+    R"(\trowd\clvmrg\cellx1000\intbl\cell\row\trowd\cellx500\intbl\row\pard})",
+    R"({\rtf1\trowd\cellx1000\clmgf\cellx2000\clmrg\cellx3000\intbl a\cell b\cell\cell\row)"
+    R"(\trowd\cellx3000\intbl c\cell\row\row\pard})",
+    // Pictures, links and fields between the CR and the LF of a line end, and in cells.
+    R"({\rtf1 a\u13?{\pict\pngblip 00}\u10?b{\field{\*\fldinst HYPERLINK "x"}{\fldrslt c\u13?}}\u10?d})",
+    R"({\rtf1\intbl{\pict\wmetafile8 00}\cell{\field{\*\fldinst HYPERLINK "y"}{\fldrslt e}}\cell\row})",
     // Bytes that are not RTF: every kind of line end, zero and control bytes, the code page.
     "",
     "\r\n",
