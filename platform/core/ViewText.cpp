@@ -7,6 +7,8 @@
 #include "Windows1252.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -55,6 +57,21 @@ bool IsPlainAscii(unsigned char byte) noexcept
     return byte >= 0x20 && byte < 0x80;
 }
 
+// How many bytes from `at` are plain ASCII (IsPlainAscii), eight at a time while they are.
+std::size_t PlainAsciiRun(std::string_view utf8, std::size_t at) noexcept
+{
+    const std::size_t start = at;
+    constexpr std::uint64_t kEach = 0x0101010101010101u;
+    for (std::uint64_t word = 0; at + 8 <= utf8.size(); at += 8) {
+        std::memcpy(&word, utf8.data() + at, 8);
+        // A byte of 0x80 or more, or one below 0x20 (which borrows from its high bit).
+        if ((((word - 0x20 * kEach) & ~word) | word) & (0x80 * kEach)) break;
+    }
+    while (at < utf8.size() && IsPlainAscii(static_cast<unsigned char>(utf8[at])))
+        ++at;
+    return at - start;
+}
+
 void Write(const ViewTextWriter& write, std::string& piece)
 {
     if (piece.empty()) return;
@@ -87,9 +104,9 @@ void WritePlainText(std::string_view bytes, bool utf8, const ViewTextWriter& wri
 // the reader reports has no more characters than the bytes it reads, but for the places of
 // tables' grids (a character each in the view's document, however few bytes made them) and
 // footnote marks past the millionth note. Text whose bytes take up to three quarters of the
-// capacity is written as it comes: it goes beyond the capacity only with grids of millions
-// of places beyond any table that a document holds, and then the load fails (below) where
-// the view would show the bytes as plain text.
+// capacity is written as it comes: it goes beyond the capacity only with grids of more
+// places than a quarter of the capacity, far beyond any real table, and then the load fails
+// (below) where the view would show the bytes as plain text.
 bool WrittenAsItComes(std::size_t bytes, std::size_t capacityCharacters) noexcept
 {
     return bytes <= capacityCharacters - capacityCharacters / 4;
@@ -233,22 +250,21 @@ void ViewTextSink::Character(char32_t c)
 
 void ViewTextSink::Insert(std::string_view utf8, const rtf::CharacterFormat& format)
 {
-    if (!Reserve(Utf16Length(utf8))) return;
+    // Most text is plain ASCII: one UTF-16 unit a byte.
+    const std::size_t plain = PlainAsciiRun(utf8, 0);
+    if (!Reserve(plain + Utf16Length(utf8.substr(plain)))) return;
     // Text in the format of the text before it joins its insertion, except under word
     // underlining, where the view inserts the words and the spaces between them apart.
     if (!JoinsLastInsertion(format) || format.underline == rtf::Underline::Words) EndInsertion();
     if (write_ == nullptr) return;
-    for (std::size_t at = 0; at < utf8.size();) {
-        if (IsPlainAscii(static_cast<unsigned char>(utf8[at]))) {
-            const std::size_t start = at;
-            while (at < utf8.size() && IsPlainAscii(static_cast<unsigned char>(utf8[at])))
-                ++at;
-            out_.append(utf8.substr(start, at - start));
+    for (std::size_t at = 0, run = plain; at < utf8.size(); run = PlainAsciiRun(utf8, at)) {
+        if (run > 0) {
+            out_.append(utf8.substr(at, run));
+            at += run;
             crEndsInsertion_ = false;
             blockEmpty_ = false;
-            continue;
         }
-        Character(NextCharacter(utf8, at));
+        if (at < utf8.size()) Character(NextCharacter(utf8, at));
     }
     if (format.underline == rtf::Underline::Words) EndInsertion();
     WriteFullPiece();

@@ -24,7 +24,11 @@ using ViewTextWriter = std::function<void(std::string_view)>;
 // writes the view's plain text: Windows-1252 ("?" for what the code page lacks), or UTF-8
 // with nothing replaced when `utf8`. Throws EStreamError ("Erreur au chargement du flux")
 // where the view's load fails: the text is beyond the capacity, or memory runs out.
-// Nothing is written for a load that fails.
+// Nothing is written for a load that fails, but in one case, where this differs from the
+// view: the text of a document within three quarters of the capacity is written as it is
+// made, and should its tables' grids take it beyond the capacity (tens of millions of
+// places, far beyond any real table), the load fails part written where the view shows
+// the bytes as plain text.
 void WriteViewText(std::string_view bytes, bool utf8, const ViewTextWriter& write,
                    std::size_t capacityCharacters = kViewCapacityCharacters);
 
