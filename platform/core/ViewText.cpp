@@ -342,7 +342,8 @@ void ViewTextSink::WalkRow(Table& table, int column, const rtf::TableCell* cell)
             if (cell != nullptr && place == cell->column)
                 return ViewGridPlace{true, true, cell->column, cell->columnSpan};
             const Table::Span& span = table.spans[std::size_t(place)];
-            if (span.lastRow >= table.row) return ViewGridPlace{true, false, span.column, span.columns};
+            if (span.lastRow >= table.row)
+                return ViewGridPlace{true, false, span.column, span.columns};
             return ViewGridPlace{false, false, place, 1};
         },
         // The cell's text comes as the reader tells it.

@@ -5,8 +5,8 @@
 #include "QtDocumentSink.h"
 #include "QtTables.h"
 #include "Reader.h"
-#include "ViewTables.h"
 #include "Utf8.h"
+#include "ViewTables.h"
 #include "Windows1252.h"
 #include "Windows1252Qt.h"
 
