@@ -105,8 +105,8 @@ void WritePlainText(std::string_view bytes, bool utf8, const ViewTextWriter& wri
 // tables' grids (a character each in the view's document, however few bytes made them) and
 // footnote marks past the millionth note. Text whose bytes take up to three quarters of the
 // capacity is written as it comes: it goes beyond the capacity only with grids of more
-// places than a quarter of the capacity, far beyond any real table, and then the load fails
-// (below) where the view would show the bytes as plain text.
+// places than a quarter of the capacity, far beyond any real table, and then, if a piece of
+// it has gone out, the load fails (below) where the view would show the bytes as plain text.
 bool WrittenAsItComes(std::size_t bytes, std::size_t capacityCharacters) noexcept
 {
     return bytes <= capacityCharacters - capacityCharacters / 4;

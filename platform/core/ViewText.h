@@ -27,8 +27,8 @@ using ViewTextWriter = std::function<void(std::string_view)>;
 // Nothing is written for a load that fails, but in one case, where this differs from the
 // view: the text of a document within three quarters of the capacity is written as it is
 // made, and should its tables' grids take it beyond the capacity (tens of millions of
-// places, far beyond any real table), the load fails part written where the view shows
-// the bytes as plain text.
+// places, far beyond any real table) once a piece has gone out, the load fails part written
+// where the view shows the bytes as plain text.
 void WriteViewText(std::string_view bytes, bool utf8, const ViewTextWriter& write,
                    std::size_t capacityCharacters = kViewCapacityCharacters);
 

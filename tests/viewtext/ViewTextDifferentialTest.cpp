@@ -194,6 +194,31 @@ TEST(ViewTextAgainstTheView, WrittenInPiecesOrNotAtAll)
         }
 }
 
+// The one case where the two differ, far beyond real documents at the view's own capacity:
+// text written as it comes, then taken beyond the capacity by the places of a table's grid
+// (a row's definition of 256 cells, then rows of nothing but their ends). The load fails
+// rather than mix texts; the view shows the bytes as plain text.
+TEST(ViewTextAgainstTheView, GridBeyondTheCapacityAfterTextWrittenFailsTheLoad)
+{
+    std::string document = "{\\rtf1 " + std::string(70000, 'x') + "\\par\\trowd";
+    for (int edge = 1; edge <= 256; ++edge)
+        document += "\\cellx" + std::to_string(edge * 10);
+    for (int row = 0; row < 1400; ++row)
+        document += "\\intbl\\row";
+    document += "}";
+    const std::size_t capacity = 400000; // the bytes in three quarters of it, the grid not
+    bool written = false;
+    EXPECT_THROW(WriteViewText(
+                     document, false, [&](std::string_view) { written = true; }, capacity),
+                 EStreamError);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ViewTextOfBytes(document, false, capacity).substr(0, 7), "{\\rtf1 ");
+    // Measured first, at a capacity that the bytes come near, it falls back as the view does.
+    const std::size_t nearTheBytes = document.size() + 1000;
+    EXPECT_EQ(ViewText(document, false, nearTheBytes),
+              ViewTextOfBytes(document, false, nearTheBytes));
+}
+
 // Every input that once made the two texts differ.
 TEST(ViewTextAgainstTheView, KeptRegressions)
 {
