@@ -6,7 +6,6 @@
 namespace rtf {
 namespace {
 
-constexpr int kMaxTwips = 31680;  // 22 inches, the widest page a word processor allows
 constexpr int kMaxScale = 10000;  // percent
 constexpr int kMaxPixels = 65535; // what the size fields of the picture formats hold
 
@@ -36,7 +35,7 @@ int ShownTwips(int goal, int source, int scale, PictureKind kind)
         twips = IsBitmap(kind) ? std::int64_t(source) * 15 : std::int64_t(source) * 1440 / 2540;
     if (twips == 0) return 0;
     twips = twips * scale / 100;
-    return int(std::clamp<std::int64_t>(twips, 1, kMaxTwips));
+    return int(std::clamp<std::int64_t>(twips, 1, kLargestPageLengthTwips));
 }
 
 } // namespace
@@ -82,10 +81,10 @@ bool PictureReader::OnWord(ControlWord word, int parameter, bool hasParameter)
         height_ = std::min(positive, kMaxPixels);
         return true;
     case ControlWord::PictureWidthGoal:
-        widthGoal_ = std::min(positive, kMaxTwips);
+        widthGoal_ = std::min(positive, kLargestPageLengthTwips);
         return true;
     case ControlWord::PictureHeightGoal:
-        heightGoal_ = std::min(positive, kMaxTwips);
+        heightGoal_ = std::min(positive, kLargestPageLengthTwips);
         return true;
     case ControlWord::PictureScaleX:
         scaleX_ = hasParameter && parameter > 0 ? std::min(parameter, kMaxScale) : 100;

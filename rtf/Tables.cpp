@@ -6,7 +6,6 @@
 namespace rtf {
 namespace {
 
-constexpr int kMaxTwips = 31680; // 22 inches, the widest page a word processor allows
 // Word stops at 63 cells a row; past these a table is not laid out on a grid of its edges.
 constexpr std::size_t kMaxCellsPerRow = 256;
 constexpr std::size_t kMaxGridColumns = 256;
@@ -15,7 +14,7 @@ constexpr int kDefaultCellWidthTwips = 1440;
 
 int Twips(int value) noexcept
 {
-    return std::clamp(value, -kMaxTwips, kMaxTwips);
+    return std::clamp(value, -kLargestPageLengthTwips, kLargestPageLengthTwips);
 }
 
 // A cell of a row as it shows: the cells that \clmrg merges into it are part of it.
@@ -55,7 +54,7 @@ bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTab
         definition_.leftTwips = Twips(parameter);
         return true;
     case ControlWord::RowGap:
-        definition_.gapTwips = std::clamp(parameter, 0, kMaxTwips);
+        definition_.gapTwips = std::clamp(parameter, 0, kLargestPageLengthTwips);
         return true;
     case ControlWord::CellMergeFirst:
         cell_.horizontal = CellMerge::First;
