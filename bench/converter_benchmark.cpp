@@ -19,7 +19,9 @@ namespace {
 constexpr std::size_t kDocumentBytes = 256u << 20;
 
 // A document as a word processor writes one: font and colour tables, then paragraphs
-// of about 80 bytes ending in \par, with bold and italic groups and \'e9 escapes.
+// of about 80 bytes ending in \par, with bold and italic groups and \'e9 escapes. It is simpler
+// than GeneratedDocument.h's on purpose and stays as it is: the converter's figures, and the share
+// of memcpy they are held to, have been measured on this document from the start.
 const std::string& RealisticDocument()
 {
     static const std::string document = [] {

@@ -1,6 +1,7 @@
 // Loading a large generated RTF document into the rich-text view's QTextDocument:
 // seconds and memory at two sizes, so that a step worse than linear shows, and the
 // same bytes through the plain-text fall-back.
+#include "GeneratedDocument.h"
 #include "RtfDocument.h"
 
 #include <QGuiApplication>
@@ -11,66 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace {
-
-// A document as a word processor writes one: tables of fonts and colours, paragraphs of
-// about 80 bytes with bold, italic and coloured runs, escapes, Unicode, tabs and table cells.
-std::string GeneratedDocument(std::size_t bytes)
-{
-    static const char* const kWords[] = {
-        "the",      "quick",  "brown",     "fox",      "jumps",
-        "over",     "lazy",   "dog",       "document", "caf\\'e9",
-        "\\u8364?", "report", "\\u26085?", "annual",   "r\\'e9sum\\'e9",
-        "for",      "every",  "region",    "year"};
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
-    std::uniform_int_distribution<int> style(0, 19);
-    std::string d = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                    "{\\f1\\froman\\fcharset0 Times New Roman;}}\r\n"
-                    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
-                    "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-    d.reserve(bytes + 256);
-    int paragraph = 0;
-    while (d.size() < bytes) {
-        const std::size_t start = d.size();
-        const bool table = paragraph % 10 == 9;
-        d += table ? "\\trowd\\cellx2000\\cellx4000\\intbl "
-                   : (paragraph % 3 ? "\\pard " : "\\pard\\qc\\li720\\sa120 ");
-        while (d.size() - start < 80) {
-            switch (style(random)) {
-            case 0:
-                d += "{\\b ";
-                d += kWords[word(random)];
-                d += "} ";
-                break;
-            case 1:
-                d += "{\\i ";
-                d += kWords[word(random)];
-                d += "} ";
-                break;
-            case 2:
-                d += "{\\cf1\\f1 ";
-                d += kWords[word(random)];
-                d += "} ";
-                break;
-            case 3:
-                d += table ? "\\cell " : "\\tab ";
-                break;
-            default:
-                d += kWords[word(random)];
-                d += ' ';
-                break;
-            }
-        }
-        d += table ? "\\cell\\row\r\n" : "\\par\r\n";
-        ++paragraph;
-    }
-    d += '}';
-    return d;
-}
 
 // What the process holds in memory now, in bytes.
 long ResidentBytes()
@@ -104,9 +48,9 @@ void Measure(const char* kind, const std::string& rtf)
 int main(int argc, char** argv)
 {
     QGuiApplication application(argc, argv);
-    Measure("RTF", GeneratedDocument(2'000'000));
-    Measure("RTF", GeneratedDocument(20'000'000));
+    Measure("RTF", GenerateDocument(2'000'000));
+    Measure("RTF", GenerateDocument(20'000'000));
     // The same bytes without their first brace are not RTF: the view shows them as text.
-    Measure("plain text", GeneratedDocument(20'000'000).substr(1));
+    Measure("plain text", GenerateDocument(20'000'000).substr(1));
     return 0;
 }
