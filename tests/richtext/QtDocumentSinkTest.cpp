@@ -1,4 +1,5 @@
 // What the Qt sink makes of the reader's formats.
+#include "Fragments.h"
 #include "SinkEvents.h"
 
 #include <QTextBlock>
@@ -10,15 +11,6 @@
 #include <new>
 
 namespace {
-
-// The runs of one block, as Qt holds them.
-std::vector<QTextFragment> Fragments(const QTextBlock& block)
-{
-    std::vector<QTextFragment> fragments;
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        fragments.push_back(it.fragment());
-    return fragments;
-}
 
 // Each paragraph's format lands on its own block, the document's first block included,
 // also when a paragraph repeats the format of the one before it or goes back to the

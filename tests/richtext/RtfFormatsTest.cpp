@@ -1,5 +1,6 @@
 // Small documents in the style of the writers people use, read by our reader into the
 // view's document: the formats that matter to a reader of the view.
+#include "Fragments.h"
 #include "InstalledFonts.h"
 #include "RtfDocument.h"
 
@@ -14,14 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<QTextFragment> Fragments(const QTextBlock& block)
-{
-    std::vector<QTextFragment> fragments;
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        fragments.push_back(it.fragment());
-    return fragments;
-}
 
 // As WordPad writes: a font table, a colour table, a centred and indented paragraph
 // with bold and italic runs, then a coloured one in another face with a right tab.
