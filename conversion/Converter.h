@@ -34,8 +34,8 @@ inline char* WriteBreak(char* out, bool singleLine) noexcept
 }
 
 // The state of one conversion, under the names the rules give it, created for the call and
-// dropped at its end. `Output` is a cursor into a buffer that the caller sized once for the
-// whole call: every source byte gives at most one output byte, and a keyword, of four bytes
+// dropped at its end. `Output` is a cursor into a buffer that the caller sized for the source
+// it scans: every source byte gives at most one output byte, and a keyword, of four bytes
 // or more, at most two.
 struct Converter
 {

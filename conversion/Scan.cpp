@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace conversion {
@@ -164,7 +165,10 @@ template <bool Blocks> bool Scanner::Run() noexcept
             break;
         }
     }
+    // The whole state goes back to the converter, so that a further scan can go on from here.
     converter_.Output = cursor.out;
+    converter_.PrevChar = cursor.prevChar;
+    converter_.GroupDepth = cursor.depth;
     FinishRunStores();
     return finished;
 }
@@ -187,6 +191,32 @@ ScanWithBlocks(Converter& converter, std::string_view source) noexcept
 #endif
 
 } // namespace
+
+bool StopsAtOrAfter(std::string_view source, std::size_t from) noexcept
+{
+    static_assert(kEscapePrefix.size() == 2 && kEscapeLength == 4);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
+    const std::size_t size = source.size();
+    const auto endsWord = [](unsigned char c) {
+        return c == ' ' || c == CR || c == LF || c == '\\';
+    };
+    // The escape's apostrophe, one byte after its backslash.
+    for (std::size_t at = from + 1; at + 2 < size;) {
+        const void* found = std::memchr(bytes + at, kEscapePrefix[1], size - 2 - at);
+        if (found == nullptr) return false;
+        const auto apostrophe = std::size_t(static_cast<const unsigned char*>(found) - bytes);
+        at = apostrophe + 1;
+        const std::size_t backslash = apostrophe - 1;
+        // A backslash after a backslash is literal; otherwise it starts a control word.
+        if (bytes[backslash] != '\\' || (backslash > 0 && bytes[backslash - 1] == '\\')) continue;
+        const unsigned char third = bytes[apostrophe + 1];
+        const unsigned char fourth = bytes[apostrophe + 2];
+        // A delimiter ends the word before its fourth byte; braces join it.
+        if (endsWord(third) || endsWord(fourth)) continue;
+        if (HexDigitValue(third) < 0 || (fourth != 0 && HexDigitValue(fourth) < 0)) return true;
+    }
+    return false;
+}
 
 bool Scan(Converter& converter, std::string_view source) noexcept
 {

@@ -1,5 +1,6 @@
 // The converter against a table of cases for each behaviour, and against the literal model
-// (LiteralRtfToPlainText.h) on random and constructed inputs.
+// (LiteralRtfToPlainText.h) on random and constructed inputs; the same for its result made in
+// pieces (PlainTextPieces.h), with the source cut at every place by pieces of a few bytes.
 //
 // The random inputs come from fixed seeds, so that the suite gives the same verdict every
 // time. A longer run takes its seed and its number of rounds from the environment:
@@ -10,7 +11,10 @@
 // the literal model, and against NAME.txt when that file holds the expected output).
 #include "RtfToPlainText.h"
 
+#include "Converter.h"
 #include "LiteralRtfToPlainText.h"
+#include "PlainTextPieces.h"
+#include "Scan.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +23,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 
 using namespace std::string_literals;
 
@@ -67,20 +73,62 @@ std::string KeepFailingInput(const std::string& source)
     return std::filesystem::absolute(name).string();
 }
 
-// The converter gives exactly what the literal model gives.
+// The result made in pieces, gathered, with the source cut every `pieceBytes` bytes.
+std::string InPieces(const std::string& source, bool singleLine, std::int32_t maxLen,
+                     std::size_t pieceBytes)
+{
+    struct Gathering final : conversion::PieceWriter
+    {
+        std::string text;
+        std::size_t pieces = 0;
+        bool Write(std::string_view piece) noexcept override
+        {
+            text += piece;
+            ++pieces;
+            return true;
+        }
+    } gathering;
+    EXPECT_EQ(conversion::RtfToPlainTextInPieces(source, singleLine, maxLen, gathering, pieceBytes),
+              conversion::PiecesResult::Written);
+    return gathering.text;
+}
+
+// Whether the scan stops at a malformed escape, by the scan itself.
+bool ScanStops(const std::string& source)
+{
+    std::string output(source.size() + conversion::kOutputSlack + conversion::kCarriedOutput, '\0');
+    conversion::Converter converter(false, output.data());
+    return !conversion::Scan(converter, source);
+}
+
+// The converter, whole and in pieces, gives exactly what the literal model gives, and the
+// look ahead for a malformed escape agrees with the scan.
 testing::AssertionResult SameAsLiteral(const std::string& source, bool singleLine,
                                        std::int32_t maxLen)
 {
     const std::string expected = literal::RtfToPlainText(source, singleLine, maxLen);
-    const std::string actual = RtfToPlainText(source, singleLine, maxLen);
-    if (actual == expected) return testing::AssertionSuccess();
     // A huge source is shown by its start only; the kept file holds it whole.
     constexpr std::size_t kShown = 4000;
-    return testing::AssertionFailure()
-           << "converter " << Printable(actual.substr(0, kShown)) << "\nliteral   "
-           << Printable(expected.substr(0, kShown)) << "\nSingleLine " << singleLine << ", MaxLen "
-           << maxLen << ", source " << Printable(source.substr(0, kShown)) << "\nsource kept as "
-           << KeepFailingInput(source);
+    const auto differs = [&](const std::string& actual, const std::string& form) {
+        return testing::AssertionFailure()
+               << form << " " << Printable(actual.substr(0, kShown)) << "\nliteral   "
+               << Printable(expected.substr(0, kShown)) << "\nSingleLine " << singleLine
+               << ", MaxLen " << maxLen << ", source " << Printable(source.substr(0, kShown))
+               << "\nsource kept as " << KeepFailingInput(source);
+    };
+    const std::string whole = RtfToPlainText(source, singleLine, maxLen);
+    if (whole != expected) return differs(whole, "converter");
+    // Pieces of a few bytes cut every construct somewhere; a large source takes larger ones.
+    const std::initializer_list<std::size_t> small = {1, 2, 5, 13, 64};
+    const std::initializer_list<std::size_t> large = {4099, conversion::kSourcePieceBytes};
+    for (const std::size_t pieceBytes : source.size() < 20000 ? small : large) {
+        const std::string pieces = InPieces(source, singleLine, maxLen, pieceBytes);
+        if (pieces != expected)
+            return differs(pieces, "in pieces of " + std::to_string(pieceBytes));
+    }
+    if (conversion::StopsAtOrAfter(source, 0) != ScanStops(source))
+        return differs(whole, "the look ahead for a malformed escape disagrees with the scan:");
+    return testing::AssertionSuccess();
 }
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -100,6 +148,8 @@ TEST_P(ConverterCase, GivesExpectedBytes)
     // The literal model agrees on every case of the table.
     EXPECT_EQ(Printable(literal::RtfToPlainText(c.source, c.singleLine, c.maxLen)),
               Printable(c.expected));
+    // And so does the result made in pieces.
+    EXPECT_TRUE(SameAsLiteral(c.source, c.singleLine, c.maxLen));
 }
 
 // Breaks, tabs and the delimiters that let a keyword be recognised.
@@ -379,6 +429,28 @@ TEST(ConverterDifferential, LongRunsMatchLiteralRules)
     for (const std::size_t lead : {0, 5}) {
         const std::string source = std::string(lead, 'x') + markup + large + markup + text(100);
         ASSERT_TRUE(SameAsLiteral(source, false, 0)) << "lead " << lead;
+    }
+}
+
+// Runs of control bytes longer than the buffers that hold them back, so that they must be made
+// again from where they began: at the start, between text, and before the end; then text, a
+// malformed escape, or nothing; with and without a cut inside the run.
+TEST(ConverterDifferential, LongHeldRunsMatchLiteralRules)
+{
+    const std::string run = [] {
+        std::string lines;
+        for (int i = 0; i < 100000; ++i)
+            lines += i % 7 == 0 ? "\\'00" : "\r\n";
+        return lines;
+    }();
+    for (const char* lead : {"", " ", "x"}) {
+        for (const char* tail : {"", "y", "\\'zz", "y\\'zz"}) {
+            for (const std::int32_t maxLen : {0, 5, 150000}) {
+                const std::string source = lead + run + tail;
+                ASSERT_TRUE(SameAsLiteral(source, false, maxLen))
+                    << "lead " << lead << ", tail " << tail << ", MaxLen " << maxLen;
+            }
+        }
     }
 }
 
