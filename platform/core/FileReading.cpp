@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -25,7 +27,10 @@ public:
     {
         if (fd_ >= 0) ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     int get() const { return fd_; }
+    // Hands the descriptor on, still open.
+    int Release() noexcept { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -112,15 +117,16 @@ EReadError FileReadError(const std::string& path, int errorCode)
     return EReadError(FileErrorMessage(messages::kCannotReadFile, path, errorCode));
 }
 
-std::string ReadWholeFile(const std::string& path)
+namespace {
+
+// Opens the file at `path` the way both views do: refuses what is not a regular file and
+// takes the shared read lock, which lasts until the descriptor is closed.
+Descriptor OpenLocked(const std::string& path, struct stat& status)
 {
     // Non-blocking, so that opening a FIFO or a device never waits for a writer.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) throw FileOpenError(path, errno);
 
-    struct stat status
-    {
-    };
     if (::fstat(fd.get(), &status) != 0) throw FileOpenError(path, errno);
     if (S_ISDIR(status.st_mode)) throw FileOpenError(path, EISDIR);
     if (!S_ISREG(status.st_mode)) throw FileOpenError(path, EINVAL);
@@ -135,11 +141,84 @@ std::string ReadWholeFile(const std::string& path)
     lock.l_start = 0;
     lock.l_len = 0;
     if (::fcntl(fd.get(), F_OFD_SETLK, &lock) != 0) throw FileOpenError(path, errno);
+    return fd;
+}
 
+} // namespace
+
+std::string ReadWholeFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    const Descriptor fd = OpenLocked(path, status);
     std::string bytes;
     if (const int error = ReadAll(fd.get(), bytes, std::size_t(status.st_size)); error != 0)
         throw FileReadError(path, error);
     return bytes;
+}
+
+FileBytes FileBytes::OfFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    Descriptor fd = OpenLocked(path, status);
+    FileBytes file;
+    if (!file.Map(fd.get(), std::size_t(status.st_size), 0)) {
+        if (const int error = ReadAll(fd.get(), file.read_, std::size_t(status.st_size));
+            error != 0)
+            throw FileReadError(path, error);
+        file.bytes_ = file.read_;
+    }
+    file.descriptor_ = fd.Release();
+    return file;
+}
+
+FileBytes FileBytes::OfDescriptor(int descriptor, const std::string& name)
+{
+    FileBytes file;
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
+        if (position >= 0 && position < status.st_size &&
+            file.Map(descriptor, std::size_t(status.st_size), std::size_t(position)))
+            return file;
+    }
+    file.read_ = ReadWholeDescriptor(descriptor, name);
+    file.bytes_ = file.read_;
+    return file;
+}
+
+bool FileBytes::Map(int descriptor, std::size_t size, std::size_t position) noexcept
+{
+    // An empty size may still have bytes to read (the files of /proc): those are read.
+    if (size == 0) return false;
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    if (mapping == MAP_FAILED) return false;
+    // Advice only: the reading goes on as well without it.
+    (void)::madvise(mapping, size, MADV_SEQUENTIAL);
+    mapping_ = mapping;
+    mappingSize_ = size;
+    bytes_ = std::string_view(static_cast<const char*>(mapping) + position, size - position);
+    return true;
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      mapping_(std::exchange(other.mapping_, nullptr)),
+      mappingSize_(std::exchange(other.mappingSize_, 0)), read_(std::move(other.read_)),
+      bytes_(mapping_ != nullptr ? std::exchange(other.bytes_, {}) : std::string_view(read_))
+{
+    other.bytes_ = {};
+}
+
+FileBytes::~FileBytes()
+{
+    if (mapping_ != nullptr) ::munmap(mapping_, mappingSize_);
+    if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 std::string ReadWholeDescriptor(int descriptor, const std::string& name)

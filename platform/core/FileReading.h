@@ -2,7 +2,9 @@
 // Reading a whole file the way both views load one: read-only, with other
 // writers kept out by a shared lock while it is read, in one piece.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Reads the file at `path` (its bytes as the file system names it) whole.
 // Throws EFOpenError when it cannot be opened, locked or is not a regular file,
@@ -12,6 +14,40 @@ std::string ReadWholeFile(const std::string& path);
 // Reads an already open descriptor (a pipe, a terminal, a file) to its end.
 // Throws EReadError on failure; `name` names it in the message.
 std::string ReadWholeDescriptor(int descriptor, const std::string& name);
+
+// A whole input's bytes for one reading from start to end, without a copy where the system
+// allows: a regular file is mapped read-only, with the kernel told that the reading is
+// sequential, and stays open under its read lock while the bytes are in use. What cannot be
+// mapped (a pipe, a terminal, a file that the system will not map) is read whole instead.
+class FileBytes
+{
+public:
+    // The file at `path`, opened, checked and locked as ReadWholeFile does; throws the same.
+    static FileBytes OfFile(const std::string& path);
+    // An already open descriptor from its current position (standard input); throws
+    // EReadError as ReadWholeDescriptor does.
+    static FileBytes OfDescriptor(int descriptor, const std::string& name);
+
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&&) = delete;
+    ~FileBytes();
+
+    std::string_view Bytes() const noexcept { return bytes_; }
+    // Whether the bytes are the file's mapping rather than a copy read from it.
+    bool Mapped() const noexcept { return mapping_ != nullptr; }
+
+private:
+    FileBytes() = default;
+    // Maps the file open at `descriptor` from `position`; false when it cannot be mapped.
+    bool Map(int descriptor, std::size_t size, std::size_t position) noexcept;
+
+    // Held open for the read lock, when the file was opened here.
+    int descriptor_ = -1;
+    void* mapping_ = nullptr;
+    std::size_t mappingSize_ = 0;
+    std::string read_;
+    std::string_view bytes_;
+};
 
 // The error for a file that cannot be opened, from the system's error code.
 class EFOpenError;

@@ -3,8 +3,18 @@
 
 #include "Options.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
-// The converter's result for `input` (or, by the options, for the rich-text view's plain
-// text of it), Windows-1252 or UTF-8. Throws what the view's load throws.
-std::string Strip(const StripOptions& options, const std::string& input);
+// Takes the output a piece at a time; false stops the work (the output could not be written).
+using StripWriter = std::function<bool(std::string_view)>;
+
+// Writes the converter's result for `input` (or, by the options, the rich-text view's plain
+// text of it, or the converter's result for that text), Windows-1252 or UTF-8, in pieces as
+// it is made, in memory that does not grow with the input. False when `write` refused a piece;
+// throws what the view's load throws, and std::bad_alloc when memory runs out.
+bool StripInPieces(const StripOptions& options, std::string_view input, const StripWriter& write);
+
+// The same output in one string.
+std::string Strip(const StripOptions& options, std::string_view input);

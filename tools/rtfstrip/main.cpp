@@ -7,7 +7,6 @@
 #include "FileReading.h"
 #include "Messages.h"
 #include "Version.h"
-#include "ViewText.h"
 #include "Windows1252.h"
 
 #include <cerrno>
@@ -34,10 +33,11 @@ void Complain(const std::string& message)
     WriteErrorLine(windows1252::ToUtf8(message));
 }
 
-std::string ReadInput(const std::string& file)
+// A named file is mapped, standard input read (or mapped when it is a regular file).
+FileBytes OpenInput(const std::string& file)
 {
-    if (file.empty() || file == "-") return ReadWholeDescriptor(STDIN_FILENO, "-");
-    return ReadWholeFile(file);
+    if (file.empty() || file == "-") return FileBytes::OfDescriptor(STDIN_FILENO, "-");
+    return FileBytes::OfFile(file);
 }
 
 // Writes every byte or says why not; a closed pipe or a full disk is a failure.
@@ -52,24 +52,6 @@ bool WriteAll(std::string_view bytes)
             return false;
         }
         done += std::size_t(n);
-    }
-    return true;
-}
-
-// The output could not be written; the message says so already.
-struct OutputFailed
-{
-};
-
-// The view's text goes out a piece at a time as the reader makes it, never whole.
-bool WriteViewTextOfInput(const StripOptions& options, const std::string& input)
-{
-    try {
-        WriteViewText(input, options.utf8, [](std::string_view piece) {
-            if (!WriteAll(piece)) throw OutputFailed();
-        });
-    } catch (const OutputFailed&) {
-        return false;
     }
     return true;
 }
@@ -95,10 +77,9 @@ int main(int argc, char** argv)
         return WriteAll(messages::Format(messages::kRtfstripVersion, {kProgramVersion})) ? 0 : 1;
 
     try {
-        const std::string input = ReadInput(options->file);
-        if (options->source == StripOptions::Source::RichTextViewText)
-            return WriteViewTextOfInput(*options, input) ? 0 : 1;
-        return WriteAll(Strip(*options, input)) ? 0 : 1;
+        const FileBytes input = OpenInput(options->file);
+        // The output goes out in pieces as it is made; a piece that cannot be written ends it.
+        return StripInPieces(*options, input.Bytes(), WriteAll) ? 0 : 1;
     } catch (const Exception& failure) {
         Complain(failure.Message());
     } catch (const std::bad_alloc&) {
