@@ -273,10 +273,11 @@ PiecesResult RtfToPlainTextInPieces(std::string_view Source, bool SingleLine, st
                                     PieceWriter& writer, std::size_t sourcePieceBytes) noexcept
 {
     const std::size_t pieceBytes = std::max<std::size_t>(sourcePieceBytes, 1);
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[
-        Conversion::HeldCapacity(pieceBytes) + Conversion::ScanCapacity(pieceBytes)]);
-    const std::unique_ptr<char[]> scratch(new (std::nothrow)
-                                              char[Conversion::ScanCapacity(pieceBytes)]);
+    const std::unique_ptr<char[]> buffer(
+        new (std::nothrow) char[Conversion::HeldCapacity(pieceBytes) +
+                                Conversion::ScanCapacity(pieceBytes)]);
+    const std::unique_ptr<char[]> scratch(
+        new (std::nothrow) char[Conversion::ScanCapacity(pieceBytes)]);
     if (buffer == nullptr || scratch == nullptr) return PiecesResult::OutOfMemory;
     Conversion conversion(Source, SingleLine, MaxLen, writer, pieceBytes, buffer.get(),
                           scratch.get());

@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,56 @@ TEST(ReadLock, WritersAreRefusedWhileTheFileIsRead)
     EXPECT_EQ(seen.writerRefused, seen.readsSeen);
     // The lock goes with the file's closing.
     EXPECT_FALSE(WriterWouldBeRefused(path));
+    ::unlink(path.c_str());
+}
+
+// A mapped file is read as long as its bytes are in use: the lock lasts as long.
+TEST(ReadLock, WritersAreRefusedWhileAMappedFileIsInUse)
+{
+    const std::string path = MakeFile("{\\rtf1 carte}");
+    ASSERT_FALSE(path.empty());
+    {
+        FileBytes file = FileBytes::OfFile(path);
+        EXPECT_TRUE(file.Mapped());
+        EXPECT_EQ(file.Bytes(), "{\\rtf1 carte}");
+        EXPECT_TRUE(WriterWouldBeRefused(path));
+        // Moved, the bytes and the lock go with it.
+        const FileBytes moved(std::move(file));
+        EXPECT_EQ(moved.Bytes(), "{\\rtf1 carte}");
+        EXPECT_TRUE(WriterWouldBeRefused(path));
+    }
+    EXPECT_FALSE(WriterWouldBeRefused(path));
+    ::unlink(path.c_str());
+}
+
+// What has no size to map is read, and a descriptor is taken from where it stands.
+TEST(ReadLock, WhatCannotBeMappedIsRead)
+{
+    const std::string empty = MakeFile("");
+    ASSERT_FALSE(empty.empty());
+    const FileBytes none = FileBytes::OfFile(empty);
+    EXPECT_FALSE(none.Mapped());
+    EXPECT_EQ(none.Bytes(), "");
+    ::unlink(empty.c_str());
+
+    const std::string path = MakeFile("skip:{\\rtf1 rest}");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 5, SEEK_SET), 5);
+    {
+        const FileBytes rest = FileBytes::OfDescriptor(fd, "-");
+        EXPECT_TRUE(rest.Mapped());
+        EXPECT_EQ(rest.Bytes(), "{\\rtf1 rest}");
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "piped", 5), 5);
+    ::close(pipeEnds[1]);
+    const FileBytes piped = FileBytes::OfDescriptor(pipeEnds[0], "-");
+    EXPECT_FALSE(piped.Mapped());
+    EXPECT_EQ(piped.Bytes(), "piped");
+    ::close(pipeEnds[0]);
+    ::close(fd);
     ::unlink(path.c_str());
 }
 

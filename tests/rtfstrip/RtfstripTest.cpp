@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
@@ -117,6 +118,71 @@ TEST_F(Rtfstrip, WritesTheConvertersExactBytes)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "caf\xE9 \0x\x80\r\ny"s);
     EXPECT_EQ(run.err, "");
+}
+
+// Runs rtfstrip with its standard input open on `path` from `offset`; returns its output.
+std::string RunStripOnFile(const std::vector<std::string>& arguments, const std::string& path,
+                           off_t offset, const std::string& outputPath)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(path.c_str(), O_RDONLY);
+        lseek(in, offset, SEEK_SET);
+        dup2(in, 0);
+        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        std::vector<char*> argv = {const_cast<char*>(RTFSTRIP_PATH)};
+        for (const auto& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RTFSTRIP_PATH, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ifstream output(outputPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(output), std::istreambuf_iterator<char>()};
+}
+
+// A document of many pieces: the blanks that start its text, the cut and the early stop are
+// decided the same as for a short one, whether the file is named or is standard input.
+TEST_F(Rtfstrip, LargeDocumentsGiveTheSameBytes)
+{
+    constexpr int kParagraphs = 100000;
+    std::string body;
+    std::string text;
+    for (int i = 0; i < kParagraphs; ++i) {
+        body += "word{\\b bold}\\par\r\n";
+        text += "word\r\n";
+    }
+    const std::string document = "{\\rtf1\\pard " + body + "\\par\\par}";
+    const std::string output = (folder_ / "out.txt").string();
+    // The text, without the break that starts it and those that end it.
+    const std::string trimmed = text.substr(0, text.size() - 2);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {"Trimmed", {}, document, trimmed},
+        {"Cut", {"--max-len", "250000"}, document, trimmed.substr(0, 250000) + "..."},
+        // Stopped by the malformed escape: nothing trimmed, nothing cut.
+        {"Stopped", {"--max-len", "250000"}, document + " x\\'zz", "\r\n" + text + "\r\nx"},
+    };
+    for (const Case& c : cases) {
+        // Named, the file is read from its start; as standard input, from where it stands.
+        auto named = c.arguments;
+        named.push_back(WriteFile("named.rtf", c.source));
+        const std::string fromStart = RunStripOnFile(named, named.back(), 0, output);
+        EXPECT_EQ(fromStart.size(), c.expected.size()) << c.name;
+        EXPECT_TRUE(fromStart == c.expected) << c.name;
+        const std::string skipped = WriteFile("skipped.rtf", "skip" + c.source);
+        const std::string fromStdin = RunStripOnFile(c.arguments, skipped, 4, output);
+        EXPECT_EQ(fromStdin.size(), c.expected.size()) << c.name;
+        EXPECT_TRUE(fromStdin == c.expected) << c.name;
+    }
 }
 
 TEST_F(Rtfstrip, OptionsAndStandardInput)

@@ -34,8 +34,8 @@ private:
 bool Convert(std::string_view source, const StripOptions& options, const StripWriter& write)
 {
     Recoding recoding(options.utf8, write);
-    const conversion::PiecesResult result = conversion::RtfToPlainTextInPieces(
-        source, options.singleLine, options.maxLen, recoding);
+    const conversion::PiecesResult result =
+        conversion::RtfToPlainTextInPieces(source, options.singleLine, options.maxLen, recoding);
     if (result == conversion::PiecesResult::OutOfMemory || recoding.OutOfMemory())
         throw std::bad_alloc();
     return result == conversion::PiecesResult::Written;
