@@ -6,6 +6,7 @@
 # memory; never a pass or a fail.
 #
 # Usage: bench/view_text_peers.sh [SIZE_MB...]   (default: 20 200)
+#        bench/view_text_peers.sh --generate SIZE_MB PATH   (only writes such a document)
 # Environment: BENCH_TIMEOUT (seconds a run may take, default 300), BENCH_DIR (where the
 # documents and outputs go, default a fresh temporary folder), RTFSTRIP (the binary; default
 # the release build, which this script builds), BASELINE_RTFSTRIP (an earlier rtfstrip to
@@ -14,12 +15,22 @@
 # rather than bring the machine down).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+generate_only=""
+if [ "${1:-}" = --generate ]; then
+  generate_only=1
+  case $3 in
+  /*) set -- "$2" "$3" ;;
+  *) set -- "$2" "$OLDPWD/$3" ;;
+  esac
+fi
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(20 200)
 timeout_seconds=${BENCH_TIMEOUT:-300}
 memory_mb=${BENCH_MEMORY_MB:-6144}
-work=${BENCH_DIR:-$(mktemp -d)}
-mkdir -p "$work"
+if [ -z "$generate_only" ]; then
+  work=${BENCH_DIR:-$(mktemp -d)}
+  mkdir -p "$work"
+fi
 
 # The peers come from Debian; what is missing is installed (as root) or left out of the table.
 declare -A package_of=([abiword]=abiword [soffice]=libreoffice-writer-nogui [unrtf]=unrtf
@@ -28,19 +39,21 @@ missing=()
 for program in "${!package_of[@]}"; do
   command -v "$program" >/dev/null || missing+=("${package_of[$program]}")
 done
-if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" = 0 ]; then
+if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" = 0 ] && [ -z "$generate_only" ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     -o DPkg::Lock::Timeout=600 "${missing[@]}" >&2 || echo "bench: could not install ${missing[*]}" >&2
 fi
 
-if [ -z "${RTFSTRIP:-}" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target rtfstrip >/dev/null
-  RTFSTRIP=build/release/tools/rtfstrip/rtfstrip
+if [ -z "$generate_only" ]; then
+  if [ -z "${RTFSTRIP:-}" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target rtfstrip >/dev/null
+    RTFSTRIP=build/release/tools/rtfstrip/rtfstrip
+  fi
+  RTFSTRIP=$(realpath "$RTFSTRIP")
+  # The peers write beside their input or into the current folder (unrtf its pictures).
+  cd "$work"
 fi
-RTFSTRIP=$(realpath "$RTFSTRIP")
-# The peers write beside their input or into the current folder (unrtf its pictures).
-cd "$work"
 
 # A document of at least SIZE megabytes, the same every time.
 generate() {
@@ -99,6 +112,11 @@ with open(path, "w", encoding="latin-1") as f:
     f.write("}")
 EOF
 }
+
+if [ -n "$generate_only" ]; then
+  generate "$1" "$2"
+  exit 0
+fi
 
 # "seconds peak-MB" of one run, or "timeout", or "failed". A command that starts with
 # "bounded" runs under the memory bound: pandoc's runtime takes it as its heap size (it

@@ -98,7 +98,7 @@ private:
     bool WriteHeld() noexcept;
     bool MakeAgain(std::uint64_t from, std::uint64_t to) noexcept;
     // Whether a malformed escape stops the scan in this piece or after it.
-    bool StopsAhead() const noexcept;
+    bool StopsAhead() noexcept;
     bool Write(const char* bytes, std::size_t size) noexcept
     {
         return size == 0 || writer_.Write(std::string_view(bytes, size));
@@ -133,6 +133,7 @@ private:
 bool Conversion::Run() noexcept
 {
     std::uint64_t made = 0;
+    std::size_t read = 0;
     for (std::size_t at = 0; at < source_.size() && mode_ != Mode::Cut;) {
         const std::size_t size = std::min(pieceBytes_, source_.size() - at);
         piece_.emplace(Place{converter_, at, made});
@@ -144,6 +145,10 @@ bool Conversion::Run() noexcept
         pieceBytesAt_ = out;
         if (!Take(out, count)) return false;
         made += count;
+        if (at - read >= kSourceReadBytes || at == source_.size()) {
+            writer_.SourceRead(read, at);
+            read = at;
+        }
         if (stoppedInPiece_) {
             // The conversion ends here, as it stands: what was held back stays.
             return mode_ == Mode::Cut || WriteHeld();
@@ -259,12 +264,22 @@ bool Conversion::MakeAgain(std::uint64_t from, std::uint64_t to) noexcept
     return true;
 }
 
-bool Conversion::StopsAhead() const noexcept
+bool Conversion::StopsAhead() noexcept
 {
+    if (stoppedInPiece_) return true;
     // Every escape that ended inside the piece was decoded by the scan; one that began in its
     // last three bytes may still be malformed.
     const std::size_t end = piece_->source + std::min(pieceBytes_, source_.size() - piece_->source);
-    return stoppedInPiece_ || StopsAtOrAfter(source_, end >= 3 ? end - 3 : 0);
+    // Looked at a stretch at a time, each told to the writer as gone through.
+    static_assert(kEscapeLength == 4, "a backslash's escape ends three bytes after it");
+    for (std::size_t from = end >= 3 ? end - 3 : 0; from < source_.size();
+         from += kSourceReadBytes) {
+        const std::size_t through = std::min(source_.size(), from + kSourceReadBytes + 3);
+        const bool stops = StopsAtOrAfter(source_.substr(0, through), from);
+        writer_.SourceRead(from, through);
+        if (stops) return true;
+    }
+    return false;
 }
 
 } // namespace

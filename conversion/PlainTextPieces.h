@@ -16,6 +16,13 @@ class PieceWriter
 {
 public:
     virtual bool Write(std::string_view piece) noexcept = 0;
+    // The conversion has gone through the source's bytes from `begin` to `end` and seldom
+    // comes back to them: a source mapped from a file may give their pages back.
+    virtual void SourceRead(std::size_t begin, std::size_t end) noexcept
+    {
+        (void)begin;
+        (void)end;
+    }
 
 protected:
     ~PieceWriter() = default;
@@ -23,6 +30,8 @@ protected:
 
 // Source bytes scanned into one piece; the buffers hold about three times as much.
 inline constexpr std::size_t kSourcePieceBytes = 128 << 10;
+// The source's bytes gone through between two calls of SourceRead.
+inline constexpr std::size_t kSourceReadBytes = 8 << 20;
 
 enum class PiecesResult
 {

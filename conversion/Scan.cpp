@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#if RTFPRISM_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace conversion {
 namespace {
@@ -192,29 +195,102 @@ ScanWithBlocks(Converter& converter, std::string_view source) noexcept
 
 } // namespace
 
-bool StopsAtOrAfter(std::string_view source, std::size_t from) noexcept
+namespace {
+
+// Whether the apostrophe at `at` (a byte after the first, two before the end) makes, with the
+// backslash before it and the two bytes after it, a malformed escape that the scan stops at.
+bool StopsAtApostrophe(const unsigned char* bytes, std::size_t at) noexcept
 {
     static_assert(kEscapePrefix.size() == 2 && kEscapeLength == 4);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
-    const std::size_t size = source.size();
     const auto endsWord = [](unsigned char c) {
         return c == ' ' || c == CR || c == LF || c == '\\';
     };
-    // The escape's apostrophe, one byte after its backslash.
-    for (std::size_t at = from + 1; at + 2 < size;) {
-        const void* found = std::memchr(bytes + at, kEscapePrefix[1], size - 2 - at);
-        if (found == nullptr) return false;
-        const auto apostrophe = std::size_t(static_cast<const unsigned char*>(found) - bytes);
-        at = apostrophe + 1;
-        const std::size_t backslash = apostrophe - 1;
-        // A backslash after a backslash is literal; otherwise it starts a control word.
-        if (bytes[backslash] != '\\' || (backslash > 0 && bytes[backslash - 1] == '\\')) continue;
-        const unsigned char third = bytes[apostrophe + 1];
-        const unsigned char fourth = bytes[apostrophe + 2];
-        // A delimiter ends the word before its fourth byte; braces join it.
-        if (endsWord(third) || endsWord(fourth)) continue;
-        if (HexDigitValue(third) < 0 || (fourth != 0 && HexDigitValue(fourth) < 0)) return true;
+    const std::size_t backslash = at - 1;
+    // A backslash after a backslash is literal; otherwise it starts a control word.
+    if (bytes[backslash] != '\\' || (backslash > 0 && bytes[backslash - 1] == '\\')) return false;
+    const unsigned char third = bytes[at + 1];
+    const unsigned char fourth = bytes[at + 2];
+    // A delimiter ends the word before its fourth byte; braces join it.
+    if (endsWord(third) || endsWord(fourth)) return false;
+    return HexDigitValue(third) < 0 || (fourth != 0 && HexDigitValue(fourth) < 0);
+}
+
+#if RTFPRISM_SSE2
+// The bytes of `x` from `low` to `high`.
+inline __m128i InRange(__m128i x, char low, char high) noexcept
+{
+    const __m128i above = _mm_sub_epi8(x, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(char(high - low))), above);
+}
+
+inline __m128i IsHexDigit(__m128i x) noexcept
+{
+    return _mm_or_si128(InRange(x, '0', '9'),
+                        InRange(_mm_or_si128(x, _mm_set1_epi8(0x20)), 'a', 'f'));
+}
+
+inline __m128i EndsWord(__m128i x) noexcept
+{
+    return _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))),
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(CR))),
+                     _mm_cmpeq_epi8(x, _mm_set1_epi8(char(LF)))));
+}
+
+// The places of the 16 from `at` (at least 2) where an apostrophe follows a backslash that
+// starts a control word.
+inline __m128i EscapesInSixteen(const unsigned char* bytes, std::size_t at) noexcept
+{
+    const auto load = [&](std::ptrdiff_t offset) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + offset));
+    };
+    const __m128i backslash = _mm_set1_epi8('\\');
+    return _mm_andnot_si128(_mm_cmpeq_epi8(load(-2), backslash),
+                            _mm_and_si128(_mm_cmpeq_epi8(load(0), _mm_set1_epi8(kEscapePrefix[1])),
+                                          _mm_cmpeq_epi8(load(-1), backslash)));
+}
+
+// StopsAtApostrophe for the 16 places from `at` (at least 2, with 18 bytes after it) at once,
+// given their escapes.
+inline bool StopsInSixteen(const unsigned char* bytes, std::size_t at, __m128i escapes) noexcept
+{
+    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+    const __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 2));
+    const __m128i wellFormed =
+        _mm_and_si128(IsHexDigit(third), _mm_or_si128(IsHexDigit(fourth),
+                                                      _mm_cmpeq_epi8(fourth, _mm_setzero_si128())));
+    const __m128i cut = _mm_or_si128(EndsWord(third), EndsWord(fourth));
+    return _mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(wellFormed, cut), escapes)) != 0;
+}
+#endif
+
+} // namespace
+
+bool StopsAtOrAfter(std::string_view source, std::size_t from) noexcept
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
+    const std::size_t size = source.size();
+    // The escape's apostrophe, one byte after its backslash, with its two digits after it.
+    std::size_t at = from + 1;
+#if RTFPRISM_SSE2
+    for (; at < 2 && at + 2 < size; ++at)
+        if (bytes[at] == kEscapePrefix[1] && StopsAtApostrophe(bytes, at)) return true;
+    // Most stretches of 64 bytes hold no escape at all: one test rules them out.
+    for (; at + 66 <= size; at += 64) {
+        const __m128i escapes[4] = {EscapesInSixteen(bytes, at), EscapesInSixteen(bytes, at + 16),
+                                    EscapesInSixteen(bytes, at + 32),
+                                    EscapesInSixteen(bytes, at + 48)};
+        const __m128i any = _mm_or_si128(_mm_or_si128(escapes[0], escapes[1]),
+                                         _mm_or_si128(escapes[2], escapes[3]));
+        if (_mm_movemask_epi8(any) == 0) continue;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (StopsInSixteen(bytes, at + 16 * k, escapes[k])) return true;
     }
+    for (; at + 18 <= size; at += 16)
+        if (StopsInSixteen(bytes, at, EscapesInSixteen(bytes, at))) return true;
+#endif
+    for (; at + 2 < size; ++at)
+        if (bytes[at] == kEscapePrefix[1] && StopsAtApostrophe(bytes, at)) return true;
     return false;
 }
 

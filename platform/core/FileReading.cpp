@@ -4,7 +4,9 @@
 #include "Messages.h"
 #include "Windows1252.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
@@ -204,6 +206,20 @@ bool FileBytes::Map(int descriptor, std::size_t size, std::size_t position) noex
     mappingSize_ = size;
     bytes_ = std::string_view(static_cast<const char*>(mapping) + position, size - position);
     return true;
+}
+
+void FileBytes::Release(std::size_t begin, std::size_t end) const noexcept
+{
+    if (mapping_ == nullptr) return;
+    static const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(mapping_);
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes_.data()) + begin;
+    const auto last =
+        reinterpret_cast<std::uintptr_t>(bytes_.data()) + std::min(end, bytes_.size());
+    const std::uintptr_t from = start + (first - start + page - 1) / page * page;
+    const std::uintptr_t to = start + (last - start) / page * page;
+    // The pages of a private mapping never written to come back from the file unchanged.
+    if (from < to) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 FileBytes::FileBytes(FileBytes&& other) noexcept

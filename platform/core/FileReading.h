@@ -35,6 +35,10 @@ public:
     std::string_view Bytes() const noexcept { return bytes_; }
     // Whether the bytes are the file's mapping rather than a copy read from it.
     bool Mapped() const noexcept { return mapping_ != nullptr; }
+    // Gives back the memory of the whole pages of the mapping between the bytes `begin` and
+    // `end`, which a later reading maps again from the file: memory in use then stays what
+    // is read at the time, not the whole file. Nothing for bytes that were read.
+    void Release(std::size_t begin, std::size_t end) const noexcept;
 
 private:
     FileBytes() = default;

@@ -13,7 +13,10 @@ namespace {
 class Recoding final : public conversion::PieceWriter
 {
 public:
-    Recoding(bool utf8, const StripWriter& write) noexcept : utf8_(utf8), write_(write) {}
+    Recoding(bool utf8, const StripWriter& write, const StripInputRead* inputRead) noexcept
+        : utf8_(utf8), write_(write), inputRead_(inputRead)
+    {
+    }
     bool Write(std::string_view piece) noexcept override
     {
         try {
@@ -23,17 +26,24 @@ public:
             return false;
         }
     }
+    void SourceRead(std::size_t begin, std::size_t end) noexcept override
+    {
+        if (inputRead_ != nullptr && *inputRead_) (*inputRead_)(begin, end);
+    }
     bool OutOfMemory() const noexcept { return outOfMemory_; }
 
 private:
     const bool utf8_;
     const StripWriter& write_;
+    // Only for the input itself, not for a text made of it.
+    const StripInputRead* inputRead_;
     bool outOfMemory_ = false;
 };
 
-bool Convert(std::string_view source, const StripOptions& options, const StripWriter& write)
+bool Convert(std::string_view source, const StripOptions& options, const StripWriter& write,
+             const StripInputRead* inputRead)
 {
-    Recoding recoding(options.utf8, write);
+    Recoding recoding(options.utf8, write, inputRead);
     const conversion::PiecesResult result =
         conversion::RtfToPlainTextInPieces(source, options.singleLine, options.maxLen, recoding);
     if (result == conversion::PiecesResult::OutOfMemory || recoding.OutOfMemory())
@@ -48,7 +58,8 @@ struct WriteRefused
 
 } // namespace
 
-bool StripInPieces(const StripOptions& options, std::string_view input, const StripWriter& write)
+bool StripInPieces(const StripOptions& options, std::string_view input, const StripWriter& write,
+                   const StripInputRead& inputRead)
 {
     switch (options.source) {
     case StripOptions::Source::RichTextViewText:
@@ -62,11 +73,11 @@ bool StripInPieces(const StripOptions& options, std::string_view input, const St
         return true;
     case StripOptions::Source::RichTextView:
         // What the window's third pane shows: the converter run on the view's plain text.
-        return Convert(ViewText(input, false), options, write);
+        return Convert(ViewText(input, false), options, write, nullptr);
     case StripOptions::Source::File:
         break;
     }
-    return Convert(input, options, write);
+    return Convert(input, options, write, &inputRead);
 }
 
 std::string Strip(const StripOptions& options, std::string_view input)

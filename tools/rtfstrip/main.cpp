@@ -79,7 +79,10 @@ int main(int argc, char** argv)
     try {
         const FileBytes input = OpenInput(options->file);
         // The output goes out in pieces as it is made; a piece that cannot be written ends it.
-        return StripInPieces(*options, input.Bytes(), WriteAll) ? 0 : 1;
+        return StripInPieces(*options, input.Bytes(), WriteAll,
+                             [&](std::size_t begin, std::size_t end) { input.Release(begin, end); })
+                   ? 0
+                   : 1;
     } catch (const Exception& failure) {
         Complain(failure.Message());
     } catch (const std::bad_alloc&) {
