@@ -267,15 +267,14 @@ inline Written WriteKeywordsAndEscapes(const unsigned char* window, const Contro
     std::uint64_t endsAtKeywordLength = 0;
     for (std::size_t k = kShortestKeyword; k <= kLongestKeyword; ++k)
         endsAtKeywordLength |= words.ends >> k;
+    // Escapes apart from keywords: each loop then does only its own work, in few registers.
     const std::uint64_t candidates =
-        (words.starts & ~endsTooSoon & endsAtKeywordLength) | words.escapes;
+        words.starts & ~endsTooSoon & endsAtKeywordLength & ~words.escapes;
 
     std::uint64_t written = 0;
-    unsigned badEscape = 0;
     for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
         const unsigned start = unsigned(__builtin_ctzll(rest));
-        const unsigned end =
-            unsigned(__builtin_ctzll(words.ends & (~std::uint64_t(0) << (start + 1))));
+        const unsigned end = unsigned(__builtin_ctzll(words.ends & (~std::uint64_t(1) << start)));
         std::uint64_t firstBytes;
         std::memcpy(&firstBytes, window + start, sizeof firstBytes);
         const std::uint64_t key = WordKey(firstBytes, end - start);
@@ -284,17 +283,11 @@ inline Written WriteKeywordsAndEscapes(const unsigned char* window, const Contro
         for (const std::uint64_t breakKey : kBreakKeys)
             isBreak |= unsigned(key == breakKey);
         const unsigned isTab = unsigned(key == kTabKey);
-        const unsigned isEscape = unsigned(words.escapes >> start) & 1;
-        const int highDigit = kHexDigits.value[(firstBytes >> 16) & 0xFF];
-        const int lowDigit = kHexDigits.value[(firstBytes >> 24) & 0xFF];
-        badEscape |= isEscape & unsigned((highDigit | lowDigit) < 0);
-        const unsigned decoded = unsigned(highDigit * 16 + lowDigit) & 0xFF;
         const unsigned twoBytes = isBreak & unsigned(!singleLine);
-        const unsigned writes = isEscape | isTab | isBreak;
+        const unsigned writes = isTab | isBreak;
         const unsigned lastByte =
             unsigned(static_cast<unsigned char>(singleLine ? kSingleLineBreak[0] : kBreak[1]));
-        const unsigned replacement =
-            (decoded & -isEscape) | (unsigned(kTab) & -isTab) | (lastByte & -isBreak);
+        const unsigned replacement = (unsigned(kTab) & -isTab) | (lastByte & -isBreak);
         patched[end - 1] = static_cast<unsigned char>((unsigned(kBreak[0]) & -twoBytes) |
                                                       (patched[end - 1] & (twoBytes - 1)));
         patched[end] =
@@ -302,7 +295,18 @@ inline Written WriteKeywordsAndEscapes(const unsigned char* window, const Contro
         written |= (std::uint64_t(writes) << end) >> 1;
         written |= (std::uint64_t(twoBytes) << end) >> 2;
     }
-    return {written, badEscape != 0};
+    // An escape of two hexadecimal digits ends at its fourth byte, which its value replaces;
+    // any other leaves the block to the rules, which also know an escape cut short.
+    int digits = 0;
+    for (std::uint64_t rest = words.escapes; rest != 0; rest &= rest - 1) {
+        const unsigned start = unsigned(__builtin_ctzll(rest));
+        const int high = kHexDigits.value[window[start + 2]];
+        const int low = kHexDigits.value[window[start + 3]];
+        digits |= high | low;
+        patched[start + kEscapeLength] = static_cast<unsigned char>(high * 16 + low);
+    }
+    written |= words.escapes << (kEscapeLength - 1);
+    return {written, digits < 0};
 }
 
 // Writes the bytes of `patched` that `kept` marks at `out`, in pieces of 8; returns the
@@ -350,7 +354,8 @@ TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t dep
     const std::uint64_t copied = CopiedBytes(markup, words, groups);
     const std::int64_t depthAtEnd =
         groups.base + std::int64_t((groups.inside >> (words.length - 1)) & 1);
-    alignas(32) unsigned char patched[1 + kBlockBytes];
+    // An escape cut short near the window's end writes past it; it leaves the block anyway.
+    alignas(32) unsigned char patched[1 + kBlockBytes + kEscapeLength];
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(patched + 1), low);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(patched + 33), high);
     const Written written = WriteKeywordsAndEscapes(window, words, singleLine, patched);
