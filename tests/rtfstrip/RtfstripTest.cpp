@@ -27,6 +27,18 @@ struct ProcessResult
     std::string err;
 };
 
+// In a child process: becomes rtfstrip with `arguments`, in the C locale.
+[[noreturn]] void ExecStrip(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv = {const_cast<char*>(RTFSTRIP_PATH)};
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    setenv("LC_ALL", "C", 1);
+    execv(RTFSTRIP_PATH, argv.data());
+    _exit(127);
+}
+
 // Runs rtfstrip with `arguments`, feeding `input` on standard input.
 ProcessResult RunStrip(const std::vector<std::string>& arguments, const std::string& input = "")
 {
@@ -39,14 +51,7 @@ ProcessResult RunStrip(const std::vector<std::string>& arguments, const std::str
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(RTFSTRIP_PATH));
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        setenv("LC_ALL", "C", 1);
-        execv(RTFSTRIP_PATH, argv.data());
-        _exit(127);
+        ExecStrip(arguments);
     }
     close(in[0]);
     close(out[1]);
@@ -131,12 +136,7 @@ std::string RunStripOnFile(const std::vector<std::string>& arguments, const std:
         dup2(in, 0);
         const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, 1);
-        std::vector<char*> argv = {const_cast<char*>(RTFSTRIP_PATH)};
-        for (const auto& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RTFSTRIP_PATH, argv.data());
-        _exit(127);
+        ExecStrip(arguments);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -302,12 +302,7 @@ TEST_F(Rtfstrip, OutputThatCannotBeWrittenFails)
             dup2(full, 1);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 2);
-            std::vector<char*> argv = {const_cast<char*>(RTFSTRIP_PATH)};
-            for (const auto& a : arguments)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(RTFSTRIP_PATH, argv.data());
-            _exit(127);
+            ExecStrip(arguments);
         }
         int status = 0;
         waitpid(child, &status, 0);
