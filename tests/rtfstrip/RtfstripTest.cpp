@@ -185,6 +185,47 @@ TEST_F(Rtfstrip, LargeDocumentsGiveTheSameBytes)
     }
 }
 
+// The file is mapped, not copied: when it shrinks under the reading (a writer that ignores the
+// read lock), what is gone cannot be read, and the run ends as a read error does.
+TEST_F(Rtfstrip, AFileThatShrinksWhileReadIsAReadError)
+{
+    std::string text = "x";
+    while (text.size() < (8u << 20))
+        text += "word ";
+    const std::string file = WriteFile("shrinks.rtf", text);
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            close(fd);
+        ExecStrip({file});
+    }
+    close(out[1]);
+    close(err[1]);
+    // Once the first byte is out, the file is mapped and the rest waits on the full pipe.
+    char byte = 0;
+    ASSERT_EQ(read(out[0], &byte, 1), 1);
+    ASSERT_EQ(truncate(file.c_str(), 0), 0);
+    char buffer[65536];
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    std::string message;
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, std::size_t(n));
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(message,
+              "rtfstrip: Erreur de lecture du fichier \"" + file + "\". Input/output error\n");
+}
+
 TEST_F(Rtfstrip, OptionsAndStandardInput)
 {
     const std::string document = "{\\rtf1 Hello\\par World caf\\'e9\\'80}";

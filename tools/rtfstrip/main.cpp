@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <signal.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -56,6 +57,31 @@ bool WriteAll(std::string_view bytes)
     return true;
 }
 
+// A mapped file that shrinks while it is read (a writer that ignores the read lock), or whose
+// disk fails, faults where a read would have failed: the fault ends the run the way a read
+// error does, with its message. The line is made before the reading starts, since a signal
+// handler can only write it; it lives outside main for the handler's sake alone.
+std::string readFailedLine;
+
+extern "C" void ReadFailed(int)
+{
+    (void)!::write(STDERR_FILENO, readFailedLine.data(), readFailedLine.size());
+    ::_exit(1);
+}
+
+void ReportFaultsAsReadErrors(const std::string& file)
+{
+    const std::string name = file.empty() ? "-" : file;
+    readFailedLine = messages::kRtfstripErrorPrefix +
+                     windows1252::ToUtf8(FileReadError(name, EIO).Message()) + "\n";
+    struct sigaction action
+    {
+    };
+    action.sa_handler = ReadFailed;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,6 +104,7 @@ int main(int argc, char** argv)
 
     try {
         const FileBytes input = OpenInput(options->file);
+        if (input.Mapped()) ReportFaultsAsReadErrors(options->file);
         // The output goes out in pieces as it is made; a piece that cannot be written ends it.
         return StripInPieces(*options, input.Bytes(), WriteAll,
                              [&](std::size_t begin, std::size_t end) { input.Release(begin, end); })
