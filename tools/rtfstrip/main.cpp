@@ -63,7 +63,7 @@ bool WriteAll(std::string_view bytes)
 // handler can only write it; it lives outside main for the handler's sake alone.
 std::string readFailedLine;
 
-extern "C" void ReadFailed(int)
+void ReadFailed(int)
 {
     (void)!::write(STDERR_FILENO, readFailedLine.data(), readFailedLine.size());
     ::_exit(1);
