@@ -1,14 +1,14 @@
 #pragma once
 // The plain-text pane: 8-bit text with CR LF line breaks, shown up to its first zero byte.
 
-#include "Component.h"
 #include "Lines.h"
+#include "TextView.h"
 
 #include <QPlainTextEdit>
 
 #include <cstddef>
 
-class TMemo : public QPlainTextEdit, public TControl
+class TMemo : public TTextView<QPlainTextEdit>
 {
 public:
     // Far above any ordinary file, well within what a machine can show.
@@ -23,8 +23,10 @@ public:
 
     void SetCapacity(std::size_t bytes) { capacity_ = bytes; }
     std::size_t Capacity() const { return capacity_; }
-    void SetScrollBars(TScrollStyle ScrollBars);
-    void SetWordWrap(bool WordWrap);
+
+protected:
+    // What a copy or a drag takes: the selected text with its lines as the pane holds them.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     class MemoLines : public TLines
@@ -41,6 +43,9 @@ private:
 
     MemoLines lines_{*this};
     std::size_t capacity_ = DefaultCapacity;
+    // Whether some line is held in several blocks (see Memo.cpp).
+    bool piecedLines_ = false;
+    bool settingText_ = false;
     // The text as last set or read, and the document's revision then: reading a large
     // pane back costs far more than keeping its text, and a click compares with it.
     mutable std::string knownText_;

@@ -1,22 +1,33 @@
 #include "RichEdit.h"
 
 #include "BlockDecorations.h"
-#include "Form.h"
 #include "PaneText.h"
 #include "RtfDocument.h"
-#include "Windows1252Qt.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
-TRichEdit::TRichEdit(TForm* Owner) : QTextEdit(Owner), TControl(*this, *Owner)
+namespace {
+
+// A document with no view yet, and so no layout that would follow each change while
+// it is built, in the settings of the one it replaces.
+std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown)
 {
-    // Tab walks the window's tab order rather than typing a tab, as the view's defaults have it.
-    setTabChangesFocus(true);
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(shown.defaultFont());
+    document->setDefaultTextOption(shown.defaultTextOption());
+    document->setDocumentMargin(shown.documentMargin());
+    document->setUndoRedoEnabled(shown.isUndoRedoEnabled());
+    return document;
 }
+
+} // namespace
+
+TRichEdit::TRichEdit(TForm* Owner) : TTextView(Owner) {}
 
 void TRichEdit::paintEvent(QPaintEvent* event)
 {
@@ -38,26 +49,31 @@ std::string TRichEdit::Text() const
     return DocumentPlainText(*document());
 }
 
-void TRichEdit::SetScrollBars(TScrollStyle ScrollBars)
+void TRichEdit::ShowDocument(std::unique_ptr<QTextDocument> document)
 {
-    ApplyScrollBars(*this, ScrollBars);
-}
-
-void TRichEdit::SetWordWrap(bool WordWrap)
-{
-    setLineWrapMode(WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    // The view's first document belongs to Qt, which deletes it as it lets it go; the
+    // later ones are the view's own.
+    const QPointer<QTextDocument> replaced = QTextEdit::document();
+    document->setParent(this);
+    setDocument(document.release());
+    if (replaced && replaced->parent() == this) delete replaced;
 }
 
 void TRichEdit::RichEditLines::LoadFromFile(const std::string& FileName)
 {
     const std::string bytes = ReadFile(FileName);
-    LoadViewDocument(bytes, *view_.document());
-    view_.moveCursor(QTextCursor::Start);
+    std::unique_ptr<QTextDocument> document = DocumentLike(*view_.document());
+    try {
+        LoadViewDocument(bytes, *document);
+    } catch (...) {
+        // A load that failed leaves the view with what it took in before the failure.
+        view_.ShowDocument(std::move(document));
+        throw;
+    }
+    view_.ShowDocument(std::move(document));
 }
 
 void TRichEdit::RichEditLines::SetText(std::string_view Text)
 {
-    QString text = windows1252::ToQString(PaneText(Text));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    view_.setPlainText(text);
+    view_.setPlainText(PaneQString(PaneText(Text)));
 }

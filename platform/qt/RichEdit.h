@@ -1,26 +1,30 @@
 #pragma once
 // The rich-text view: a formatted document, loaded as RTF or else as plain text.
 
-#include "Component.h"
 #include "Lines.h"
+#include "TextView.h"
 
 #include <QTextEdit>
 
-class TRichEdit : public QTextEdit, public TControl
+#include <memory>
+
+class TRichEdit : public TTextView<QTextEdit>
 {
 public:
     explicit TRichEdit(TForm* Owner);
 
     // The plain text that the view holds, without formatting, as 8-bit text.
     std::string Text() const;
-    void SetScrollBars(TScrollStyle ScrollBars);
-    void SetWordWrap(bool WordWrap);
 
 protected:
     // Paragraph borders, shading and page ends under the text, which Qt's layout leaves out.
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Puts a document built apart in place of the one shown: the view lays out only
+    // what it shows first, and the rest as the event loop idles.
+    void ShowDocument(std::unique_ptr<QTextDocument> document);
+
     class RichEditLines : public TLines
     {
     public:

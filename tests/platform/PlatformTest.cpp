@@ -14,6 +14,8 @@
 #include "Windows1252Qt.h"
 #include "WriteLockedByChild.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +103,51 @@ private slots:
         memo.SetText("abc");
         QCOMPARE(memo.Text(), std::string("abc"));
         QCOMPARE(memo.toPlainText(), QStringLiteral("abc"));
+    }
+
+    // Lines of hundreds of kilobytes (no space in one, spaces in the other) go in,
+    // show, and come back whole, through Text and through a copy; an Enter typed
+    // anywhere in such a line, and a character deleted, are the user's edits.
+    void memoLongLines()
+    {
+        TForm form(*application);
+        form.resize(400, 300);
+        TMemo memo(&form);
+        memo.setGeometry(0, 0, 300, 200);
+        memo.SetWordWrap(true);
+        form.show();
+        const std::string unbroken(300'000, 'f');
+        std::string words;
+        while (words.size() < 200'000)
+            words += "word ";
+        const std::string text = "first\r\n" + unbroken + "\r\n" + words + "\r\nlast";
+        memo.SetText(text);
+        QCoreApplication::processEvents();
+        memo.repaint();
+        QCOMPARE(memo.Text(), text);
+        memo.selectAll();
+        memo.copy();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+        // An Enter deep inside the long line breaks it there, and only there.
+        QTextCursor cursor = memo.textCursor();
+        cursor.setPosition(100'000);
+        memo.setTextCursor(cursor);
+        QTest::keyClick(&memo, Qt::Key_Return);
+        const std::string edited = memo.Text();
+        const std::size_t lineStart = std::string("first\r\n").size();
+        const std::size_t typed = edited.find("\r\n", lineStart);
+        QVERIFY(typed > lineStart + 90'000 && typed < lineStart + unbroken.size());
+        std::string expected = text;
+        expected.insert(typed, "\r\n");
+        QCOMPARE(edited, expected);
+        // A letter deleted from the line with spaces.
+        cursor.setPosition(int(memo.document()->characterCount()) - 60'000);
+        memo.setTextCursor(cursor);
+        QTest::keyClick(&memo, Qt::Key_Backspace);
+        QCOMPARE(memo.Text().size(), expected.size() - 1);
+        QCOMPARE(memo.Text().rfind("\r\n"), expected.rfind("\r\n") - 1);
     }
 
     void memoCapacity_data()
