@@ -6,16 +6,17 @@ std::string PaneText(std::string_view text)
         text = text.substr(0, zero);
     std::string shown;
     shown.reserve(text.size() + text.size() / 32);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char byte = text[i];
-        if (byte == '\r') {
-            shown += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (byte == '\n') {
-            shown += "\r\n";
-        } else {
-            shown.push_back(byte);
-        }
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Whole stretches without a break are copied at once: a pane's text runs to
+        // hundreds of megabytes.
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        shown.append(text, i, end - i);
+        if (end == text.size()) break;
+        shown += "\r\n";
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return shown;
 }

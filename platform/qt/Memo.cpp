@@ -1,7 +1,8 @@
 #include "Memo.h"
 
+#include "BusyCursor.h"
 #include "Exceptions.h"
-#include "Form.h"
+#include "LinePieces.h"
 #include "Messages.h"
 #include "PaneText.h"
 #include "Windows1252Qt.h"
@@ -14,24 +15,13 @@
 
 namespace {
 
-// Qt lays a block out whole as soon as any of it shows, and before it breaks a word that
-// fits no line it measures that word to its end: one block holding a line of megabytes
-// would hold the window up for seconds or minutes. So a line longer than this goes into
-// the document in pieces of about this length, each a block that continues the line of
-// the block before it; what the pane gives back joins them again.
-constexpr qsizetype kLongestBlock = 16384;
-// A piece ends after the last space this close to its end, where word wrap could have
-// broken the line anyway, and else at its full length.
-constexpr qsizetype kSpaceSearch = 512;
-// The user state of a block that goes on with the line before it.
-constexpr int kContinuesLine = 1;
-
 struct PaneBlocks
 {
     QString text;                   // Qt's plain text, a break between each two blocks
     std::vector<int> continuations; // numbers of the blocks that continue a line
 };
 
+// The pane's text as Qt's, each long line in pieces.
 PaneBlocks BlocksOf(std::string_view shown)
 {
     PaneBlocks blocks{PaneQString(shown), {}};
@@ -56,10 +46,8 @@ PaneBlocks BlocksOf(std::string_view shown)
         qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), start);
         if (lineEnd < 0) lineEnd = text.size();
         while (lineEnd - start > kLongestBlock) {
-            qsizetype cut = start + kLongestBlock;
-            const qsizetype space =
-                QStringView(text).mid(cut - kSpaceSearch, kSpaceSearch).lastIndexOf(u' ');
-            if (space >= 0) cut += space + 1 - kSpaceSearch;
+            const qsizetype cut =
+                start + PieceLength(QStringView(text).mid(start, lineEnd - start));
             pieced.append(QStringView(text).mid(start, cut - start));
             pieced.append(QLatin1Char('\n'));
             blocks.continuations.push_back(++blockNumber);
@@ -76,26 +64,10 @@ PaneBlocks BlocksOf(std::string_view shown)
     return blocks;
 }
 
-// The text from `from` to `to`, each line whole, lines apart by `lineBreak`.
-QString LinesBetween(const QTextDocument& document, int from, int to, QStringView lineBreak)
-{
-    QString text;
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.position() > from && block.userState() != kContinuesLine) text += lineBreak;
-        const int start = std::max(from - block.position(), 0);
-        const int end = std::min(to - block.position(), block.length() - 1);
-        if (end > start) text += block.text().mid(start, end - start);
-    }
-    return text;
-}
-
 } // namespace
 
 TMemo::TMemo(TForm* Owner) : TTextView(Owner)
 {
-    // A block that an edit makes (an Enter, a paste) starts a line of its own, even when
-    // the edit falls in a piece of a long line, whose state a new block takes from.
     QObject::connect(
         document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
             if (!piecedLines_ || settingText_) return;
@@ -107,9 +79,10 @@ TMemo::TMemo(TForm* Owner) : TTextView(Owner)
 
 void TMemo::SetText(std::string_view Text)
 {
+    const BusyCursor busy;
     std::string shown = PaneText(Text);
     if (shown.size() > capacity_) throw EOutOfResources(messages::kBeyondMemoCapacity);
-    if (shown == this->Text()) return;
+    if (shown == KnownText()) return;
     const PaneBlocks blocks = BlocksOf(shown);
     settingText_ = true;
     setPlainText(blocks.text);
@@ -122,6 +95,11 @@ void TMemo::SetText(std::string_view Text)
 }
 
 std::string TMemo::Text() const
+{
+    return KnownText();
+}
+
+const std::string& TMemo::KnownText() const
 {
     // Every edit, the user's included, moves the document to a new revision.
     if (knownRevision_ == document()->revision()) return knownText_;
@@ -147,5 +125,6 @@ QMimeData* TMemo::createMimeDataFromSelection() const
 
 void TMemo::MemoLines::LoadFromFile(const std::string& FileName)
 {
+    const BusyCursor busy;
     memo_.SetText(ReadFile(FileName));
 }

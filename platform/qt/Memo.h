@@ -11,8 +11,10 @@
 class TMemo : public TTextView<QPlainTextEdit>
 {
 public:
-    // Far above any ordinary file, well within what a machine can show.
-    static constexpr std::size_t DefaultCapacity = std::size_t(64) << 20;
+    // What the pane shows within 20 seconds of the click and ten times its size in
+    // memory (a 200 MB document loads through the window in about 13 seconds); beyond
+    // it the pane refuses the text.
+    static constexpr std::size_t DefaultCapacity = std::size_t(256) << 20;
 
     explicit TMemo(TForm* Owner);
 
@@ -29,6 +31,9 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    // The pane's text, read again only when the document has changed since.
+    const std::string& KnownText() const;
+
     class MemoLines : public TLines
     {
     public:

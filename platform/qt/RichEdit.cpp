@@ -1,15 +1,21 @@
 #include "RichEdit.h"
 
 #include "BlockDecorations.h"
+#include "BusyCursor.h"
+#include "LinePieces.h"
 #include "PaneText.h"
 #include "RtfDocument.h"
 
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <vector>
 
 namespace {
 
@@ -23,6 +29,48 @@ std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown)
     document->setDocumentMargin(shown.documentMargin());
     document->setUndoRedoEnabled(shown.isUndoRedoEnabled());
     return document;
+}
+
+// Holds each paragraph longer than the longest block in pieces. The pieces keep the
+// paragraph's format, but only the first has its first-line indent and its space
+// above, and only the last its space below.
+bool PieceLongBlocks(QTextDocument& document)
+{
+    bool pieced = false;
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() - 1 <= kLongestBlock) continue;
+        if (!pieced) {
+            pieced = true;
+            document.setUndoRedoEnabled(false);
+            // In an edit block a cursor that moves does not lay its block out to find
+            // where it stands.
+            cursor.beginEditBlock();
+        }
+        const QString text = block.text();
+        std::vector<qsizetype> cuts;
+        for (qsizetype start = 0; text.size() - start > kLongestBlock;)
+            cuts.push_back(start += PieceLength(QStringView(text).mid(start)));
+        QTextBlockFormat first = block.blockFormat();
+        QTextBlockFormat middle = first;
+        middle.setTextIndent(0);
+        middle.setTopMargin(0);
+        QTextBlockFormat last = middle;
+        middle.setBottomMargin(0);
+        first.setBottomMargin(0);
+        const int position = block.position();
+        // From the end, so that each cut's position still holds.
+        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+            cursor.setPosition(position + int(*cut));
+            cursor.insertBlock(cut == cuts.rbegin() ? last : middle, cursor.charFormat());
+            cursor.block().setUserState(kContinuesLine);
+        }
+        cursor.setPosition(position);
+        cursor.setBlockFormat(first);
+        block = document.findBlock(position + int(cuts.back()) + int(cuts.size()));
+    }
+    if (pieced) cursor.endEditBlock();
+    return pieced;
 }
 
 } // namespace
@@ -57,14 +105,24 @@ void TRichEdit::ShowDocument(std::unique_ptr<QTextDocument> document)
     document->setParent(this);
     setDocument(document.release());
     if (replaced && replaced->parent() == this) delete replaced;
+    QObject::connect(QTextEdit::document(), &QTextDocument::contentsChange, this,
+                     [this](int position, int, int added) {
+                         if (piecedLines_)
+                             KeepEditedBreaks(*QTextEdit::document(), position, added);
+                     });
 }
 
 void TRichEdit::RichEditLines::LoadFromFile(const std::string& FileName)
 {
+    const BusyCursor busy;
     const std::string bytes = ReadFile(FileName);
     std::unique_ptr<QTextDocument> document = DocumentLike(*view_.document());
+    view_.piecedLines_ = false;
     try {
         LoadViewDocument(bytes, *document);
+        const bool undo = document->isUndoRedoEnabled();
+        view_.piecedLines_ = PieceLongBlocks(*document);
+        document->setUndoRedoEnabled(undo);
     } catch (...) {
         // A load that failed leaves the view with what it took in before the failure.
         view_.ShowDocument(std::move(document));
@@ -75,5 +133,17 @@ void TRichEdit::RichEditLines::LoadFromFile(const std::string& FileName)
 
 void TRichEdit::RichEditLines::SetText(std::string_view Text)
 {
+    view_.piecedLines_ = false;
     view_.setPlainText(PaneQString(PaneText(Text)));
+}
+
+QMimeData* TRichEdit::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    if (piecedLines_) {
+        const QTextCursor selection = textCursor();
+        data->setText(
+            LinesBetween(*document(), selection.selectionStart(), selection.selectionEnd(), u"\n"));
+    }
+    return data;
 }

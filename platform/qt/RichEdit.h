@@ -19,6 +19,8 @@ public:
 protected:
     // Paragraph borders, shading and page ends under the text, which Qt's layout leaves out.
     void paintEvent(QPaintEvent* event) override;
+    // A copy of a document with long lines in pieces gives each line whole as its text.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     // Puts a document built apart in place of the one shown: the view lays out only
@@ -39,6 +41,8 @@ private:
     };
 
     RichEditLines lines_{*this};
+    // Whether the document holds some paragraph in pieces (LinePieces.h).
+    bool piecedLines_ = false;
 
 public:
     TLines* const Lines = &lines_;

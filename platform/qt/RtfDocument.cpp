@@ -1,6 +1,7 @@
 #include "RtfDocument.h"
 
 #include "Exceptions.h"
+#include "LinePieces.h"
 #include "Messages.h"
 #include "QtDocumentSink.h"
 #include "QtTables.h"
@@ -11,6 +12,7 @@
 #include "Windows1252Qt.h"
 
 #include <QString>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -94,7 +96,8 @@ void AppendFlow(std::string& out, QTextFrame::iterator it, Encoding encoding)
 {
     bool afterParagraph = false;
     for (; !it.atEnd(); ++it) {
-        if (afterParagraph) out += "\r\n";
+        // The pieces of a long paragraph make one paragraph of the text.
+        if (afterParagraph && it.currentBlock().userState() != kContinuesLine) out += "\r\n";
         afterParagraph = false;
         if (QTextFrame* frame = it.currentFrame()) {
             if (auto* table = qobject_cast<QTextTable*>(frame))
@@ -135,10 +138,18 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
         AppendFlow(out, root->begin(), encoding);
         return out;
     }
-    // Without tables, the text is the raw text as it stands.
+    // Without tables, the text is the raw text as it stands, but for the breaks between the
+    // pieces of a long paragraph.
     const QString raw = document.toRawText();
     out.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8);
-    AppendText(out, raw, encoding);
+    qsizetype from = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.userState() != kContinuesLine) continue;
+        const qsizetype pieceBreak = block.position() - 1;
+        AppendText(out, QStringView(raw).mid(from, pieceBreak - from), encoding);
+        from = pieceBreak + 1;
+    }
+    AppendText(out, QStringView(raw).mid(from), encoding);
     return out;
 }
 

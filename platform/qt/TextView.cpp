@@ -8,7 +8,11 @@ QString PaneQString(std::string_view shown)
     QString text(qsizetype(shown.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (const unsigned char byte : shown)
-        if (byte != '\r') *out++ = QChar(char16_t(windows1252::ToUnicode(byte)));
+        if (byte < 0x80) {
+            if (byte != '\r') *out++ = QChar(char16_t(byte));
+        } else {
+            *out++ = QChar(char16_t(windows1252::ToUnicode(byte)));
+        }
     text.truncate(out - text.constData());
     return text;
 }

@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "WriteLockedByChild.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -283,11 +284,13 @@ private slots:
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
             QCOMPARE(memo->toPlainText(), text);
             QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
             QVERIFY(!memo->isReadOnly());
         } else {
             auto* rich = qobject_cast<QTextEdit*>(control);
             QCOMPARE(rich->toPlainText(), text);
             QCOMPARE(rich->lineWrapMode(), QTextEdit::WidgetWidth);
+            QCOMPARE(rich->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
             QVERIFY(!rich->isReadOnly());
         }
     }
@@ -477,6 +480,89 @@ private slots:
         QVERIFY(ClickAndAnswer(Choose(Path("absent"))).seen);
         QVERIFY(!ClickAndAnswer(Choose(second)).seen);
         QCOMPARE(Shown(), (Views{"second {fichier}", "second {fichier}", "second fichier"}));
+    }
+
+    // Files of one long line each, as writers and hostile senders make them: each loads
+    // into all three views, which then lay out and paint what they show. (A stall here
+    // once took minutes; CTest's time bound catches one.)
+    void longLines_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<std::string>("rich");
+        QTest::addColumn<std::string>("memo2");
+        std::string hex;
+        for (int k = 0; k < 1'000'000; ++k)
+            hex += "3f";
+        QTest::newRow("picture of 2 MB of hex digits on one line")
+            << "{\\rtf1\\ansi Before.\\par{\\pict\\pngblip\\picw100\\pich100 " + hex +
+                   "}\\par After.}"
+            << std::string("Before.\r\n\r\nAfter.") << std::string("Before.\r\n\r\nAfter.");
+        QTest::newRow("1,000,000 opening braces")
+            << "{\\rtf1 " + std::string(1'000'000, '{') << std::string() << std::string();
+        QTest::newRow("control word of 10,000,000 letters")
+            << "{\\rtf1 \\" + std::string(10'000'000, 'a') + " text}" << std::string("text")
+            << std::string("text");
+        std::string cells;
+        for (int k = 0; k < 100'000; ++k)
+            cells += "\\intbl a\\cell ";
+        QTest::newRow("100,000 table words")
+            << "{\\rtf1 \\trowd\\cellx1000" + cells + "\\row}" << std::string() << std::string();
+        QTest::newRow("200,000 balanced nested groups")
+            << "{\\rtf1 " + std::string(200'000, '{') + "x" + std::string(200'000, '}') + "}"
+            << std::string("x") << std::string("x");
+        std::string digits;
+        while (digits.size() < 12'000'000)
+            digits += "0123456789abcdef";
+        QTest::newRow("12 MB of hex digits as the text")
+            << "{\\rtf1 " + digits + "}" << digits << digits;
+    }
+    void longLines()
+    {
+        QFETCH(std::string, bytes);
+        QFETCH(std::string, rich);
+        QFETCH(std::string, memo2);
+        const QString path = Path("long-line.rtf");
+        WriteFile(path, bytes);
+        const BoxSeen box = ClickAndAnswer(Choose(path));
+        QVERIFY2(!box.seen, qPrintable(box.text));
+        QApplication::processEvents();
+        Form1->repaint();
+        const Views shown = Shown();
+        if (!rich.empty()) QCOMPARE(shown.rich, rich);
+        QCOMPARE(shown.memo1, bytes);
+        if (!memo2.empty()) QCOMPARE(shown.memo2, memo2);
+        // The whole line comes back from a copy too.
+        Form1->Memo1->selectAll();
+        Form1->Memo1->copy();
+        QCOMPARE(QApplication::clipboard()->text().size(), qsizetype(bytes.size()));
+    }
+
+    // The busy cursor shows while each view loads, and goes once the click is over,
+    // also when a load fails.
+    void busyCursorWhileLoading()
+    {
+        const QString path = Path("busy.rtf");
+        WriteFile(path, "{\\rtf1 occup\\'e9}");
+        std::vector<bool> busy;
+        const auto reader = [&busy](bool fails) {
+            return [&busy, fails](const std::string& name) {
+                busy.push_back(QApplication::overrideCursor() != nullptr &&
+                               QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+                if (fails) throw FileReadError(name, EIO);
+                return ReadWholeFile(name);
+            };
+        };
+        Form1->RichEdit1->Lines->SetFileReader(reader(false));
+        Form1->Memo1->Lines->SetFileReader(reader(false));
+        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
+        QCOMPARE(busy, (std::vector<bool>{true, true}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        Form1->Memo1->Lines->SetFileReader(reader(true));
+        QVERIFY(ClickAndAnswer(Choose(path)).seen);
+        QCOMPARE(busy, (std::vector<bool>{true, true, true, true}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        Form1->RichEdit1->Lines->SetFileReader(ReadWholeFile);
     }
 
     // After a path typed into the file-name box and Enter, the very next click on the
