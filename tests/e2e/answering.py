@@ -9,12 +9,13 @@ the answer to such a request is the time a person waits for the window.
 import subprocess
 import time
 
-from xsession import BUTTON1, RICHEDIT1, Failure
+from xsession import BUTTON1, MEMO1, Failure
 
 
 def hold_clipboard(x, window):
-    """Makes the program the clipboard's owner (by copying RichEdit1's text)."""
-    x.copy_text(window, *RICHEDIT1)
+    """Makes the program the clipboard's owner by copying Memo1's text: the bytes of
+    the file last opened, which are never empty here."""
+    x.copy_text(window, *MEMO1)
 
 
 def answers(x, timeout):

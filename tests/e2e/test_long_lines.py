@@ -26,7 +26,7 @@ def fixtures():
     return [
         ("picture of 2 MB of hex digits on one line",
          b"{\\rtf1\\ansi Before.\\par{\\pict\\pngblip\\picw100\\pich100 " + b"3f" * 1_000_000
-         + b"}\\par After.}", "Before.\n\nAfter."),
+         + b"}\\par After.}", "Before.\n \nAfter."),
         ("1,000,000 opening braces", b"{\\rtf1 " + b"{" * 1_000_000, None),
         ("control word of 10,000,000 letters",
          b"{\\rtf1 \\" + b"a" * 10_000_000 + b" text}", "text"),

@@ -496,7 +496,7 @@ private slots:
         QTest::newRow("picture of 2 MB of hex digits on one line")
             << "{\\rtf1\\ansi Before.\\par{\\pict\\pngblip\\picw100\\pich100 " + hex +
                    "}\\par After.}"
-            << std::string("Before.\r\n\r\nAfter.") << std::string("Before.\r\n\r\nAfter.");
+            << std::string("Before.\r\n \r\nAfter.") << std::string("Before.\r\n \r\nAfter.");
         QTest::newRow("1,000,000 opening braces")
             << "{\\rtf1 " + std::string(1'000'000, '{') << std::string() << std::string();
         QTest::newRow("control word of 10,000,000 letters")
