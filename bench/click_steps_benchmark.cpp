@@ -49,7 +49,8 @@ void Measure(TForm1& form, const std::string& fileName)
     const auto step = [&](const char* name) {
         const double seconds = lap.Next();
         total += seconds;
-        std::printf("  %-28s %7.3f s\n", name, seconds);
+        std::printf("  %-28s %7.3f s, peak so far %ld MB\n", name, seconds,
+                    PeakResidentMegabytes());
     };
     try {
         form.RichEdit1->Lines->LoadFromFile(fileName);

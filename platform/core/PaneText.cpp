@@ -20,3 +20,21 @@ std::string PaneText(std::string_view text)
     }
     return shown;
 }
+
+bool IsPaneText(std::string_view text) noexcept
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        switch (text[i]) {
+        case '\0':
+            return false;
+        case '\r':
+            if (i + 1 == text.size() || text[i + 1] != '\n') return false;
+            ++i;
+            break;
+        case '\n':
+            return false; // a LF after a CR is passed over above
+        default:
+            break;
+        }
+    return true;
+}

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -79,38 +80,68 @@ TMemo::TMemo(TForm* Owner) : TTextView(Owner)
 
 void TMemo::SetText(std::string_view Text)
 {
+    // Text already in the pane's form, as the converter's is, goes in without a copy.
+    if (IsPaneText(Text)) return ShowPaneText(Text);
+    ShowPaneText(PaneText(Text));
+}
+
+bool TMemo::Shows(std::string_view shown) const
+{
+    // Every edit, the user's included, moves the document to a new revision.
+    if (knownRevision_ == document()->revision() && knownSize_ != shown.size()) return false;
+    return Text() == shown;
+}
+
+void TMemo::ShowPaneText(std::string_view shown)
+{
     const BusyCursor busy;
-    std::string shown = PaneText(Text);
     if (shown.size() > capacity_) throw EOutOfResources(messages::kBeyondMemoCapacity);
-    if (shown == KnownText()) return;
-    const PaneBlocks blocks = BlocksOf(shown);
+    if (Shows(shown)) return;
+    // What the pane showed goes first, with its undo history and its cursor.
     settingText_ = true;
-    setPlainText(blocks.text);
+    setPlainText(QString());
+    QTextDocument& shownDocument = *document();
+    const bool undo = shownDocument.isUndoRedoEnabled();
+    shownDocument.setUndoRedoEnabled(false);
+    QTextCursor cursor(&shownDocument);
+    cursor.beginEditBlock();
+    std::vector<int> continuations;
+    // The text goes in a few lines at a time, so that beside the document there is only
+    // ever one stretch of it in Qt's form.
+    constexpr std::size_t kStretch = std::size_t(1) << 20;
+    for (std::size_t start = 0; start < shown.size();) {
+        const std::size_t lineEnd = shown.find("\r\n", std::min(start + kStretch, shown.size()));
+        const std::size_t end = lineEnd == std::string::npos ? shown.size() : lineEnd + 2;
+        const int firstBlock = cursor.blockNumber();
+        PaneBlocks blocks = BlocksOf(std::string_view(shown).substr(start, end - start));
+        cursor.insertText(blocks.text);
+        for (const int number : blocks.continuations)
+            continuations.push_back(firstBlock + number);
+        start = end;
+    }
+    cursor.endEditBlock();
+    for (const int number : continuations)
+        shownDocument.findBlockByNumber(number).setUserState(kContinuesLine);
+    shownDocument.setUndoRedoEnabled(undo);
+    shownDocument.setModified(false);
+    setTextCursor(QTextCursor(&shownDocument));
     settingText_ = false;
-    for (const int number : blocks.continuations)
-        document()->findBlockByNumber(number).setUserState(kContinuesLine);
-    piecedLines_ = !blocks.continuations.empty();
-    knownText_ = std::move(shown);
-    knownRevision_ = document()->revision();
+    piecedLines_ = !continuations.empty();
+    knownSize_ = shown.size();
+    knownRevision_ = shownDocument.revision();
 }
 
 std::string TMemo::Text() const
 {
-    return KnownText();
-}
-
-const std::string& TMemo::KnownText() const
-{
-    // Every edit, the user's included, moves the document to a new revision.
-    if (knownRevision_ == document()->revision()) return knownText_;
     // The raw text, because the plain text would turn no-break spaces into spaces.
     QString text = piecedLines_
                        ? LinesBetween(*document(), 0, document()->characterCount() - 1, u"\r\n")
                        : document()->toRawText();
     if (!piecedLines_) text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    knownText_ = windows1252::FromQString(text);
+    std::string shown = windows1252::FromQString(text);
+    knownSize_ = shown.size();
     knownRevision_ = document()->revision();
-    return knownText_;
+    return shown;
 }
 
 QMimeData* TMemo::createMimeDataFromSelection() const
@@ -126,5 +157,7 @@ QMimeData* TMemo::createMimeDataFromSelection() const
 void TMemo::MemoLines::LoadFromFile(const std::string& FileName)
 {
     const BusyCursor busy;
-    memo_.SetText(ReadFile(FileName));
+    // The file's bytes go as soon as the pane's form of them is made.
+    const std::string shown = PaneText(ReadFile(FileName));
+    memo_.ShowPaneText(shown);
 }

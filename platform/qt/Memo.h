@@ -31,8 +31,10 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    // The pane's text, read again only when the document has changed since.
-    const std::string& KnownText() const;
+    // Shows text already in the panes' form (PaneText).
+    void ShowPaneText(std::string_view shown);
+    // Whether the pane holds this text already.
+    bool Shows(std::string_view shown) const;
 
     class MemoLines : public TLines
     {
@@ -51,9 +53,10 @@ private:
     // Whether some line is held in several blocks (see Memo.cpp).
     bool piecedLines_ = false;
     bool settingText_ = false;
-    // The text as last set or read, and the document's revision then: reading a large
-    // pane back costs far more than keeping its text, and a click compares with it.
-    mutable std::string knownText_;
+    // The size of the text as last set or read, and the document's revision then: a
+    // click that sets text of another size needs no reading back of a large pane's text
+    // (the pane keeps no copy of it, which would cost as much memory again).
+    mutable std::size_t knownSize_ = 0;
     mutable int knownRevision_ = -1;
 
 public:

@@ -28,6 +28,9 @@ std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown)
     document->setDefaultTextOption(shown.defaultTextOption());
     document->setDocumentMargin(shown.documentMargin());
     document->setUndoRedoEnabled(shown.isUndoRedoEnabled());
+    // No page yet: the layout that the view makes for the document lays nothing out
+    // until the view gives it its width, so that no part of it is laid out twice.
+    document->setPageSize(QSizeF(0, 0));
     return document;
 }
 
