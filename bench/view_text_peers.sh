@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# rtfstrip --view-text against the word processors and converters that people use to get the
-# text out of an RTF document, on generated word-processor-style documents of about 20 MB
-# and 200 MB (font and colour tables, styles, formatted paragraphs, tables, \u escapes and
-# a few pictures with their hex data on one line). Prints a table of wall time and peak
-# memory; never a pass or a fail.
+# The program against the word processors and converters that people use to get the text
+# out of an RTF document, on generated word-processor-style documents of about 20 MB and
+# 200 MB (bench/wordprocessor_document.py): the whole click in the real window (Xvfb and
+# openbox, through bench/window_click.py: from the Enter that confirms the dialog to the
+# window's next answer), rtfstrip --view-text and --view, and the peers turning the same
+# file into text. Prints a table of wall time and peak memory, each time also as a ratio to
+# the click's and to rtfstrip --view-text's; never a pass or a fail.
 #
 # Usage: bench/view_text_peers.sh [SIZE_MB...]   (default: 20 200)
 #        bench/view_text_peers.sh --generate SIZE_MB PATH   (only writes such a document)
 # Environment: BENCH_TIMEOUT (seconds a run may take, default 300), BENCH_DIR (where the
 # documents and outputs go, default a fresh temporary folder), RTFSTRIP (the binary; default
-# the release build, which this script builds), BASELINE_RTFSTRIP (an earlier rtfstrip to
-# show beside it, such as one built from an older commit), BENCH_MEMORY_MB (the memory a
-# peer may take, default 6144, so that a converter that grows with its input fails alone
-# rather than bring the machine down).
+# the release build, which this script builds with the window's program), BASELINE_RTFSTRIP
+# (an earlier rtfstrip to show beside it, such as one built from an older commit),
+# BENCH_MEMORY_MB (the memory a peer may take, default 6144, so that a converter that grows
+# with its input fails alone rather than bring the machine down).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 generate_only=""
@@ -44,20 +46,18 @@ if [ ${#missing[@]} -gt 0 ] && [ "$(id -u)" = 0 ] && [ -z "$generate_only" ]; th
     -o DPkg::Lock::Timeout=600 "${missing[@]}" >&2 || echo "bench: could not install ${missing[*]}" >&2
 fi
 
+root=$(pwd)
 if [ -z "$generate_only" ]; then
-  if [ -z "${RTFSTRIP:-}" ]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target rtfstrip >/dev/null
-    RTFSTRIP=build/release/tools/rtfstrip/rtfstrip
-  fi
-  RTFSTRIP=$(realpath "$RTFSTRIP")
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target rtfstrip rtfprism >/dev/null
+  RTFSTRIP=$(realpath "${RTFSTRIP:-build/release/tools/rtfstrip/rtfstrip}")
   # The peers write beside their input or into the current folder (unrtf its pictures).
   cd "$work"
 fi
 
 # A document of at least SIZE megabytes, the same every time.
 generate() {
-  python3 bench/wordprocessor_document.py "$1" "$2"
+  python3 "$root/bench/wordprocessor_document.py" "$1" "$2"
 }
 
 if [ -n "$generate_only" ]; then
@@ -102,13 +102,22 @@ measure() {
   echo "$best"
 }
 
-printf "| Program | Document | Time (s) | Peak memory (MB) | Beyond the file (MB) | Time against rtfstrip --view-text |\n"
-printf "|---|---|---|---|---|---|\n"
+printf "| Program | Document | Time (s) | Peak memory (MB) | Beyond the file (MB) | Time against the click | Time against rtfstrip --view-text |\n"
+printf "|---|---|---|---|---|---|---|\n"
 for size in "${sizes[@]}"; do
   document=$work/document-$size.rtf
   [ -s "$document" ] || generate "$size" "$document"
   file_mb=$(awk -v b="$(stat -c %s "$document")" 'BEGIN { printf "%.1f", b / 1048576 }')
   cat "$document" >/dev/null # in the page cache for every run
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1fx", a / b; else print "-" }'; }
+  row() { # NAME SECONDS PEAK
+    printf "| %s | %s MB | %s | %.0f | %.1f | %s | %s |\n" "$1" "$size" "$2" "$3" \
+      "$(awk -v p="$3" -v f="$file_mb" 'BEGIN { print p - f }')" "$(ratio "$2" "$click")" \
+      "$(ratio "$2" "$own")"
+  }
+  # The window's program, started afresh, its peak read when the window answers.
+  read -r click click_peak outcome < <(python3 "$root/bench/window_click.py" --plain \
+    --build "$root/build/release" --timeout "$timeout_seconds" "$document")
   own=""
   run() {
     local name=$1
@@ -116,15 +125,13 @@ for size in "${sizes[@]}"; do
     local result
     result=$(measure "$@")
     if [ "$result" = timeout ] || [ "$result" = failed ]; then
-      printf "| %s | %s MB | %s | | | |\n" "$name" "$size" \
+      printf "| %s | %s MB | %s | | | | |\n" "$name" "$size" \
         "$result (bounds: ${timeout_seconds} s, ${memory_mb} MB)"
       return
     fi
     read -r seconds peak <<<"$result"
     [ -n "$own" ] || own=$seconds
-    printf "| %s | %s MB | %s | %.0f | %.1f | %s |\n" "$name" "$size" "$seconds" "$peak" \
-      "$(awk -v p="$peak" -v f="$file_mb" 'BEGIN { print p - f }')" \
-      "$(awk -v a="$seconds" -v b="$own" 'BEGIN { if (b > 0) printf "%.0fx", a / b; else print "-" }')"
+    row "$name" "$seconds" "$peak"
   }
   run "rtfstrip --view-text" "$RTFSTRIP" --view-text "$document"
   run "rtfstrip --view-text --utf8" "$RTFSTRIP" --view-text --utf8 "$document"
@@ -141,5 +148,6 @@ for size in "${sizes[@]}"; do
   command -v unrtf >/dev/null && run "unrtf --text" bounded unrtf --text "$document"
   command -v catdoc >/dev/null && run "catdoc" bounded catdoc "$document"
   command -v pandoc >/dev/null && run "pandoc -f rtf -t plain" bounded pandoc -f rtf -t plain "$document"
-  printf "| (the file itself) | %s MB | | %s | | |\n" "$size" "$file_mb"
+  row "rtfprism, the click in the window ($outcome)" "$click" "$click_peak"
+  printf "| (the file itself) | %s MB | | %s | | | |\n" "$size" "$file_mb"
 done

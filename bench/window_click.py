@@ -35,7 +35,8 @@ def status_megabytes(pid, field):
 
 
 class Window:
-    """The real program, started again whenever a click has ended it or left it stuck."""
+    """The real program, started afresh for each file, so that each peak is that of one
+    document and no other."""
 
     def __init__(self, program, timeout):
         self.program = program
@@ -53,13 +54,12 @@ class Window:
         self.app = self.session.start(self.program, self.session.empty_home())
         self.window = self.app.window("Form1", START_TIMEOUT)
         self.session.wait_active(self.window, "the main window")
-        # Nothing else takes the clipboard afterwards: the program keeps it for every file.
+        # Nothing else takes the clipboard afterwards: the program keeps it.
         hold_clipboard(self.session, self.window)
 
     def run(self, path):
         """(seconds, peak MB, outcome) of the click that opens path."""
-        if self.session is None or not self.app.alive():
-            self._start()
+        self._start()
         x = self.session
         with open(f"/proc/{self.app.pid}/clear_refs", "w") as f:
             f.write("5")  # the peak resident size starts again from here
@@ -72,14 +72,13 @@ class Window:
             return self.timeout, peak, "program ended" if ended else str(failure)
         peak = status_megabytes(self.app.pid, "VmHWM")
         boxes = x.windows(self.app.pid, "Rtfprism")
-        if not boxes:
-            return seconds, peak, "shown"
-        x.activate(boxes[0])
-        message = " ".join((x.copy_text() or "(error box)").split())
-        x.key("Return")
-        self.app.wait_gone(boxes[0], "the error box")
-        hold_clipboard(x, self.window)
-        return seconds, peak, "message: " + message
+        outcome = "shown"
+        if boxes:
+            x.wait_active(boxes[0], "the error box")
+            message = " ".join(x.copy_text().split())
+            outcome = "message: " + message if message else "error box"
+        self.close()
+        return seconds, peak, outcome
 
 
 def main():

@@ -11,10 +11,10 @@
 class TMemo : public TTextView<QPlainTextEdit>
 {
 public:
-    // What the pane shows within 20 seconds of the click and ten times its size in
-    // memory (a 200 MB document loads through the window in about 13 seconds); beyond
-    // it the pane refuses the text.
-    static constexpr std::size_t DefaultCapacity = std::size_t(256) << 20;
+    // The most text a pane takes: a word-processor document of this size goes through
+    // the whole click (all three views filled) in about 17 seconds and within eight
+    // times its size in memory; beyond it the pane refuses the text.
+    static constexpr std::size_t DefaultCapacity = std::size_t(128) << 20;
 
     explicit TMemo(TForm* Owner);
 

@@ -83,6 +83,20 @@ void QtDocumentSink::Flush()
     pending_.clear();
 }
 
+const QTextCharFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
+{
+    for (std::size_t i = 0; i < convertedCount_; ++i)
+        if (converted_[i].format == format) return converted_[i].qt;
+    ConvertedFormat& slot = converted_[nextConverted_];
+    nextConverted_ = (nextConverted_ + 1) % kConvertedFormats;
+    if (convertedCount_ < kConvertedFormats) ++convertedCount_;
+    slot.qt = QtCharFormat(format, faces_);
+    slot.format = format;
+    slot.family.assign(format.fontFamily);
+    slot.format.fontFamily = slot.family;
+    return slot.qt;
+}
+
 void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format)
 {
     if (!Reserve(std::size_t(text.size()))) return;
@@ -90,7 +104,7 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
     // number of insertions, not their length.
     if (!haveLastFormat_ || !(format == lastFormat_)) {
         Flush();
-        lastQtFormat_ = QtCharFormat(format, faces_);
+        lastQtFormat_ = Converted(format);
         markFormat_ = lastQtFormat_;
         // A link's address is its tooltip too. The view never follows it: it opens nothing.
         if (!linkTarget_.isEmpty()) {

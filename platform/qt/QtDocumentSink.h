@@ -13,6 +13,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -76,6 +77,19 @@ private:
     FaceLookup faces_;
     QTextCharFormat lastQtFormat_;
     bool haveLastFormat_ = false;
+    // The last few formats converted: text goes back and forth between a handful of
+    // them (a bold word, then the paragraph's own format again).
+    struct ConvertedFormat
+    {
+        rtf::CharacterFormat format; // its face's name kept in `family`
+        std::string family;
+        QTextCharFormat qt;
+    };
+    static constexpr std::size_t kConvertedFormats = 8;
+    std::array<ConvertedFormat, kConvertedFormats> converted_;
+    std::size_t convertedCount_ = 0;
+    std::size_t nextConverted_ = 0;
+    const QTextCharFormat& Converted(const rtf::CharacterFormat& format);
     QString pending_;
     // The format of the paragraph mark, which gives an empty paragraph its height.
     QTextCharFormat markFormat_;

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -63,6 +64,7 @@ private slots:
         QFETCH(std::string, text);
         QFETCH(std::string, shown);
         QCOMPARE(PaneText(text), shown);
+        QCOMPARE(IsPaneText(text), shown == text);
     }
 
     // Every byte of the code page goes into a pane and comes back as it was, and shows
@@ -148,6 +150,35 @@ private slots:
         QTest::keyClick(&memo, Qt::Key_Backspace);
         QCOMPARE(memo.Text().size(), expected.size() - 1);
         QCOMPARE(memo.Text().rfind("\r\n"), expected.rfind("\r\n") - 1);
+    }
+
+    // Megabytes of text go into the pane a stretch at a time: lines on both sides of a
+    // stretch's end, and a long line in pieces across one, come back whole.
+    void memoTextOfManyStretches()
+    {
+        TForm form(*application);
+        TMemo memo(&form);
+        std::string text;
+        while (text.size() < 1'500'000)
+            text += "a line of the pane's text, one of many\r\n";
+        text += std::string(1'200'000, 'x') + "\r\n";
+        while (text.size() < 3'500'000)
+            text += "more lines after it\r\n";
+        text += "last";
+        memo.SetText(text);
+        QCOMPARE(memo.Text(), text);
+        // The long line is held in pieces.
+        QVERIFY(memo.document()->blockCount() > std::count(text.begin(), text.end(), '\n') + 1);
+        memo.selectAll();
+        memo.copy();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        // The same text again leaves the pane as it is, its cursor included.
+        QTextCursor cursor = memo.textCursor();
+        cursor.setPosition(10);
+        memo.setTextCursor(cursor);
+        memo.SetText(text);
+        QCOMPARE(memo.textCursor().position(), 10);
     }
 
     void memoCapacity_data()
