@@ -15,7 +15,9 @@ constexpr qsizetype kSpaceSearch = 512;
 qsizetype PieceLength(QStringView line)
 {
     const qsizetype space = line.mid(kLongestBlock - kSpaceSearch, kSpaceSearch).lastIndexOf(u' ');
-    return space < 0 ? kLongestBlock : kLongestBlock - kSpaceSearch + space + 1;
+    if (space >= 0) return kLongestBlock - kSpaceSearch + space + 1;
+    // A character beyond the BMP stays whole, its two halves in one piece.
+    return line[kLongestBlock - 1].isHighSurrogate() ? kLongestBlock - 1 : kLongestBlock;
 }
 
 QString LinesBetween(const QTextDocument& document, int from, int to, QStringView lineBreak)

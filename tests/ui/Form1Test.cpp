@@ -510,6 +510,13 @@ private slots:
         QTest::newRow("200,000 balanced nested groups")
             << "{\\rtf1 " + std::string(200'000, '{') + "x" + std::string(200'000, '}') + "}"
             << std::string("x") << std::string("x");
+        // A piece of a long paragraph ends between the two halves of no character.
+        std::string faces;
+        for (int k = 0; k < 20'000; ++k)
+            faces += "\\u-10179?\\u-8704?";
+        QTest::newRow("20,000 characters beyond the BMP after one letter")
+            << "{\\rtf1 a" + faces + "}"
+            << "a" + std::string(20'000, '?') << std::string();
         std::string digits;
         while (digits.size() < 12'000'000)
             digits += "0123456789abcdef";
