@@ -69,13 +69,11 @@ PaneBlocks BlocksOf(std::string_view shown)
 
 TMemo::TMemo(TForm* Owner) : TTextView(Owner)
 {
-    QObject::connect(
-        document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-            if (!piecedLines_ || settingText_) return;
-            for (QTextBlock block = document()->findBlock(position).next();
-                 block.isValid() && block.position() <= position + added; block = block.next())
-                block.setUserState(-1);
-        });
+    QObject::connect(document(), &QTextDocument::contentsChange, this,
+                     [this](int position, int, int added) {
+                         if (piecedLines_ && !settingText_)
+                             KeepEditedBreaks(*document(), position, added);
+                     });
 }
 
 void TMemo::SetText(std::string_view Text)
