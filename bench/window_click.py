@@ -5,9 +5,12 @@ window's next answer (a request for the clipboard, which the program answers fro
 event loop only), with the program's peak resident size during the load and what the
 click ended in: "shown", or the error box's message.
 
-Usage: bench/window_click.py [--build DIR] [--timeout S] [--long-lines] [--plain] [FILE...]
+Usage: bench/window_click.py [--build DIR] [--timeout S] [--settle S] [--long-lines] [--plain]
+                             [FILE...]
 
-DIR defaults to build/release, S (the longest wait for an answer) to 300 seconds.
+DIR defaults to build/release, --timeout (the longest wait for an answer) to 300 seconds.
+--settle waits that many seconds after the answer before the peak is read, for the part of
+the rich view's layout that runs as the event loop idles.
 --long-lines adds the files of one long line that the end-to-end tests open, made in a
 temporary folder. --plain prints one line "SECONDS PEAK_MB OUTCOME" for each file, for
 other scripts to read; else a table. Run by hand, never by the suite.
@@ -16,6 +19,7 @@ other scripts to read; else a table. Run by hand, never by the suite.
 import os
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
@@ -38,9 +42,10 @@ class Window:
     """The real program, started afresh for each file, so that each peak is that of one
     document and no other."""
 
-    def __init__(self, program, timeout):
+    def __init__(self, program, timeout, settle=0.0):
         self.program = program
         self.timeout = timeout
+        self.settle = settle
         self.session = None
 
     def close(self):
@@ -71,6 +76,10 @@ class Window:
             self.close()
             return self.timeout, peak, "program ended" if ended else str(failure)
         peak = status_megabytes(self.app.pid, "VmHWM")
+        if self.settle:
+            # The rich view lays out the rest of the document as the event loop idles.
+            time.sleep(self.settle)
+            peak = status_megabytes(self.app.pid, "VmHWM")
         boxes = x.windows(self.app.pid, "Rtfprism")
         outcome = "shown"
         if boxes:
@@ -83,13 +92,15 @@ class Window:
 
 def main():
     arguments = sys.argv[1:]
-    build, timeout, long_lines, plain, files = "build/release", 300.0, False, False, []
+    build, timeout, settle, long_lines, plain, files = "build/release", 300.0, 0.0, False, False, []
     while arguments:
         argument = arguments.pop(0)
         if argument == "--build":
             build = arguments.pop(0)
         elif argument == "--timeout":
             timeout = float(arguments.pop(0))
+        elif argument == "--settle":
+            settle = float(arguments.pop(0))
         elif argument == "--long-lines":
             long_lines = True
         elif argument == "--plain":
@@ -107,7 +118,7 @@ def main():
                 with open(path, "wb") as f:
                     f.write(data)
                 files.append((name, path))
-        window = Window(program, timeout)
+        window = Window(program, timeout, settle)
         rows = []
         try:
             for name, path in files:

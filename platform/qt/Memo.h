@@ -12,8 +12,8 @@ class TMemo : public TTextView<QPlainTextEdit>
 {
 public:
     // The most text a pane takes: a word-processor document of this size goes through
-    // the whole click (all three views filled) in about 15 seconds and within nine
-    // times its size in memory; beyond it the pane refuses the text.
+    // the whole click (all three views filled) in about 15 seconds, at eight times its
+    // size in memory; beyond it the pane refuses the text.
     static constexpr std::size_t DefaultCapacity = std::size_t(128) << 20;
 
     explicit TMemo(TForm* Owner);
