@@ -37,15 +37,20 @@ void TrimAndShorten(Text& output, std::int32_t maxLen)
 Text RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLen) noexcept
 {
     Text Output;
+    bool finished = true;
     try {
-        Output.resize(Source.size() + conversion::kOutputSlack);
+        // The scan writes every byte it keeps before the result's length is set: the buffer is
+        // not filled first.
+        Output.resize_and_overwrite(Source.size() + conversion::kOutputSlack,
+                                    [&](char* buffer, std::size_t) noexcept {
+                                        conversion::Converter converter(SingleLine, buffer);
+                                        finished = conversion::Scan(converter, Source);
+                                        return std::size_t(converter.Output - buffer);
+                                    });
     } catch (const std::bad_alloc&) {
         // Running out of memory ends the conversion like a malformed escape: what was built stands.
         return Output;
     }
-    conversion::Converter converter(SingleLine, Output.data());
-    const bool finished = conversion::Scan(converter, Source);
-    Output.resize(std::size_t(converter.Output - Output.data()));
     // Neither finishing step allocates: both work inside the buffer already held.
     if (finished) TrimAndShorten(Output, MaxLen);
     return Output;
