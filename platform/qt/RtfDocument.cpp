@@ -11,6 +11,7 @@
 #include "Windows1252.h"
 #include "Windows1252Qt.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -158,6 +159,15 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
 bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document)
 {
     return LoadRtf(bytes, document, kViewCapacityCharacters);
+}
+
+void UseViewPages(QTextDocument& document)
+{
+    // About 55,000 lines of 12-point text: a page's foot comes seldom.
+    constexpr qreal kPageHeightPixels = 1 << 20;
+    const QSizeF size = document.pageSize();
+    if (size.height() != kPageHeightPixels)
+        document.setPageSize(QSizeF(size.width(), kPageHeightPixels));
 }
 
 void LoadViewDocument(std::string_view bytes, QTextDocument& document)
