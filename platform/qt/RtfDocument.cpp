@@ -27,6 +27,17 @@ namespace {
 bool LoadRtf(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters)
 {
     if (!rtf::LooksLikeRtf(bytes)) return false;
+    // Text far past the capacity would fill the document before the load gave up (a
+    // gigabyte of text: minutes, and gigabytes of memory): the view's text, counted first
+    // without a document, ends the load as the document would, in seconds.
+    if (bytes.size() > capacityCharacters) {
+        ViewTextSink counter(false, capacityCharacters, nullptr);
+        rtf::ReadRtf(bytes, counter);
+        if (counter.OverCapacity()) {
+            document.clear();
+            return false;
+        }
+    }
     bool withinCapacity = false;
     {
         QtDocumentSink sink(document, capacityCharacters);
