@@ -7,7 +7,7 @@ Usage: bench/click_memory.py [BUILD_DIR] [--clicks N] [--big FILE] [--small FILE
 
 BUILD_DIR defaults to build/release; N to 40. Without --big, a formatted
 document of about 19 MB is made; without --small, one of the project's
-fixtures is used; --env adds to the program's environment (MALLOC_ARENA_MAX=1,
+reader cases is used; --env adds to the program's environment (MALLOC_ARENA_MAX=1,
 say, to try the allocator's settings). Prints, for each click, its time, the peak resident size
 during it and the resident size after it; then the figures after the first
 few clicks beside those at the end. Run by hand, never by the suite.
@@ -52,7 +52,7 @@ def main():
             positional.append(argument)
     build = os.path.abspath(positional[0] if positional else "build/release")
     clicks = int(options["--clicks"])
-    small = options["--small"] or os.path.join(ROOT, "tests", "rtf", "fixtures", "word.rtf")
+    small = options["--small"] or os.path.join(ROOT, "tests", "rtf", "cases", "word.rtf")
 
     with tempfile.TemporaryDirectory(prefix="rtfprism-clicks-") as folder:
         big = options["--big"]

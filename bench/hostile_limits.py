@@ -104,6 +104,15 @@ def make_files(folder):
         b"{\\rtf1 " + b"".join(b"\\pard\\intbl\\itap%d c\\nestcell" % depth
                                for depth in range(1, 1_000_001))
         + b"{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\cell\\row\\pard end}")
+    # Found by fuzzing the view's layout: text that runs past 2^23 pixels, and deep tables,
+    # whose layout grows with each level.
+    add("450,000 short paragraphs, 8.5 million pixels tall",
+        b"{\\rtf1\\pard " + b"x\\par\n" * 450_000 + b"}")
+    deep = b"".join(b"\\pard\\intbl\\itap%d x" % level for level in range(1, 17))
+    deep += b"".join(b"\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
+                     b"\\pard\\intbl\\itap%d " % (level - 1) for level in range(16, 1, -1))
+    deep += b"\\cell\\trowd\\cellx1000\\row\\pard\\par\n"
+    add("100 tables nested 16 deep", b"{\\rtf1 " + deep * 100 + b"end}")
     return files
 
 

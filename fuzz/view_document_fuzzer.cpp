@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Refused with the view's message: an answer, not a finding.
         return 0;
     }
-    // About the width of the view, so that lines wrap as they do on the screen.
+    // About the width of the view, so that lines wrap as they do on the screen, on the
+    // view's pages.
     document.setTextWidth(400);
+    UseViewPages(document);
     const QSizeF laidOut = document.documentLayout()->documentSize();
     if (!(laidOut.width() >= 0 && laidOut.height() >= 0)) std::abort();
     (void)DocumentPlainText(document);

@@ -16,7 +16,10 @@
 namespace rtf {
 
 // Deeper nesting than word processors write (they stop well before) is read as this depth.
-inline constexpr int kMaxTableDepth = 16;
+// It is kept low because a table's layout lays out the tables inside it again for each level
+// above them: in the view a single table of 16 levels took seconds, each level about 1.7
+// times the one below, and a small file of many such tables would hold the window for minutes.
+inline constexpr int kMaxTableDepth = 8;
 
 enum class CellMerge : std::uint8_t
 {

@@ -71,13 +71,22 @@ void StartNoSessionBus()
 // freed memory mostly stays with the process. Clicks that alternate a big document and a
 // small one then left the window bigger each time (300 MB after the small one at the 2nd
 // click, 500 MB at the 14th, for a 19 MB document). With the threshold fixed, every large
-// block is mapped and given back when freed, and the resident size stays level.
+// block is mapped and given back when freed; the small blocks are given back after each
+// event handler (ReturnFreedMemory).
 void KeepLargeBlocksMapped()
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 } // namespace
+
+void TApplication::ReturnFreedMemory() noexcept
+{
+    // A document's paragraphs and formats are many small blocks from the heap, which glibc
+    // keeps once they are freed: after a 19 MB document, the small one that replaced it left
+    // the window at 258 MB resident, of which 220 MB were free blocks; given back, 43 MB.
+    malloc_trim(0);
+}
 
 std::string ApplicationTitleFor(const std::string& executablePath)
 {

@@ -38,17 +38,25 @@ public:
 
     // Runs an event handler; an exception that leaves it stops there and is shown in
     // the error box, and the program goes on.
+    // The memory that the handler freed goes back to the system before the program waits
+    // again, the error box included.
     template <class Handler> void CallEventHandler(Handler&& handler) noexcept
     {
         try {
             std::forward<Handler>(handler)();
         } catch (...) {
+            ReturnFreedMemory();
             HandleException();
+            return;
         }
+        ReturnFreedMemory();
     }
 
     // Shows the exception being handled; call it only inside a catch block.
     void HandleException() noexcept;
+
+    // Gives the system back the memory that the process has freed and still holds.
+    static void ReturnFreedMemory() noexcept;
 
 private:
     std::unique_ptr<QApplication> qt_;

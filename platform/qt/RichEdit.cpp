@@ -80,6 +80,15 @@ bool PieceLongBlocks(QTextDocument& document)
 
 TRichEdit::TRichEdit(TForm* Owner) : TTextView(Owner) {}
 
+void TRichEdit::resizeEvent(QResizeEvent* event)
+{
+    // Qt's view sets its document's width, and no pages with it, whenever its own width
+    // changes (and when it takes a document): the pages come back at once, before a layout
+    // runs far.
+    QTextEdit::resizeEvent(event);
+    UseViewPages(*document());
+}
+
 void TRichEdit::paintEvent(QPaintEvent* event)
 {
     const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
@@ -107,6 +116,7 @@ void TRichEdit::ShowDocument(std::unique_ptr<QTextDocument> document)
     const QPointer<QTextDocument> replaced = QTextEdit::document();
     document->setParent(this);
     setDocument(document.release());
+    UseViewPages(*QTextEdit::document());
     if (replaced && replaced->parent() == this) delete replaced;
     QObject::connect(QTextEdit::document(), &QTextDocument::contentsChange, this,
                      [this](int position, int, int added) {

@@ -21,6 +21,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // A copy of a document with long lines in pieces gives each line whole as its text.
     QMimeData* createMimeDataFromSelection() const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Puts a document built apart in place of the one shown: the view lays out only

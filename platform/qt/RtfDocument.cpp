@@ -11,6 +11,7 @@
 #include "Windows1252.h"
 #include "Windows1252Qt.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,6 +27,17 @@ namespace {
 bool LoadRtf(std::string_view bytes, QTextDocument& document, std::size_t capacityCharacters)
 {
     if (!rtf::LooksLikeRtf(bytes)) return false;
+    // Text far past the capacity would fill the document before the load gave up (a
+    // gigabyte of text: minutes, and gigabytes of memory): the view's text, counted first
+    // without a document, ends the load as the document would, in seconds.
+    if (bytes.size() > capacityCharacters) {
+        ViewTextSink counter(false, capacityCharacters, nullptr);
+        rtf::ReadRtf(bytes, counter);
+        if (counter.OverCapacity()) {
+            document.clear();
+            return false;
+        }
+    }
     bool withinCapacity = false;
     {
         QtDocumentSink sink(document, capacityCharacters);
@@ -158,6 +170,15 @@ std::string PlainText(const QTextDocument& document, Encoding encoding)
 bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document)
 {
     return LoadRtf(bytes, document, kViewCapacityCharacters);
+}
+
+void UseViewPages(QTextDocument& document)
+{
+    // About 55,000 lines of 12-point text: a page's foot comes seldom.
+    constexpr qreal kPageHeightPixels = 1 << 20;
+    const QSizeF size = document.pageSize();
+    if (size.height() != kPageHeightPixels)
+        document.setPageSize(QSizeF(size.width(), kPageHeightPixels));
 }
 
 void LoadViewDocument(std::string_view bytes, QTextDocument& document)

@@ -21,6 +21,13 @@ void LoadViewDocument(std::string_view bytes, QTextDocument& document);
 void LoadViewDocument(std::string_view bytes, QTextDocument& document,
                       std::size_t capacityCharacters);
 
+// Gives the view's document pages of its own height, keeping the width it has. Qt lays out
+// a document without pages as one page of 2^23 pixels and never finishes the layout of text
+// that runs past that page's foot (about 440,000 lines of 12-point text, far fewer of large
+// type or wide spacing); on pages it breaks as it should. Nothing shows a page as such: the
+// view scrolls through them as one flow, a page's margins between two of them.
+void UseViewPages(QTextDocument& document);
+
 // The view's plain text, as 8-bit Windows-1252 text ("?" for what the code page lacks).
 std::string DocumentPlainText(const QTextDocument& document);
 

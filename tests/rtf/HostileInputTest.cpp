@@ -4,6 +4,7 @@
 
 #include "Reader.h"
 #include "RecordingSink.h"
+#include "Tables.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,9 @@ void ExpectWellFormed(const RecordingSink& sink, const std::string& name)
         switch (event.kind) {
         case Event::Kind::TableBegin:
             open.push_back(event.kind);
+            ASSERT_LE(std::count(open.begin(), open.end(), Event::Kind::TableBegin),
+                      rtf::kMaxTableDepth)
+                << name;
             break;
         case Event::Kind::RowBegin:
             ASSERT_FALSE(open.empty()) << name;
@@ -224,7 +228,16 @@ TEST(HostileInput, BrokenTablesLinksAndNotesStayWellFormed)
     for (int row = 0; row < 300; ++row)
         manyEdges += "\\trowd\\cellx" + std::to_string(row + 1) + "\\pard\\intbl x\\cell\\row";
     manyEdges += "}";
+    // Twelve levels, each a one-cell table around the next: "x1" to "x12", then "end".
+    std::string nested = "{\\rtf1 ";
+    for (int level = 1; level <= 12; ++level)
+        nested += "\\pard\\intbl\\itap" + std::to_string(level) + " x" + std::to_string(level);
+    for (int level = 12; level > 1; --level)
+        nested += "\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}\\pard\\intbl\\itap" +
+                  std::to_string(level - 1) + " ";
+    nested += "\\cell\\trowd\\cellx1000\\row\\pard end}";
     const std::pair<const char*, std::string> cases[] = {
+        {"NestedDeeperThanTheCap", nested},
         {"NestedPastTheCap", "{\\rtf1\\pard\\intbl\\itap2147483647 deep\\nestcell\\nestrow}"},
         {"RowsOfEveryDepthLeftOpen",
          "{\\rtf1\\intbl\\itap5 a\\nestcell\\itap2 b\\nestcell\\itap9 c}"},
@@ -247,7 +260,11 @@ TEST(HostileInput, BrokenTablesLinksAndNotesStayWellFormed)
         ASSERT_TRUE(rtf::ReadRtf(bytes, sink)) << name;
         ExpectWellFormed(sink, name);
     }
-    EXPECT_NE(ReadText(cases[0].second).find("deep"), std::string::npos);
+    // Levels past the deepest are read at it: their text stays, in order.
+    const std::string deep = ReadText(nested);
+    EXPECT_LT(deep.find("x8"), deep.find("x12")) << deep;
+    EXPECT_LT(deep.find("x12"), deep.find("end")) << deep;
+    EXPECT_NE(ReadText(cases[1].second).find("deep"), std::string::npos);
     // A row's cells past the most a row may have go on in its last cell, a paragraph each.
     const std::string text = ReadText(manyCells);
     EXPECT_EQ(std::count(text.begin(), text.end(), 'c'), 2000);

@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "WriteLockedByChild.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -585,6 +586,26 @@ private slots:
         DialogSeen again;
         QVERIFY(!ClickAndAnswer(Cancel(&again)).seen);
         QVERIFY(again.seen);
+    }
+
+    // Qt lays out a document without pages as one page of 2^23 pixels and never finishes
+    // the text past its foot: the shown view, resized too, lays such a document out to its end.
+    void documentTallerThanQtsOnePageLaysOutToItsEnd()
+    {
+        // Each paragraph 2,184 pixels below the one before: 4,000 of them, 8.7 million.
+        std::string bytes = "{\\rtf1\\pard\\sb32767 ";
+        for (int paragraph = 0; paragraph < 4000; ++paragraph)
+            bytes += "\\par ";
+        const QString path = Path("tall.rtf");
+        WriteFile(path, bytes + "end}");
+        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
+        TRichEdit& view = *Form1->RichEdit1;
+        const QSize size = view.size();
+        view.resize(size - QSize(40, 0));
+        view.resize(size);
+        view.moveCursor(QTextCursor::End);
+        QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("end"));
+        QCOMPARE_GT(view.document()->documentLayout()->documentSize().height(), 1 << 23);
     }
 
 private:
