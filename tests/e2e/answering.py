@@ -9,7 +9,7 @@ the answer to such a request is the time a person waits for the window.
 import subprocess
 import time
 
-from xsession import BUTTON1, MEMO1, Failure
+from xsession import BUTTON1, MEMO1, STEP_TIMEOUT, Failure
 
 
 def hold_clipboard(x, window):
@@ -32,18 +32,27 @@ def answers(x, timeout):
         raise Failure(f"the clipboard's owner did not answer: {error.stderr!r}") from None
 
 
-def open_through_dialog(x, app, window, path, timeout):
+def choose_file(x, app, window, path, timeout=STEP_TIMEOUT):
     """Clicks Button1, types path into the dialog, confirms it with Enter and
-    waits for the window to answer again.
+    waits until the dialog is gone, as a person opens a file.
 
-    Returns the seconds from Enter to the answer."""
+    Returns the time.monotonic() of the Enter."""
     x.click(window, *BUTTON1)
     dialog = app.window("Ouvrir")
     x.wait_active(dialog, "the file dialog")
     x.type_text(path)
     pressed = time.monotonic()
     x.key("Return")
-    # Asked while the dialog is still up, the dialog's own loop would answer.
     app.wait_gone(dialog, "the file dialog", timeout)
+    return pressed
+
+
+def open_through_dialog(x, app, window, path, timeout):
+    """Opens path through the dialog and waits for the window to answer again.
+
+    Returns the seconds from Enter to the answer."""
+    # Asked while the dialog is still up, the dialog's own loop would answer: so the
+    # question waits until the dialog is gone.
+    pressed = choose_file(x, app, window, path, timeout)
     answers(x, max(1.0, pressed + timeout - time.monotonic()))
     return time.monotonic() - pressed

@@ -9,7 +9,8 @@ import os
 import sys
 import time
 
-from xsession import BUTTON1, START_TIMEOUT, Session
+from answering import choose_file
+from xsession import START_TIMEOUT, Session
 # The program paints on its own time after its window appears; nothing
 # outside it tells when it is done, so the shot waits a moment.
 SETTLE_SECONDS = 1.0
@@ -22,12 +23,7 @@ def main(program, output, document=None):
         window = app.window("Form1", START_TIMEOUT)
         x.wait_active(window, "the main window")
         if document:
-            x.click(window, *BUTTON1)
-            dialog = app.window("Ouvrir")
-            x.wait_active(dialog, "the file dialog")
-            x.type_text(os.path.abspath(document))
-            x.key("Return")
-            app.wait_gone(dialog, "the file dialog")
+            choose_file(x, app, window, os.path.abspath(document))
         time.sleep(SETTLE_SECONDS)
         x.screenshot(output)
     print(output)

@@ -14,7 +14,8 @@ import subprocess
 import sys
 import unittest
 
-from xsession import BUTTON1, RICHEDIT1, START_TIMEOUT, STEP_TIMEOUT, Session, wait_for
+from answering import choose_file
+from xsession import RICHEDIT1, START_TIMEOUT, STEP_TIMEOUT, Session, wait_for
 
 RTFPRISM = None
 RTFSTRIP = None
@@ -290,12 +291,7 @@ class NothingOutsideTheFile(unittest.TestCase):
             window = app.window("Form1", START_TIMEOUT)
             x.wait_active(window, "the main window")
 
-            x.click(window, *BUTTON1)
-            dialog = app.window("Ouvrir")
-            x.wait_active(dialog, "the file dialog")
-            x.type_text(document)
-            x.key("Return")
-            app.wait_gone(dialog, "the file dialog")
+            choose_file(x, app, window, document)
             wait_for("the document in RichEdit1",
                      lambda: VISIBLE in x.copy_text(window, *RICHEDIT1))
 

@@ -10,7 +10,8 @@ import sys
 import unittest
 import zlib
 
-from xsession import BUTTON1, START_TIMEOUT, Session, wait_for
+from answering import choose_file
+from xsession import START_TIMEOUT, Session, wait_for
 
 PROGRAM = None
 
@@ -82,12 +83,7 @@ class Picture(unittest.TestCase):
             app = x.start(PROGRAM, env)
             window = app.window("Form1", START_TIMEOUT)
             x.wait_active(window, "the main window")
-            x.click(window, *BUTTON1)
-            dialog = app.window("Ouvrir")
-            x.wait_active(dialog, "the file dialog")
-            x.type_text(path)
-            x.key("Return")
-            app.wait_gone(dialog, "the file dialog")
+            choose_file(x, app, window, path)
 
             left, top = x.client_origin(window)
             # Inside the view's frame and its document margin.
