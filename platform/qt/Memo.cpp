@@ -155,7 +155,9 @@ QMimeData* TMemo::createMimeDataFromSelection() const
 void TMemo::MemoLines::LoadFromFile(const std::string& FileName)
 {
     const BusyCursor busy;
-    // The file's bytes go as soon as the pane's form of them is made.
-    const std::string shown = PaneText(ReadFile(FileName));
+    // Bytes already in the pane's form go in as they are; others go as soon as the
+    // pane's form of them is made.
+    std::string shown = ReadFile(FileName);
+    if (!IsPaneText(shown)) shown = PaneText(shown);
     memo_.ShowPaneText(shown);
 }
