@@ -97,6 +97,11 @@ TableBuilder::~TableBuilder() = default;
 void TableBuilder::Enter(int depth)
 {
     const auto wanted = static_cast<std::size_t>(std::clamp(depth, 0, kMaxTableDepth));
+    if (flat_) {
+        if (wanted == 0) EndFlat();
+        return;
+    }
+    if (levels_.empty() && wanted > 0) spent_ = 0;
     while (levels_.size() > wanted)
         CloseTable();
     while (levels_.size() < wanted)
@@ -134,10 +139,39 @@ void TableBuilder::OpenCells()
     }
 }
 
+void TableBuilder::DocumentEnd(const ParagraphFormat& format)
+{
+    if (flat_) {
+        // The document's end ends the paragraph that the flattened table left open.
+        flat_ = cellEndHeld_ = flatParagraphOpen_ = false;
+    }
+    Enter(0);
+    out_.DocumentEnd(format);
+}
+
+void TableBuilder::EndFlat()
+{
+    if (cellEndHeld_ || flatParagraphOpen_) out_.ParagraphEnd(flatParagraph_);
+    flat_ = cellEndHeld_ = flatParagraphOpen_ = false;
+}
+
+void TableBuilder::Flatten()
+{
+    while (!levels_.empty())
+        CloseTable();
+    flat_ = true;
+    cellEndHeld_ = flatParagraphOpen_ = false;
+}
+
 void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
 {
-    if (levels_.empty()) Enter(1);
-    Target(); // an empty cell is a cell too
+    if (levels_.empty() && !flat_) Enter(1);
+    Content(1, 0); // an empty cell is a cell too
+    if (flat_) {
+        flatParagraph_ = lastParagraph;
+        cellEndHeld_ = true;
+        return;
+    }
     Level& level = *levels_.back();
     Cell& cell = level.rows.back().cells.back();
     // The cell's last paragraph ends outside its events, unless the text goes on in this
@@ -149,6 +183,12 @@ void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
 
 void TableBuilder::EndRow()
 {
+    if (flat_) {
+        definitions_.TakeNew(); // the row's, not the next table's
+        cellEndHeld_ = flatParagraphOpen_ = false;
+        out_.ParagraphEnd(flatParagraph_);
+        return;
+    }
     if (levels_.empty()) Enter(1);
     Level& level = *levels_.back();
     if (level.cellOpen) {

@@ -9,6 +9,7 @@
 #include "DocumentSink.h"
 #include "RecordedEvents.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +65,17 @@ private:
     CellDefinition cell_; // the cell whose \cellx has not come yet
 };
 
+// Tables nested in tables cost the view dearly: Qt lays out a table's cells twice (once at
+// an unbounded width to find the columns, once at the real one), and so every table inside
+// them, so that what lies d tables deep is laid out 2^d times; and a table is laid out whole,
+// where the body is laid out as it comes into sight. Each outermost table has a budget of
+// layouts: past it, what is left of the table reads as body text, as a word processor turns
+// a table into text (a cell's end a tab, a row's end the end of a paragraph).
+inline constexpr int kParagraphLayoutWeight = 16; // the bytes that cost as much as a paragraph
+// In the view, about 1.5 s at worst: 65,536 short paragraphs at depth 1, about 1 MB of text
+// at depth 1, or 512 short paragraphs at the deepest level.
+inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(1) << 21;
+
 class TableBuilder final : public DocumentSink
 {
 public:
@@ -82,25 +94,28 @@ public:
 
     void Text(std::string_view utf8, const CharacterFormat& format) override
     {
-        Target().Text(utf8, format);
+        Content(0, utf8.size(), &format).Text(utf8, format);
     }
-    void Tab(const CharacterFormat& format) override { Target().Tab(format); }
-    void LineBreak(const CharacterFormat& format) override { Target().LineBreak(format); }
-    void ParagraphEnd(const ParagraphFormat& format) override { Target().ParagraphEnd(format); }
-    void DocumentEnd(const ParagraphFormat& format) override
+    void Tab(const CharacterFormat& format) override { Content(0, 1, &format).Tab(format); }
+    void LineBreak(const CharacterFormat& format) override
     {
-        Enter(0);
-        out_.DocumentEnd(format);
+        Content(0, 1, &format).LineBreak(format);
     }
-    void TableBegin(const TableGrid& grid) override { Target().TableBegin(grid); }
-    void RowBegin() override { Target().RowBegin(); }
-    void CellBegin(const TableCell& cell) override { Target().CellBegin(cell); }
-    void CellEnd(const ParagraphFormat& format) override { Target().CellEnd(format); }
-    void RowEnd() override { Target().RowEnd(); }
-    void TableEnd() override { Target().TableEnd(); }
+    void ParagraphEnd(const ParagraphFormat& format) override
+    {
+        Content(1, 0).ParagraphEnd(format);
+        flatParagraphOpen_ = false;
+    }
+    void DocumentEnd(const ParagraphFormat& format) override;
+    void TableBegin(const TableGrid& grid) override { Content(0, 0).TableBegin(grid); }
+    void RowBegin() override { Content(0, 0).RowBegin(); }
+    void CellBegin(const TableCell& cell) override { Content(0, 0).CellBegin(cell); }
+    void CellEnd(const ParagraphFormat& format) override { Content(1, 0).CellEnd(format); }
+    void RowEnd() override { Content(0, 0).RowEnd(); }
+    void TableEnd() override { Content(0, 0).TableEnd(); }
     void PictureAt(const Picture& picture, const CharacterFormat& format) override
     {
-        Target().PictureAt(picture, format);
+        Content(1, 0, &format).PictureAt(picture, format);
     }
     void LinkBegin(std::string_view target) override { Target().LinkBegin(target); }
     void LinkEnd() override { Target().LinkEnd(); }
@@ -133,9 +148,37 @@ private:
 
     DocumentSink& Target()
     {
+        if (flat_) return FlatTarget();
         if (levels_.empty()) return out_;
         if (!levels_.back()->cellOpen) OpenCells();
         return levels_.back()->events;
+    }
+    // Where content of `paragraphs` and `bytes`, in `format` if it is text, goes, its layouts
+    // counted against the outermost table's budget: the content that would overspend it is
+    // the first flattened.
+    DocumentSink& Content(std::size_t paragraphs, std::size_t bytes,
+                          const CharacterFormat* format = nullptr)
+    {
+        if (!flat_ && !levels_.empty()) {
+            spent_ += (std::uint64_t(paragraphs) * kParagraphLayoutWeight + bytes)
+                      << levels_.size();
+            if (spent_ > kTableLayoutBudget) Flatten();
+        }
+        if (!flat_) return Target();
+        DocumentSink& body = FlatTarget();
+        if (format) flatFormat_ = *format;
+        return body;
+    }
+    // The body, for the content of a flattened table: the tab of a cell's end waits for what
+    // follows, so that a row's end takes it away.
+    DocumentSink& FlatTarget()
+    {
+        if (cellEndHeld_) {
+            cellEndHeld_ = false;
+            out_.Tab(flatFormat_);
+        }
+        flatParagraphOpen_ = true;
+        return out_;
     }
     // Opens a row and a cell in every table that lacks one, outermost first, so that the
     // rows take the definitions in the order they were written.
@@ -143,6 +186,11 @@ private:
     void OpenRow(std::size_t depth);
     void SetDefinition(Level& level, Row& row, RowDefinition&& definition);
     void CloseTable();
+    // Reports the tables open, as far as they go, and reads the rest of the outermost one
+    // as body text.
+    void Flatten();
+    // The text leaves the flattened table: what it left open of a paragraph ends.
+    void EndFlat();
     static void Report(const Level& table, DocumentSink& to);
 
     DocumentSink& out_;
@@ -150,6 +198,13 @@ private:
     std::vector<std::unique_ptr<Level>> levels_;
     // The definition that a row at each depth takes when none was written for it.
     std::vector<RowDefinition> lastDefinitions_ = std::vector<RowDefinition>(kMaxTableDepth + 1);
+    std::uint64_t spent_ = 0; // the layouts of the outermost table's content so far
+    // Past the budget until the text leaves the outermost table.
+    bool flat_ = false;
+    bool cellEndHeld_ = false;
+    bool flatParagraphOpen_ = false;
+    CharacterFormat flatFormat_; // a held cell end's tab takes the cell's last format
+    ParagraphFormat flatParagraph_; // a row's end ends its paragraph in its last cell's format
 };
 
 } // namespace rtf
