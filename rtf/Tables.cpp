@@ -165,13 +165,14 @@ void TableBuilder::Flatten()
 
 void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
 {
-    if (levels_.empty() && !flat_) Enter(1);
-    Content(1, 0); // an empty cell is a cell too
     if (flat_) {
+        FlatTarget(); // an empty cell is a cell too
         flatParagraph_ = lastParagraph;
         cellEndHeld_ = true;
         return;
     }
+    if (levels_.empty()) Enter(1);
+    Target(); // an empty cell is a cell too
     Level& level = *levels_.back();
     Cell& cell = level.rows.back().cells.back();
     // The cell's last paragraph ends outside its events, unless the text goes on in this
@@ -179,6 +180,8 @@ void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
     cell.end = cell.last = level.events.Size();
     level.events.ParagraphEnd(lastParagraph);
     level.cellOpen = false;
+    // The cell that overspends the budget is still whole in its table.
+    Spend(kCellLayoutWeight);
 }
 
 void TableBuilder::EndRow()

@@ -71,10 +71,13 @@ private:
 // where the body is laid out as it comes into sight. Each outermost table has a budget of
 // layouts: past it, what is left of the table reads as body text, as a word processor turns
 // a table into text (a cell's end a tab, a row's end the end of a paragraph).
-inline constexpr int kParagraphLayoutWeight = 16; // the bytes that cost as much as a paragraph
-// In the view, about 1.5 s at worst: 65,536 short paragraphs at depth 1, about 1 MB of text
-// at depth 1, or 512 short paragraphs at the deepest level.
-inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(1) << 21;
+// Weights, in bytes of text laid out once, as measured in the view: a paragraph costs as much
+// as 16 bytes, a cell (with its paragraph) 64.
+inline constexpr int kParagraphLayoutWeight = 16;
+inline constexpr int kCellLayoutWeight = 64;
+// In the view about 2 s at worst: 3,500 rows of three short cells, 45,000 short paragraphs
+// in one cell or 750 KB of text, all at depth 1; 96 cells or 380 paragraphs at the deepest.
+inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(3) << 19;
 
 class TableBuilder final : public DocumentSink
 {
@@ -94,28 +97,31 @@ public:
 
     void Text(std::string_view utf8, const CharacterFormat& format) override
     {
-        Content(0, utf8.size(), &format).Text(utf8, format);
+        Content(utf8.size(), &format).Text(utf8, format);
     }
-    void Tab(const CharacterFormat& format) override { Content(0, 1, &format).Tab(format); }
+    void Tab(const CharacterFormat& format) override { Content(1, &format).Tab(format); }
     void LineBreak(const CharacterFormat& format) override
     {
-        Content(0, 1, &format).LineBreak(format);
+        Content(1, &format).LineBreak(format);
     }
     void ParagraphEnd(const ParagraphFormat& format) override
     {
-        Content(1, 0).ParagraphEnd(format);
+        Content(kParagraphLayoutWeight).ParagraphEnd(format);
         flatParagraphOpen_ = false;
     }
     void DocumentEnd(const ParagraphFormat& format) override;
-    void TableBegin(const TableGrid& grid) override { Content(0, 0).TableBegin(grid); }
-    void RowBegin() override { Content(0, 0).RowBegin(); }
-    void CellBegin(const TableCell& cell) override { Content(0, 0).CellBegin(cell); }
-    void CellEnd(const ParagraphFormat& format) override { Content(1, 0).CellEnd(format); }
-    void RowEnd() override { Content(0, 0).RowEnd(); }
-    void TableEnd() override { Content(0, 0).TableEnd(); }
+    void TableBegin(const TableGrid& grid) override { Content(0).TableBegin(grid); }
+    void RowBegin() override { Content(0).RowBegin(); }
+    void CellBegin(const TableCell& cell) override { Content(0).CellBegin(cell); }
+    void CellEnd(const ParagraphFormat& format) override
+    {
+        Content(kCellLayoutWeight).CellEnd(format);
+    }
+    void RowEnd() override { Content(0).RowEnd(); }
+    void TableEnd() override { Content(0).TableEnd(); }
     void PictureAt(const Picture& picture, const CharacterFormat& format) override
     {
-        Content(1, 0, &format).PictureAt(picture, format);
+        Content(kParagraphLayoutWeight, &format).PictureAt(picture, format);
     }
     void LinkBegin(std::string_view target) override { Target().LinkBegin(target); }
     void LinkEnd() override { Target().LinkEnd(); }
@@ -153,21 +159,22 @@ private:
         if (!levels_.back()->cellOpen) OpenCells();
         return levels_.back()->events;
     }
-    // Where content of `paragraphs` and `bytes`, in `format` if it is text, goes, its layouts
-    // counted against the outermost table's budget: the content that would overspend it is
-    // the first flattened.
-    DocumentSink& Content(std::size_t paragraphs, std::size_t bytes,
-                          const CharacterFormat* format = nullptr)
+    // Where content of `weight` goes (in `format` if it is text), its layouts counted
+    // against the outermost table's budget: the content that would overspend it is the first
+    // flattened.
+    DocumentSink& Content(std::size_t weight, const CharacterFormat* format = nullptr)
     {
-        if (!flat_ && !levels_.empty()) {
-            spent_ += (std::uint64_t(paragraphs) * kParagraphLayoutWeight + bytes)
-                      << levels_.size();
-            if (spent_ > kTableLayoutBudget) Flatten();
-        }
+        Spend(weight);
         if (!flat_) return Target();
         DocumentSink& body = FlatTarget();
         if (format) flatFormat_ = *format;
         return body;
+    }
+    void Spend(std::size_t weight)
+    {
+        if (flat_ || levels_.empty()) return;
+        spent_ += std::uint64_t(weight) << levels_.size();
+        if (spent_ > kTableLayoutBudget) Flatten();
     }
     // The body, for the content of a flattened table: the tab of a cell's end waits for what
     // follows, so that a row's end takes it away.
@@ -203,7 +210,7 @@ private:
     bool flat_ = false;
     bool cellEndHeld_ = false;
     bool flatParagraphOpen_ = false;
-    CharacterFormat flatFormat_; // a held cell end's tab takes the cell's last format
+    CharacterFormat flatFormat_;    // a held cell end's tab takes the cell's last format
     ParagraphFormat flatParagraph_; // a row's end ends its paragraph in its last cell's format
 };
 

@@ -236,8 +236,16 @@ TEST(HostileInput, BrokenTablesLinksAndNotesStayWellFormed)
         nested += "\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}\\pard\\intbl\\itap" +
                   std::to_string(level - 1) + " ";
     nested += "\\cell\\trowd\\cellx1000\\row\\pard end}";
+    // Each cell a level deeper than the one before, far past the deepest level and past the
+    // budget of layouts of one table.
+    std::string staircase = "{\\rtf1 ";
+    const int steps = 5000;
+    for (int level = 1; level <= steps; ++level)
+        staircase += "\\pard\\intbl\\itap" + std::to_string(level) + " c\\nestcell";
+    staircase += "{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}\\cell\\row\\pard end}";
     const std::pair<const char*, std::string> cases[] = {
         {"NestedDeeperThanTheCap", nested},
+        {"StaircasePastTheBudget", staircase},
         {"NestedPastTheCap", "{\\rtf1\\pard\\intbl\\itap2147483647 deep\\nestcell\\nestrow}"},
         {"RowsOfEveryDepthLeftOpen",
          "{\\rtf1\\intbl\\itap5 a\\nestcell\\itap2 b\\nestcell\\itap9 c}"},
@@ -264,7 +272,11 @@ TEST(HostileInput, BrokenTablesLinksAndNotesStayWellFormed)
     const std::string deep = ReadText(nested);
     EXPECT_LT(deep.find("x8"), deep.find("x12")) << deep;
     EXPECT_LT(deep.find("x12"), deep.find("end")) << deep;
-    EXPECT_NE(ReadText(cases[1].second).find("deep"), std::string::npos);
+    EXPECT_NE(ReadText(cases[2].second).find("deep"), std::string::npos);
+    // Past the budget its cells read on as one line of tabs, each one's text kept.
+    const std::string stairs = ReadText(staircase);
+    EXPECT_EQ(std::count(stairs.begin(), stairs.end(), 'c'), steps);
+    EXPECT_EQ(stairs.substr(stairs.size() - 8), "c\tc\n\nend");
     // A row's cells past the most a row may have go on in its last cell, a paragraph each.
     const std::string text = ReadText(manyCells);
     EXPECT_EQ(std::count(text.begin(), text.end(), 'c'), 2000);
