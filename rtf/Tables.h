@@ -18,9 +18,9 @@ namespace rtf {
 
 // Deeper nesting than word processors write (they stop well before) is read as this depth.
 // It is kept low because a table's layout lays out the tables inside it again for each level
-// above them: in the view a single table of 16 levels took seconds, each level about 1.7
-// times the one below, and a small file of many such tables would hold the window for minutes.
-inline constexpr int kMaxTableDepth = 8;
+// above them: in the view each level costs twice the one below, and a small file of a hundred
+// tables nested sixteen deep held the window 3.6 s when eight levels were kept, 1 s with six.
+inline constexpr int kMaxTableDepth = 6;
 
 enum class CellMerge : std::uint8_t
 {
@@ -76,7 +76,8 @@ private:
 inline constexpr int kParagraphLayoutWeight = 16;
 inline constexpr int kCellLayoutWeight = 64;
 // In the view about 2 s at worst: 3,500 rows of three short cells, 45,000 short paragraphs
-// in one cell or 750 KB of text, all at depth 1; 96 cells or 380 paragraphs at the deepest.
+// in one cell or 750 KB of text, all at depth 1; 0.6 s for 1,100 short paragraphs at the
+// deepest level.
 inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(3) << 19;
 
 class TableBuilder final : public DocumentSink
