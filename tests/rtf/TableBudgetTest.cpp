@@ -128,6 +128,8 @@ TEST(TableBudget, ANestedTableWithinKeepsItsShapeAndPastItReadsOnAsBodyText)
 
 TEST(TableBudget, FlattenedCellsEndInTabsAndRowsInParagraphEnds)
 {
+    // More rows than the budget holds: each has three cells at depth 1, a cell alone costing
+    // its weight twice.
     std::string rtf = "{\\rtf1 ";
     const int rows = int(rtf::kTableLayoutBudget / (2 * (2 * rtf::kCellLayoutWeight))) + 10;
     for (int r = 0; r < rows; ++r)
