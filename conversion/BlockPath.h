@@ -81,32 +81,6 @@ inline constexpr auto kGather = [] {
     return table;
 }();
 
-// The key that a control word is compared by: its first `length` bytes, read as a
-// little-endian integer, with the length in the top byte, so that one comparison tells
-// a keyword from every other word.
-constexpr std::uint64_t WordKey(std::uint64_t firstBytes, std::size_t length) noexcept
-{
-    return (firstBytes & (~std::uint64_t(0) >> (64 - 8 * length))) | std::uint64_t(length) << 56;
-}
-
-constexpr std::uint64_t KeywordKey(std::string_view keyword) noexcept
-{
-    std::uint64_t firstBytes = 0;
-    for (std::size_t k = 0; k < keyword.size(); ++k)
-        firstBytes |= std::uint64_t(static_cast<unsigned char>(keyword[k])) << (8 * k);
-    return WordKey(firstBytes, keyword.size());
-}
-
-static_assert(kLongestKeyword < 8, "a key holds the word's bytes below its top byte");
-
-inline constexpr auto kBreakKeys = [] {
-    std::array<std::uint64_t, std::size(kBreakKeywords)> keys{};
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        keys[k] = KeywordKey(kBreakKeywords[k]);
-    return keys;
-}();
-inline constexpr std::uint64_t kTabKey = KeywordKey(kTabKeyword);
-
 // Bit k set when an odd number of the bits up to and including k are set.
 constexpr std::uint64_t PrefixParity(std::uint64_t x) noexcept
 {
@@ -239,72 +213,185 @@ inline std::uint64_t CopiedBytes(const Markup& markup, const ControlWords& words
            ~(markup.lineEnds & ~lineEndDepth);
 }
 
+// The keywords as a candidate meets them: the four bytes after the backslash of a word of
+// four or five bytes, read as a little-endian integer. A word of four is followed by the
+// delimiter that ends it, one of four; a word of five cannot have a delimiter there, so the
+// four bytes alone tell which keyword a candidate is, and how long it is. They are found by
+// a perfect hash, chosen when the program is compiled, into a table that says what each
+// writes over its last two bytes.
+struct KeywordEntry
+{
+    std::uint32_t key = 0;
+    // The two bytes stored `at` bytes from the backslash, of which `bits` are kept.
+    std::uint16_t pair = 0;
+    std::uint8_t at = 0;
+    std::uint8_t bits = 0;
+};
+
+inline constexpr unsigned kKeywordHashBits = 5;
+inline constexpr std::array<unsigned char, 4> kDelimiters = {' ', CR, LF, '\\'};
+
+struct KeywordTable
+{
+    std::uint32_t multiplier = 0;
+    std::array<KeywordEntry, 1u << kKeywordHashBits> entries{};
+
+    constexpr unsigned Slot(std::uint32_t key) const noexcept
+    {
+        return (key * multiplier) >> (32 - kKeywordHashBits);
+    }
+};
+
+constexpr KeywordTable MakeKeywordTable(bool singleLine) noexcept
+{
+    static_assert(kShortestKeyword == 4 && kLongestKeyword == 5,
+                  "a candidate is known by the four bytes after its backslash");
+    static_assert(kBreak.size() == 2 && kSingleLineBreak.size() == 1,
+                  "a break is written over the last two bytes of its keyword");
+    struct Keyword
+    {
+        std::uint32_t key;
+        KeywordEntry entry;
+    };
+    std::array<Keyword, (std::size(kBreakKeywords) + 1) * kDelimiters.size()> keywords{};
+    std::size_t count = 0;
+    const auto add = [&](std::string_view keyword, bool isBreak) {
+        const auto byte = [](char c) { return std::uint32_t(static_cast<unsigned char>(c)); };
+        const std::uint16_t pair = !isBreak ? std::uint16_t(byte(kTab) << 8)
+                                   : singleLine
+                                       ? std::uint16_t(byte(kSingleLineBreak[0]) << 8)
+                                       : std::uint16_t(byte(kBreak[0]) | byte(kBreak[1]) << 8);
+        const std::uint8_t bits = isBreak && !singleLine ? 3 : 2;
+        const auto at = std::uint8_t(keyword.size() - 2);
+        std::uint32_t key = 0;
+        for (std::size_t k = 1; k < keyword.size(); ++k)
+            key |= byte(keyword[k]) << (8 * (k - 1));
+        if (keyword.size() == kLongestKeyword) {
+            keywords[count++] = {key, {key, pair, at, bits}};
+            return;
+        }
+        for (const unsigned char delimiter : kDelimiters) {
+            const std::uint32_t ended = key | std::uint32_t(delimiter) << 24;
+            keywords[count++] = {ended, {ended, pair, at, bits}};
+        }
+    };
+    for (const std::string_view keyword : kBreakKeywords)
+        add(keyword, true);
+    add(kTabKeyword, false);
+
+    KeywordTable table;
+    for (std::uint32_t multiplier = 1;; multiplier += 2) {
+        table = {};
+        table.multiplier = multiplier;
+        bool collides = false;
+        for (std::size_t k = 0; k < count && !collides; ++k) {
+            KeywordEntry& entry = table.entries[table.Slot(keywords[k].key)];
+            collides = entry.bits != 0;
+            entry = keywords[k].entry;
+        }
+        // The empty entries hold a key that no slot of theirs gives.
+        for (unsigned slot = 0; slot < table.entries.size() && !collides; ++slot)
+            if (table.entries[slot].bits == 0)
+                table.entries[slot].key = table.Slot(0) == slot ? 1 : 0;
+        if (!collides) return table;
+    }
+}
+
+inline constexpr KeywordTable kKeywordTables[2] = {MakeKeywordTable(false), MakeKeywordTable(true)};
+
+// The copy of a window that the gather reads, with what the words write in place of their
+// last bytes. Past the window: the bytes that a write which nobody keeps goes to, and a
+// sentinel at the last byte of the window's place, where no word of the window starts: the
+// keyword and escape steps of an absent word read it, and find neither a keyword nor a
+// malformed escape.
+struct Patched
+{
+    static constexpr unsigned kNowhere = kBlockBytes + 6;
+    static constexpr unsigned kAbsent = kBlockBytes - 1;
+    alignas(32) unsigned char bytes[kBlockBytes + 8];
+
+    __attribute__((target("avx2"))) Patched(__m256i low, __m256i high) noexcept
+    {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), low);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), high);
+        // No keyword's bytes, and the digits of an escape whose value is its own fourth byte.
+        std::memcpy(bytes + kBlockBytes,
+                    "\0"
+                    "30\0\0\0\0\0",
+                    8);
+    }
+};
+
+// The words of four or five bytes that may be keywords, ended by a delimiter.
+inline std::uint64_t FindCandidates(const ControlWords& words) noexcept
+{
+    static_assert(kEscapeLength == kShortestKeyword,
+                  "an escape is as long as the shortest keyword and is told apart by its start");
+    const std::uint64_t endsTooSoon = (words.ends >> 1) | (words.ends >> 2) | (words.ends >> 3);
+    return words.starts & ~endsTooSoon & ~words.escapes & ((words.ends >> 4) | (words.ends >> 5));
+}
+
+// The first word of `rest`, or kAbsent when there is none.
+inline unsigned FirstStart(std::uint64_t rest) noexcept
+{
+    return unsigned(__builtin_ctzll(rest | (std::uint64_t(1) << Patched::kAbsent)));
+}
+
+// ProcessControlWord for the first candidate of `rest`, if any: a break or a tab written over
+// the word's last bytes in `patched`; returns the bits of the bytes written. Without a branch
+// on what the word is, which is anyone's guess.
+template <bool SingleLine>
+inline std::uint64_t WriteKeyword(std::uint64_t rest, Patched& patched) noexcept
+{
+    const KeywordTable& table = kKeywordTables[SingleLine];
+    const unsigned start = FirstStart(rest);
+    std::uint32_t after;
+    std::memcpy(&after, patched.bytes + start + 1, sizeof after);
+    const KeywordEntry entry = table.entries[table.Slot(after)];
+    const bool matches = entry.key == after;
+    const unsigned at = start + entry.at;
+    std::memcpy(patched.bytes + (matches ? at : Patched::kNowhere), &entry.pair, sizeof entry.pair);
+    return (std::uint64_t(entry.bits) & -std::uint64_t(matches)) << (at % 64);
+}
+
+// The first escape of `rest`, if any: its value written over its fourth byte; returns a
+// negative number when it is not two hexadecimal digits.
+inline int WriteEscape(std::uint64_t rest, Patched& patched) noexcept
+{
+    static_assert(kEscapePrefix.size() == 2 && kEscapeLength == 4,
+                  "an escape's digits are its third and fourth bytes");
+    const unsigned start = FirstStart(rest);
+    const int high = kHexDigits.value[patched.bytes[start + 2]];
+    const int low = kHexDigits.value[patched.bytes[start + 3]];
+    patched.bytes[start + kEscapeLength - 1] = static_cast<unsigned char>(high * 16 + low);
+    return high | low;
+}
+
 // What the words of a block write: the bytes of `patched` written, a bit a byte, and whether
-// an escape was not two hexadecimal digits, which leaves the block to the rules.
+// an escape was not two hexadecimal digits, which leaves the block to the rules. The first
+// two keywords and escapes of a block are written without a loop (a block rarely has more),
+// so that how many there are costs no mispredicted branch.
 struct Written
 {
     std::uint64_t bytes;
     bool badEscape;
 };
 
-// ProcessControlWord for each word that can write something: what a keyword or an escape
-// writes takes the place of the word's last bytes in `patched` (the window one byte on; a
-// keyword has at least four bytes, an escape four), which are never copied, so the order of
-// the output stays that of the rules.
-
-inline Written WriteKeywordsAndEscapes(const unsigned char* window, const ControlWords& words,
-                                       bool singleLine, unsigned char* patched) noexcept
+template <bool SingleLine>
+inline Written WriteKeywordsAndEscapes(const ControlWords& words, Patched& patched) noexcept
 {
-    static_assert(kBreak.size() == 2 && kSingleLineBreak.size() == 1 &&
-                      kShortestKeyword >= kBreak.size(),
-                  "a break is written over the last two bytes of its keyword");
-    static_assert(kEscapePrefix.size() == 2 && kEscapeLength == 4,
-                  "an escape's digits are its third and fourth bytes");
-    // Only words as long as a keyword can be one; every escape is looked at, to be checked.
-    std::uint64_t endsTooSoon = 0;
-    for (std::size_t k = 1; k < kShortestKeyword; ++k)
-        endsTooSoon |= words.ends >> k;
-    std::uint64_t endsAtKeywordLength = 0;
-    for (std::size_t k = kShortestKeyword; k <= kLongestKeyword; ++k)
-        endsAtKeywordLength |= words.ends >> k;
-    // Escapes apart from keywords: each loop then does only its own work, in few registers.
-    const std::uint64_t candidates =
-        words.starts & ~endsTooSoon & endsAtKeywordLength & ~words.escapes;
+    // A block has a keyword more often than not, and seldom two.
+    std::uint64_t rest = FindCandidates(words);
+    std::uint64_t written = WriteKeyword<SingleLine>(rest, patched);
+    for (rest &= rest - 1; rest != 0; rest &= rest - 1)
+        written |= WriteKeyword<SingleLine>(rest, patched);
 
-    std::uint64_t written = 0;
-    for (std::uint64_t rest = candidates; rest != 0; rest &= rest - 1) {
-        const unsigned start = unsigned(__builtin_ctzll(rest));
-        const unsigned end = unsigned(__builtin_ctzll(words.ends & (~std::uint64_t(1) << start)));
-        std::uint64_t firstBytes;
-        std::memcpy(&firstBytes, window + start, sizeof firstBytes);
-        const std::uint64_t key = WordKey(firstBytes, end - start);
-        // Flags as 0 or 1, combined without branches: which word comes next is anyone's guess.
-        unsigned isBreak = 0;
-        for (const std::uint64_t breakKey : kBreakKeys)
-            isBreak |= unsigned(key == breakKey);
-        const unsigned isTab = unsigned(key == kTabKey);
-        const unsigned twoBytes = isBreak & unsigned(!singleLine);
-        const unsigned writes = isTab | isBreak;
-        const unsigned lastByte =
-            unsigned(static_cast<unsigned char>(singleLine ? kSingleLineBreak[0] : kBreak[1]));
-        const unsigned replacement = (unsigned(kTab) & -isTab) | (lastByte & -isBreak);
-        patched[end - 1] = static_cast<unsigned char>((unsigned(kBreak[0]) & -twoBytes) |
-                                                      (patched[end - 1] & (twoBytes - 1)));
-        patched[end] =
-            static_cast<unsigned char>((replacement & -writes) | (patched[end] & (writes - 1)));
-        written |= (std::uint64_t(writes) << end) >> 1;
-        written |= (std::uint64_t(twoBytes) << end) >> 2;
-    }
-    // An escape of two hexadecimal digits ends at its fourth byte, which its value replaces;
-    // any other leaves the block to the rules, which also know an escape cut short.
-    int digits = 0;
-    for (std::uint64_t rest = words.escapes; rest != 0; rest &= rest - 1) {
-        const unsigned start = unsigned(__builtin_ctzll(rest));
-        const int high = kHexDigits.value[window[start + 2]];
-        const int low = kHexDigits.value[window[start + 3]];
-        digits |= high | low;
-        patched[start + kEscapeLength] = static_cast<unsigned char>(high * 16 + low);
-    }
+    rest = words.escapes;
+    int digits = WriteEscape(rest, patched);
+    rest &= rest - 1;
+    digits |= WriteEscape(rest, patched);
+    for (rest &= rest - 1; rest != 0; rest &= rest - 1)
+        digits |= WriteEscape(rest, patched);
     written |= words.escapes << (kEscapeLength - 1);
     return {written, digits < 0};
 }
@@ -328,9 +415,10 @@ GatherKept(const unsigned char* patched, std::uint64_t kept, char* out) noexcept
 
 // Takes the bytes from `i`, outside a control word, after `prevChar`: gives exactly what
 // Step gives byte by byte, or leaves the block to it (see the top of this file).
+template <bool SingleLine>
 __attribute__((target("avx2,popcnt,bmi"))) inline Block
 TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t depth,
-          unsigned char prevChar, bool singleLine) noexcept
+          unsigned char prevChar) noexcept
 {
     const unsigned char* window = bytes + i;
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window));
@@ -350,18 +438,32 @@ TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t dep
     const Groups groups = FollowGroups(markup, escaped, words.taken, depth);
     if (!groups.followed) return {BlockResult::LeftToRules, i, out, depth};
 
-    // Computed before the words are written, so that its inputs are not kept across that loop.
+    // Computed before the words are written, so that its inputs are not kept across them.
     const std::uint64_t copied = CopiedBytes(markup, words, groups);
     const std::int64_t depthAtEnd =
         groups.base + std::int64_t((groups.inside >> (words.length - 1)) & 1);
-    // An escape cut short near the window's end writes past it; it leaves the block anyway.
-    alignas(32) unsigned char patched[1 + kBlockBytes + kEscapeLength];
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(patched + 1), low);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(patched + 33), high);
-    const Written written = WriteKeywordsAndEscapes(window, words, singleLine, patched);
+    Patched patched(low, high);
+    const Written written = WriteKeywordsAndEscapes<SingleLine>(words, patched);
     if (written.badEscape) return {BlockResult::LeftToRules, i, out, depth};
-    out = GatherKept(patched + 1, copied | written.bytes, out);
+    out = GatherKept(patched.bytes, copied | written.bytes, out);
     return {BlockResult::Taken, i + words.length, out, depthAtEnd};
+}
+
+// Takes blocks from `i` one after another while the block path takes them; the result is that
+// of the block it stopped at (Taken when it stopped for lack of source), with the cursor past
+// the blocks taken.
+template <bool SingleLine>
+__attribute__((target("avx2,popcnt,bmi"))) inline Block
+TakeBlocks(const unsigned char* bytes, std::size_t i, std::size_t size, char* out,
+           std::int64_t depth, unsigned char prevChar) noexcept
+{
+    Block block{BlockResult::Taken, i, out, depth};
+    while (size - block.next >= kBlockReach) {
+        block = TakeBlock<SingleLine>(bytes, block.next, block.out, block.depth, prevChar);
+        if (block.result != BlockResult::Taken) break;
+        prevChar = bytes[block.next - 1];
+    }
+    return block;
 }
 
 } // namespace conversion

@@ -77,15 +77,19 @@ bool Scanner::TakeBlockAt(Cursor& cursor) const noexcept
 {
 #if RTFPRISM_BLOCKS
     if (cursor.at < cursor.blocksFrom || size_ - cursor.at < kBlockReach) return false;
-    const Block block = TakeBlock(bytes_, cursor.at, cursor.out, cursor.depth, cursor.prevChar,
-                                  converter_.SingleLine);
-    if (block.result == BlockResult::LeftToRules) cursor.blocksFrom = cursor.at + kBlockBytes;
-    if (block.result != BlockResult::Taken) return false;
+    const Block block =
+        converter_.SingleLine
+            ? TakeBlocks<true>(bytes_, cursor.at, size_, cursor.out, cursor.depth, cursor.prevChar)
+            : TakeBlocks<false>(bytes_, cursor.at, size_, cursor.out, cursor.depth,
+                                cursor.prevChar);
+    if (block.result == BlockResult::LeftToRules) cursor.blocksFrom = block.next + kBlockBytes;
+    if (block.next == cursor.at) return false;
     cursor.at = block.next;
     cursor.out = block.out;
     cursor.depth = block.depth;
     cursor.prevChar = bytes_[cursor.at - 1];
-    return true;
+    // The block path stopped where it cannot go on: the runs and the rules take over there.
+    return block.result == BlockResult::Taken;
 #else
     (void)cursor;
     return false;
