@@ -52,7 +52,7 @@ inline constexpr std::size_t kBlockReach = kBlockBytes + 8;
 inline bool HaveBlockInstructions() noexcept
 {
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-           __builtin_cpu_supports("bmi");
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("pclmul");
 }
 
 inline constexpr auto kHexDigits = [] {
@@ -81,16 +81,20 @@ inline constexpr auto kGather = [] {
     return table;
 }();
 
-// Bit k set when an odd number of the bits up to and including k are set.
-constexpr std::uint64_t PrefixParity(std::uint64_t x) noexcept
+// Bit k set when an odd number of the bits up to and including k are set: the carry-less
+// product with a word of ones.
+__attribute__((target("pclmul"))) inline std::uint64_t PrefixParity(std::uint64_t x) noexcept
 {
-    x ^= x << 1;
-    x ^= x << 2;
-    x ^= x << 4;
-    x ^= x << 8;
-    x ^= x << 16;
-    x ^= x << 32;
-    return x;
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_cvtsi64_si128(std::int64_t(x)), _mm_set1_epi8(char(0xFF)), 0);
+    return std::uint64_t(_mm_cvtsi128_si64(product));
+}
+
+// The bits of the window's bytes marked in the halves `low` and `high`.
+__attribute__((target("avx2"))) inline std::uint64_t Bits(__m256i low, __m256i high) noexcept
+{
+    return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(low))) |
+           std::uint64_t(std::uint32_t(_mm256_movemask_epi8(high))) << 32;
 }
 
 // The bytes of the window that equal `c`.
@@ -98,9 +102,16 @@ __attribute__((target("avx2"))) inline std::uint64_t BytesEqualTo(__m256i low, _
                                                                   char c) noexcept
 {
     const __m256i wanted = _mm256_set1_epi8(c);
-    return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))) |
-           std::uint64_t(std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted))))
-               << 32;
+    return Bits(_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted));
+}
+
+// The bytes of the window that are CR or LF.
+__attribute__((target("avx2"))) inline std::uint64_t LineEnds(__m256i low, __m256i high) noexcept
+{
+    const __m256i cr = _mm256_set1_epi8(char(CR));
+    const __m256i lf = _mm256_set1_epi8(char(LF));
+    return Bits(_mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf)),
+                _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf)));
 }
 
 // The bytes of the window that the rules look at outside a control word.
@@ -115,8 +126,7 @@ struct Markup
 __attribute__((target("avx2"))) inline Markup FindMarkup(__m256i low, __m256i high) noexcept
 {
     return {BytesEqualTo(low, high, '\\'), BytesEqualTo(low, high, '{'),
-            BytesEqualTo(low, high, '}'),
-            BytesEqualTo(low, high, char(CR)) | BytesEqualTo(low, high, char(LF))};
+            BytesEqualTo(low, high, '}'), LineEnds(low, high)};
 }
 
 // The control words of the bytes that the block takes.
@@ -185,8 +195,10 @@ struct Groups
     std::int64_t base;
 };
 
-inline Groups FollowGroups(const Markup& markup, std::uint64_t escaped, std::uint64_t taken,
-                           std::int64_t depth) noexcept
+__attribute__((target("pclmul"))) inline Groups FollowGroups(const Markup& markup,
+                                                             std::uint64_t escaped,
+                                                             std::uint64_t taken,
+                                                             std::int64_t depth) noexcept
 {
     const std::uint64_t opens = markup.opening & ~escaped & taken;
     const std::uint64_t closes = markup.closing & ~escaped & taken;
@@ -396,19 +408,34 @@ inline Written WriteKeywordsAndEscapes(const ControlWords& words, Patched& patch
     return {written, digits < 0};
 }
 
-// Writes the bytes of `patched` that `kept` marks at `out`, in pieces of 8; returns the
-// cursor past them.
+// The gather's shuffles for the second piece of 8 in 16 bytes: those of kGather, eight on.
+inline constexpr auto kGatherHigh = [] {
+    auto table = kGather;
+    for (std::uint64_t& shuffle : table.shuffle)
+        shuffle += 0x0808080808080808;
+    return table;
+}();
+
+// Writes the bytes of `patched` that `kept` marks at `out`, in pieces of 8 gathered two at a
+// time by one shuffle of 16 bytes; returns the cursor past them.
 __attribute__((target("avx2,popcnt"))) inline char*
 GatherKept(const unsigned char* patched, std::uint64_t kept, char* out) noexcept
 {
-    for (unsigned piece = 0; piece < kBlockBytes; piece += 8) {
-        const unsigned marks = unsigned(kept >> piece) & 0xFF;
-        const __m128i bytesOfPiece =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(patched + piece));
-        const __m128i gather =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGather.shuffle[marks]));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytesOfPiece, gather));
-        out += __builtin_popcount(marks);
+    for (unsigned piece = 0; piece < kBlockBytes; piece += 16) {
+        const unsigned first = unsigned(kept >> piece) & 0xFF;
+        const unsigned second = unsigned(kept >> (piece + 8)) & 0xFF;
+        const __m128i bytesOfPieces =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(patched + piece));
+        const __m128d firstGather = _mm_castsi128_pd(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGather.shuffle[first])));
+        const __m128i gather = _mm_castpd_si128(_mm_loadh_pd(
+            firstGather, reinterpret_cast<const double*>(&kGatherHigh.shuffle[second])));
+        const __m128i gathered = _mm_shuffle_epi8(bytesOfPieces, gather);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), gathered);
+        out += __builtin_popcount(first);
+        const auto secondBytes = std::uint64_t(_mm_extract_epi64(gathered, 1));
+        std::memcpy(out, &secondBytes, sizeof secondBytes);
+        out += __builtin_popcount(second);
     }
     return out;
 }
@@ -416,7 +443,7 @@ GatherKept(const unsigned char* patched, std::uint64_t kept, char* out) noexcept
 // Takes the bytes from `i`, outside a control word, after `prevChar`: gives exactly what
 // Step gives byte by byte, or leaves the block to it (see the top of this file).
 template <bool SingleLine>
-__attribute__((target("avx2,popcnt,bmi"))) inline Block
+__attribute__((target("avx2,popcnt,bmi,pclmul"))) inline Block
 TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t depth,
           unsigned char prevChar) noexcept
 {
@@ -453,7 +480,7 @@ TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t dep
 // of the block it stopped at (Taken when it stopped for lack of source), with the cursor past
 // the blocks taken.
 template <bool SingleLine>
-__attribute__((target("avx2,popcnt,bmi"))) inline Block
+__attribute__((target("avx2,popcnt,bmi,pclmul"))) inline Block
 TakeBlocks(const unsigned char* bytes, std::size_t i, std::size_t size, char* out,
            std::int64_t depth, unsigned char prevChar) noexcept
 {

@@ -190,7 +190,7 @@ template <bool Blocks> inline bool ScanWith(Converter& converter, std::string_vi
 
 #if RTFPRISM_BLOCKS
 // The scan compiled for AVX2, with the block path inlined into it.
-__attribute__((target("avx2,popcnt,bmi"), flatten)) bool
+__attribute__((target("avx2,popcnt,bmi,pclmul"), flatten)) bool
 ScanWithBlocks(Converter& converter, std::string_view source) noexcept
 {
     return ScanWith<true>(converter, source);
