@@ -2,13 +2,12 @@
 // The block path: markup taken 64 bytes at a time. A window of the source is classified at
 // once into bit masks (bit k for the byte k of the window), from which the bytes that the
 // rules copy, the bytes they drop and the bytes they write in place of a keyword or an
-// escape follow with few branches; the copied and written bytes then leave in pieces of 8
-// through a shuffle.
-// Assumes: AVX2 (and the SSSE3 shuffle, BMI1 and POPCNT that come with it), checked at run
-// time by HaveBlockInstructions; a little-endian processor; outside a control word, with
-// kBlockReach bytes of source from the window's start (a block reads past its window the
-// first bytes of the words begun in it); the output buffer holds kOutputSlack bytes past the
-// cursor, since every piece of 8 is stored whole.
+// escape follow with few branches; the copied and written bytes then leave in pieces of 8,
+// two at a time through one shuffle. Consecutive blocks are taken in one loop.
+// Assumes: AVX2 (and the SSSE3 shuffle, BMI1 and POPCNT that come with it) and PCLMUL,
+// checked at run time by HaveBlockInstructions; a little-endian processor; outside a control
+// word, with a whole window of source from the cursor; the output buffer holds kOutputSlack
+// bytes past the cursor, since every piece of 8 is stored whole.
 // Falls back to Step, for the whole window: a group nested two deeper than the depth where
 // the window starts, an escape that is not two hexadecimal digits, or a control word that
 // starts the window and does not end inside it. A word that begins later and runs out of
@@ -47,7 +46,6 @@ struct Block
 };
 
 inline constexpr std::size_t kBlockBytes = 64;
-inline constexpr std::size_t kBlockReach = kBlockBytes + 8;
 
 inline bool HaveBlockInstructions() noexcept
 {
@@ -154,25 +152,22 @@ inline ControlWords FindControlWords(const Markup& markup, std::uint64_t blanks,
 {
     std::uint64_t starts = markup.backslashes & ~escaped;
     const std::uint64_t literalBraces = (markup.opening | markup.closing) & escaped;
-    const auto ends = [&] {
-        return blanks | markup.backslashes | literalBraces |
-               ((starts & (apostrophes >> 1)) << kEscapeLength);
-    };
-    std::uint64_t wordEnds = ends();
-    std::uint64_t borrowed = wordEnds - (starts << 1);
-    unsigned length = kBlockBytes;
-    if (wordEnds < (starts << 1) || (starts >> 63) != 0) {
-        // The last word does not end inside the window (the borrow runs out of it): the
-        // block stops before that word.
-        length = 63 - unsigned(__builtin_clzll(starts));
-        if (length == 0) return {};
-        starts &= ~(std::uint64_t(1) << length);
-        wordEnds = ends();
-        borrowed = wordEnds - (starts << 1);
-    }
+    const std::uint64_t escapeStarts = starts & (apostrophes >> 1);
+    // An escape whose start the block leaves out (below) ends past the window: the ends are
+    // the same without it.
+    const std::uint64_t wordEnds =
+        blanks | markup.backslashes | literalBraces | (escapeStarts << kEscapeLength);
+    // When the last word does not end inside the window (the borrow runs out of it), the
+    // block stops before that word. Without a branch: which blocks do is anyone's guess.
+    const bool runsOut = wordEnds < (starts << 1) || (starts >> 63) != 0;
+    const unsigned last = 63 - unsigned(__builtin_clzll(starts | 1));
+    const unsigned length = runsOut ? last : unsigned(kBlockBytes);
+    if (length == 0) return {};
+    starts &= ~(std::uint64_t(runsOut) << last);
+    const std::uint64_t borrowed = wordEnds - (starts << 1);
     const std::uint64_t taken = ~std::uint64_t(0) >> (64 - length);
     const std::uint64_t stops = wordEnds & ~borrowed;
-    const std::uint64_t escapes = starts & (apostrophes >> 1);
+    const std::uint64_t escapes = escapeStarts & starts;
     // The space, CR or LF that ends a control word is not copied; the byte after an escape is.
     return {length,
             taken,
@@ -292,7 +287,7 @@ constexpr KeywordTable MakeKeywordTable(bool singleLine) noexcept
     add(kTabKeyword, false);
 
     KeywordTable table;
-    for (std::uint32_t multiplier = 1;; multiplier += 2) {
+    for (std::uint32_t multiplier = 1; multiplier < 1u << 16; multiplier += 2) {
         table = {};
         table.multiplier = multiplier;
         bool collides = false;
@@ -301,21 +296,25 @@ constexpr KeywordTable MakeKeywordTable(bool singleLine) noexcept
             collides = entry.bits != 0;
             entry = keywords[k].entry;
         }
-        // The empty entries hold a key that no slot of theirs gives.
+        // An empty entry holds a key that hashes elsewhere, so that no word matches it.
         for (unsigned slot = 0; slot < table.entries.size() && !collides; ++slot)
             if (table.entries[slot].bits == 0)
-                table.entries[slot].key = table.Slot(0) == slot ? 1 : 0;
+                while (table.Slot(table.entries[slot].key) == slot)
+                    ++table.entries[slot].key;
         if (!collides) return table;
     }
+    return {};
 }
 
 inline constexpr KeywordTable kKeywordTables[2] = {MakeKeywordTable(false), MakeKeywordTable(true)};
+static_assert(kKeywordTables[0].multiplier != 0 && kKeywordTables[1].multiplier != 0,
+              "the keywords have a perfect hash into the table");
 
 // The copy of a window that the gather reads, with what the words write in place of their
-// last bytes. Past the window: the bytes that a write which nobody keeps goes to, and a
-// sentinel at the last byte of the window's place, where no word of the window starts: the
-// keyword and escape steps of an absent word read it, and find neither a keyword nor a
-// malformed escape.
+// last bytes. Past the window: the bytes that a write which nobody keeps goes to, and the
+// bytes after the window's last byte, where no keyword or escape of a block starts (it would
+// end past the window): the steps for an absent word stand there and read them, and find
+// neither a keyword nor a malformed escape.
 struct Patched
 {
     static constexpr unsigned kNowhere = kBlockBytes + 6;
@@ -381,8 +380,8 @@ inline int WriteEscape(std::uint64_t rest, Patched& patched) noexcept
 
 // What the words of a block write: the bytes of `patched` written, a bit a byte, and whether
 // an escape was not two hexadecimal digits, which leaves the block to the rules. The first
-// two keywords and escapes of a block are written without a loop (a block rarely has more),
-// so that how many there are costs no mispredicted branch.
+// keyword and the first two escapes of a block are written without a loop (a block seldom
+// has more), so that how many there are costs no mispredicted branch.
 struct Written
 {
     std::uint64_t bytes;
@@ -392,7 +391,6 @@ struct Written
 template <bool SingleLine>
 inline Written WriteKeywordsAndEscapes(const ControlWords& words, Patched& patched) noexcept
 {
-    // A block has a keyword more often than not, and seldom two.
     std::uint64_t rest = FindCandidates(words);
     std::uint64_t written = WriteKeyword<SingleLine>(rest, patched);
     for (rest &= rest - 1; rest != 0; rest &= rest - 1)
@@ -485,7 +483,7 @@ TakeBlocks(const unsigned char* bytes, std::size_t i, std::size_t size, char* ou
            std::int64_t depth, unsigned char prevChar) noexcept
 {
     Block block{BlockResult::Taken, i, out, depth};
-    while (size - block.next >= kBlockReach) {
+    while (size - block.next >= kBlockBytes) {
         block = TakeBlock<SingleLine>(bytes, block.next, block.out, block.depth, prevChar);
         if (block.result != BlockResult::Taken) break;
         prevChar = bytes[block.next - 1];

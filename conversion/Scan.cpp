@@ -76,7 +76,7 @@ private:
 bool Scanner::TakeBlockAt(Cursor& cursor) const noexcept
 {
 #if RTFPRISM_BLOCKS
-    if (cursor.at < cursor.blocksFrom || size_ - cursor.at < kBlockReach) return false;
+    if (cursor.at < cursor.blocksFrom || size_ - cursor.at < kBlockBytes) return false;
     const Block block =
         converter_.SingleLine
             ? TakeBlocks<true>(bytes_, cursor.at, size_, cursor.out, cursor.depth, cursor.prevChar)

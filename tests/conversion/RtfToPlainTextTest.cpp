@@ -392,6 +392,11 @@ TEST(ConverterDifferential, MarkupAtEveryOffsetMatchesLiteralRules)
         "\\{\\}",
         "}{",
         "\\b{x} ",
+        // Every keyword after every delimiter, several in a window, and words that only
+        // begin like one.
+        "\\par\n\\line\r\\tab\\pard \\tab\r\\line\n\\par\\par ",
+        "\\pa \\parx \\pardx \\lin\\tabs \\ta\\par{x} \\PAR ",
+        "\\'41\\'42\\'4a\\'4B ",
     };
     for (const char* opening : {"", "{", "{{"}) {
         for (const char* markup : kMarkup) {
