@@ -333,13 +333,15 @@ struct Patched
     }
 };
 
-// The words of four or five bytes that may be keywords, ended by a delimiter.
+// The words that may be keywords: those with an end four or five bytes after their
+// backslash (escapes are left out, only to spare their look-ups). The keyword table then
+// tells them by the four bytes after the backslash, which in a keyword hold no end before
+// the fourth: a shorter word never matches it, and the end five bytes on is a longest
+// keyword's own, since its fifth byte is a letter.
 inline std::uint64_t FindCandidates(const ControlWords& words) noexcept
 {
-    static_assert(kEscapeLength == kShortestKeyword,
-                  "an escape is as long as the shortest keyword and is told apart by its start");
-    const std::uint64_t endsTooSoon = (words.ends >> 1) | (words.ends >> 2) | (words.ends >> 3);
-    return words.starts & ~endsTooSoon & ~words.escapes & ((words.ends >> 4) | (words.ends >> 5));
+    static_assert(kShortestKeyword == 4 && kLongestKeyword == 5);
+    return words.starts & ~words.escapes & ((words.ends >> 4) | (words.ends >> 5));
 }
 
 // The first word of `rest`, or kAbsent when there is none.
