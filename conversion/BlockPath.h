@@ -465,10 +465,12 @@ TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t dep
     const Groups groups = FollowGroups(markup, escaped, words.taken, depth);
     if (!groups.followed) return {BlockResult::LeftToRules, i, out, depth};
 
-    // Computed before the words are written, so that its inputs are not kept across them.
-    const std::uint64_t copied = CopiedBytes(markup, words, groups);
-    const std::int64_t depthAtEnd =
-        groups.base + std::int64_t((groups.inside >> (words.length - 1)) & 1);
+    // Computed before the words are written, so that its inputs are not kept across them: the
+    // empty statement holds the compiler to that, which would otherwise compute them later
+    // and keep their inputs in memory meanwhile.
+    std::uint64_t copied = CopiedBytes(markup, words, groups);
+    std::int64_t depthAtEnd = groups.base + std::int64_t((groups.inside >> (words.length - 1)) & 1);
+    asm("" : "+r"(copied), "+r"(depthAtEnd));
     Patched patched(low, high);
     const Written written = WriteKeywordsAndEscapes<SingleLine>(words, patched);
     if (written.badEscape) return {BlockResult::LeftToRules, i, out, depth};
