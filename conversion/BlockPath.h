@@ -462,18 +462,17 @@ TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t dep
         FindControlWords(markup, markup.lineEnds | BytesEqualTo(low, high, ' '),
                          BytesEqualTo(low, high, kEscapePrefix[1]), escaped);
     if (words.length == 0) return {BlockResult::LeftToRules, i, out, depth};
-    const Groups groups = FollowGroups(markup, escaped, words.taken, depth);
-    if (!groups.followed) return {BlockResult::LeftToRules, i, out, depth};
-
-    // Computed before the words are written, so that its inputs are not kept across them: the
-    // empty statement holds the compiler to that, which would otherwise compute them later
-    // and keep their inputs in memory meanwhile.
-    std::uint64_t copied = CopiedBytes(markup, words, groups);
-    std::int64_t depthAtEnd = groups.base + std::int64_t((groups.inside >> (words.length - 1)) & 1);
-    asm("" : "+r"(copied), "+r"(depthAtEnd));
+    // The words are written first: the gather reads what they write, which its loads wait
+    // for (they cannot take a few bytes from a store and the rest from another), and the
+    // groups are followed meanwhile.
     Patched patched(low, high);
     const Written written = WriteKeywordsAndEscapes<SingleLine>(words, patched);
     if (written.badEscape) return {BlockResult::LeftToRules, i, out, depth};
+    const Groups groups = FollowGroups(markup, escaped, words.taken, depth);
+    if (!groups.followed) return {BlockResult::LeftToRules, i, out, depth};
+    const std::uint64_t copied = CopiedBytes(markup, words, groups);
+    const std::int64_t depthAtEnd =
+        groups.base + std::int64_t((groups.inside >> (words.length - 1)) & 1);
     out = GatherKept(patched.bytes, copied | written.bytes, out);
     return {BlockResult::Taken, i + words.length, out, depthAtEnd};
 }

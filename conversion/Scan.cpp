@@ -48,7 +48,8 @@ public:
     template <bool Blocks> [[gnu::always_inline]] inline bool Run() noexcept;
 
 private:
-    // Takes a block of markup at the cursor; false when the block path leaves it.
+    // Takes the blocks of markup from the cursor, one after another; false when the block path
+    // stops at a place it leaves to the runs and the rules (having taken blocks or not).
     [[gnu::always_inline]] inline bool TakeBlockAt(Cursor& cursor) const noexcept;
 
     // Copies or skips the ordinary bytes at the cursor, up to the next byte that the rules
@@ -88,7 +89,6 @@ bool Scanner::TakeBlockAt(Cursor& cursor) const noexcept
     cursor.out = block.out;
     cursor.depth = block.depth;
     cursor.prevChar = bytes_[cursor.at - 1];
-    // The block path stopped where it cannot go on: the runs and the rules take over there.
     return block.result == BlockResult::Taken;
 #else
     (void)cursor;
