@@ -189,10 +189,18 @@ class Window:
         x.wait_active(dialog, "the file dialog")
         x.key("ctrl+a")
         x.type_text(path)
-        x.key("Return")
         start = time.monotonic()
-        # The click queued now is taken once the window answers again; an
-        # error box, modal, comes first when the load failed.
+        x.key("Return")
+        # A click taken while the dialog is still up goes to the dialog's own loop
+        # and is lost: the click waits until the dialog is gone. Queued then, it is
+        # taken once the window answers again; an error box, modal, comes first when
+        # the load failed.
+        try:
+            self.app.wait_gone(dialog, "the file dialog", self.timeout)
+        except Failure:
+            seconds, peak = self.timeout, self._peak()
+            self.close()
+            return seconds, peak, f"no answer in {self.timeout} s"
         x.click(self.window, *BUTTON1)
 
         def answer():
