@@ -159,8 +159,7 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
 {
     // Paragraphs of one style that ask for it have no space between them: the space before
     // this one goes, and the space after the one before it.
-    const bool besideItsStyle =
-        previousBlock_.isValid() && previousParagraph_.style == format.style;
+    const bool besideItsStyle = previousBeside_ && previousParagraph_.style == format.style;
     if (besideItsStyle && previousParagraph_.contextualSpacing &&
         previousParagraph_.spaceAfterTwips != 0) {
         previousParagraph_.spaceAfterTwips = 0;
@@ -187,6 +186,7 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
 void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
 {
     previousBlock_ = cursor_.block();
+    previousBeside_ = true;
     rtf::CopyFieldByField(previousParagraph_, format);
     // A new block starts in the format of the one before it, which is most often its own.
     if (blockFormatted_ && format == blockParagraphFormat_) return;
@@ -199,6 +199,20 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
 void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
     if (!Reserve(1)) return;
+    // A paragraph in the format of its block, which nothing of the paragraphs beside it will
+    // change, ends in the pending text as Qt's paragraph separator: Qt makes the same block of
+    // it, in the same formats, without an insertion of its own. Each insertion costs Qt a few
+    // look-ups in the whole document's trees, and a file of many short paragraphs made two
+    // for each.
+    if (blockFormatted_ && haveLastFormat_ && linkTarget_.isEmpty() && !format.contextualSpacing &&
+        format.listMarkAlignment == rtf::Alignment::Left && format == blockParagraphFormat_) {
+        // Nothing changes this paragraph's block later (it asks for no contextual spacing),
+        // so the block itself is not needed: only that the next paragraph is beside it.
+        previousBeside_ = true;
+        rtf::CopyFieldByField(previousParagraph_, format);
+        pending_ += QChar::ParagraphSeparator;
+        return;
+    }
     Flush();
     FormatParagraph(format);
     // The paragraph mark takes the format of the text before it, which is what gives
@@ -215,7 +229,7 @@ void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 {
-    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
+    previousBeside_ = false; // the paragraph before is not beside the next one
     const int columns = int(grid.columnWidthsTwips.size());
     // Each cell of the grid is a block, and the table's end one more.
     if (!Reserve(std::size_t(grid.rows) * std::size_t(columns) + 1)) return;
@@ -229,7 +243,7 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 
 void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 {
-    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
+    previousBeside_ = false; // the paragraph before is not beside the next one
     if (overCapacity_ || tables_.empty()) return;
     Flush();
     QTextTable& table = *tables_.back();
@@ -250,7 +264,7 @@ void QtDocumentSink::CellEnd(const rtf::ParagraphFormat& lastParagraph)
 
 void QtDocumentSink::TableEnd()
 {
-    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
+    previousBeside_ = false; // the paragraph before is not beside the next one
     if (overCapacity_ || tables_.empty()) return;
     Flush();
     cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
@@ -295,7 +309,7 @@ void QtDocumentSink::LinkEnd()
 
 void QtDocumentSink::NoteBegin()
 {
-    previousBlock_ = QTextBlock(); // the paragraph before is not beside the next one
+    previousBeside_ = false; // the paragraph before is not beside the next one
     if (overCapacity_) return;
     Flush();
     // A note after another starts a paragraph of its own.

@@ -100,7 +100,10 @@ private:
     bool blockFormatted_ = false;
     // The paragraph that ended last, in the format it was shown in, while the next one is
     // beside it (not across a table's edge or a note's start).
+    // previousBlock_ is that paragraph's block while it asks for contextual spacing (the
+    // next paragraph may take its space after away); previousBeside_ whether there is one.
     QTextBlock previousBlock_;
+    bool previousBeside_ = false;
     rtf::ParagraphFormat previousParagraph_;
 
     // The tables being filled, innermost last.

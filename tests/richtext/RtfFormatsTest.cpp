@@ -129,6 +129,36 @@ TEST(RtfFormats, RightAlignedListNumbersAndContextualSpacing)
     EXPECT_EQ(DocumentPlainText(document), "1.\tOne\r\niii.\tThree\r\nAfter");
 }
 
+// Paragraphs in one format one after another: each is a block of that format, an empty one
+// as tall as the text before it (its mark in that text's format), and a paragraph of the
+// same style that asks for contextual spacing after them still has no space above it.
+TEST(RtfFormats, RunsOfParagraphsInOneFormat)
+{
+    constexpr const char* kRuns =
+        R"({\rtf1\ansi\pard\s1\sa200\fs48 a\par\par b\par
+\pard\s1\sb300\sa200\contextualspace\fs20 c\par
+\pard\sa100 d\par e})";
+    QTextDocument document;
+    ASSERT_TRUE(LoadRtfIntoDocument(kRuns, document));
+    ASSERT_EQ(document.blockCount(), 6);
+    EXPECT_EQ(DocumentPlainText(document), "a\r\n\r\nb\r\nc\r\nd\r\ne");
+    const struct
+    {
+        double top, bottom, markPoints;
+    } expected[] = {{0, 200 / 15.0, 12}, {0, 200 / 15.0, 24}, {0, 200 / 15.0, 24},
+                    {0, 200 / 15.0, 24}, {0, 100 / 15.0, 10}, {0, 100 / 15.0, 10}};
+    int number = 0;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(number);
+        EXPECT_DOUBLE_EQ(block.blockFormat().topMargin(), expected[number].top);
+        EXPECT_DOUBLE_EQ(block.blockFormat().bottomMargin(), expected[number].bottom);
+        if (number > 0) {
+            EXPECT_DOUBLE_EQ(block.charFormat().fontPointSize(), expected[number].markPoints);
+        }
+        ++number;
+    }
+}
+
 // A code listing from a Mac and a letter in a Windows serif face, on a machine that has
 // neither face: the listing keeps its columns and the letter its serifs. A common face
 // keeps what the font configuration puts in its place (its metric twin, where installed).
