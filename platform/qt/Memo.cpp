@@ -22,10 +22,48 @@ struct PaneBlocks
     std::vector<int> continuations; // numbers of the blocks that continue a line
 };
 
-// The pane's text as Qt's, each long line in pieces.
-PaneBlocks BlocksOf(std::string_view shown)
+// Each of Qt's blocks costs its document a few look-ups in trees of all the blocks as it
+// goes in, which come to about a second for each 400,000 of them: a pane of that many
+// short lines held the window for as long. A pane of so many lines holds them in groups
+// instead, the lines of a group apart by line separators, which Qt draws as it draws the
+// break between two blocks. A group stays short, so that its layout costs no more than a
+// line's; a pane of fewer lines keeps a block for each, which a triple click selects.
+constexpr std::size_t kGroupedFromLines = 100'000;
+constexpr int kLinesInGroup = 64;
+constexpr qsizetype kLongestGroup = 2048;
+
+// Joins each short line with the next into one block, up to a group's limits, in text whose
+// blocks are apart by LF. A line longer than a group stays on its own (and goes in pieces),
+// and so does the last line, which the next stretch goes on with.
+void GroupLines(QString& text)
+{
+    QChar* characters = text.data();
+    const qsizetype size = text.size();
+    qsizetype end = text.indexOf(QLatin1Char('\n'));
+    if (end < 0) return;
+    qsizetype groupLength = end;
+    int lines = 1;
+    while (end + 1 < size) {
+        qsizetype nextEnd = text.indexOf(QLatin1Char('\n'), end + 1);
+        if (nextEnd < 0) nextEnd = size;
+        const qsizetype length = nextEnd - end - 1;
+        if (lines < kLinesInGroup && groupLength + 1 + length <= kLongestGroup) {
+            characters[end] = QChar::LineSeparator;
+            groupLength += 1 + length;
+            ++lines;
+        } else {
+            groupLength = length;
+            lines = 1;
+        }
+        end = nextEnd;
+    }
+}
+
+// The pane's text as Qt's, each long line in pieces, the short ones in groups if asked.
+PaneBlocks BlocksOf(std::string_view shown, bool groupLines)
 {
     PaneBlocks blocks{PaneQString(shown), {}};
+    if (groupLines) GroupLines(blocks.text);
     const QString& text = blocks.text;
     qsizetype lineStart = 0;
     bool anyLong = false;
@@ -104,6 +142,7 @@ void TMemo::ShowPaneText(std::string_view shown)
     QTextCursor cursor(&shownDocument);
     cursor.beginEditBlock();
     std::vector<int> continuations;
+    groupedLines_ = std::size_t(std::count(shown.begin(), shown.end(), '\n')) >= kGroupedFromLines;
     // The text goes in a few lines at a time, so that beside the document there is only
     // ever one stretch of it in Qt's form.
     constexpr std::size_t kStretch = std::size_t(1) << 20;
@@ -111,7 +150,8 @@ void TMemo::ShowPaneText(std::string_view shown)
         const std::size_t lineEnd = shown.find("\r\n", std::min(start + kStretch, shown.size()));
         const std::size_t end = lineEnd == std::string::npos ? shown.size() : lineEnd + 2;
         const int firstBlock = cursor.blockNumber();
-        PaneBlocks blocks = BlocksOf(std::string_view(shown).substr(start, end - start));
+        PaneBlocks blocks =
+            BlocksOf(std::string_view(shown).substr(start, end - start), groupedLines_);
         cursor.insertText(blocks.text);
         for (const int number : blocks.continuations)
             continuations.push_back(firstBlock + number);
@@ -136,6 +176,9 @@ std::string TMemo::Text() const
                        ? LinesBetween(*document(), 0, document()->characterCount() - 1, u"\r\n")
                        : document()->toRawText();
     if (!piecedLines_) text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    // No character of the code page is a line separator: each one in the pane is a break
+    // between two lines of a group.
+    if (groupedLines_) text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     std::string shown = windows1252::FromQString(text);
     knownSize_ = shown.size();
     knownRevision_ = document()->revision();
@@ -147,8 +190,10 @@ QMimeData* TMemo::createMimeDataFromSelection() const
     if (!piecedLines_) return QPlainTextEdit::createMimeDataFromSelection();
     const QTextCursor selection = textCursor();
     auto* data = new QMimeData;
-    data->setText(
-        LinesBetween(*document(), selection.selectionStart(), selection.selectionEnd(), u"\n"));
+    QString text =
+        LinesBetween(*document(), selection.selectionStart(), selection.selectionEnd(), u"\n");
+    if (groupedLines_) text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    data->setText(text);
     return data;
 }
 

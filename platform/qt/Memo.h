@@ -52,6 +52,8 @@ private:
     std::size_t capacity_ = DefaultCapacity;
     // Whether some line is held in several blocks (see Memo.cpp).
     bool piecedLines_ = false;
+    // Whether the short lines of the text last set are held in groups (see Memo.cpp).
+    bool groupedLines_ = false;
     bool settingText_ = false;
     // The size of the text as last set or read, and the document's revision then: a
     // click that sets text of another size needs no reading back of a large pane's text

@@ -181,6 +181,50 @@ private slots:
         QCOMPARE(memo.textCursor().position(), 10);
     }
 
+    // A pane of very many short lines, with and without a long line among them: the text,
+    // a copy of all of it and of a part, and an Enter among the lines come back as lines.
+    void memoManyShortLines_data()
+    {
+        QTest::addColumn<bool>("withLongLine");
+        QTest::newRow("short lines only") << false;
+        QTest::newRow("and a long line") << true;
+    }
+
+    void memoManyShortLines()
+    {
+        QFETCH(bool, withLongLine);
+        TForm form(*application);
+        TMemo memo(&form);
+        std::string text;
+        for (int line = 0; line < 120'000; ++line) {
+            text += std::string(std::size_t(line % 7), char('a' + line % 26)) + "\r\n";
+            if (withLongLine && line == 60'000) text += std::string(40'000, 'L') + "\r\n";
+        }
+        text += "last";
+        memo.SetText(text);
+        QCOMPARE(memo.Text(), text);
+        QVERIFY(memo.document()->blockCount() < 120'000); // the short lines go in groups
+        const QString copied =
+            QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        memo.selectAll();
+        memo.copy();
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QTextCursor cursor = memo.textCursor();
+        cursor.setPosition(1000);
+        cursor.setPosition(200'000, QTextCursor::KeepAnchor);
+        memo.setTextCursor(cursor);
+        memo.copy();
+        QCOMPARE(QApplication::clipboard()->text(), copied.mid(1000, 200'000 - 1000));
+
+        cursor.setPosition(5000);
+        memo.setTextCursor(cursor);
+        QTest::keyClick(&memo, Qt::Key_Return);
+        const std::size_t at = std::size_t(copied.left(5000).count(QLatin1Char('\n'))) + 5000;
+        std::string expected = text;
+        expected.insert(at, "\r\n");
+        QCOMPARE(memo.Text(), expected);
+    }
+
     void memoCapacity_data()
     {
         QTest::addColumn<int>("capacity");
