@@ -1,7 +1,8 @@
 // The dispatcher: walks the source taking, at each point, what the fastest path that this
 // processor has can take (a block of markup, a run of ordinary bytes, a whole control word),
 // and passes each byte the fast paths leave to the literal step. The block path is compiled
-// for AVX2 into a scan of its own, taken when the processor has it, checked at each call.
+// for AVX2 into a scan of its own, taken when the processor has it, checked at each call;
+// so is the look ahead for a malformed escape.
 #include "Scan.h"
 
 #include "BlockPath.h"
@@ -268,6 +269,117 @@ inline bool StopsInSixteen(const unsigned char* bytes, std::size_t at, __m128i e
 }
 #endif
 
+#if RTFPRISM_BLOCKS
+// What the look ahead asks of the two bytes after an escape's apostrophe, as classes of bytes
+// that a byte's two halves tell apart: each half indexes a table of 16, and a byte is of
+// the classes that both its halves' entries hold.
+constexpr unsigned kDecimalDigit = 1;
+constexpr unsigned kHexLetter = 2;
+constexpr unsigned kSpace = 4;
+constexpr unsigned kLineEnd = 8;
+constexpr unsigned kBackslash = 16;
+constexpr unsigned kZero = 32;
+
+constexpr unsigned ClassesOf(unsigned char c) noexcept
+{
+    return (c >= '0' && c <= '9' ? kDecimalDigit : 0u) |
+           ((c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? kHexLetter : 0u) | (c == ' ' ? kSpace : 0u) |
+           (c == CR || c == LF ? kLineEnd : 0u) | (c == '\\' ? kBackslash : 0u) |
+           (c == 0 ? kZero : 0u);
+}
+
+struct HalfTables
+{
+    unsigned char low[16] = {};
+    unsigned char high[16] = {};
+};
+
+inline constexpr HalfTables kHalfTables = [] {
+    HalfTables tables;
+    for (unsigned c = 0; c < 256; ++c) {
+        tables.low[c & 15] |= static_cast<unsigned char>(ClassesOf(static_cast<unsigned char>(c)));
+        tables.high[c >> 4] |= static_cast<unsigned char>(ClassesOf(static_cast<unsigned char>(c)));
+    }
+    return tables;
+}();
+
+// Every class is a set of low halves by a set of high halves, and no two mix; the digits
+// are the converter's.
+constexpr bool HalvesTellEveryClass() noexcept
+{
+    for (unsigned c = 0; c < 256; ++c) {
+        const unsigned classes = ClassesOf(static_cast<unsigned char>(c));
+        if ((kHalfTables.low[c & 15] & kHalfTables.high[c >> 4]) != classes ||
+            ((classes & (kDecimalDigit | kHexLetter)) != 0) !=
+                (HexDigitValue(static_cast<unsigned char>(c)) >= 0))
+            return false;
+    }
+    return true;
+}
+static_assert(HalvesTellEveryClass());
+
+__attribute__((target("avx2"))) inline __m256i HalfTable(const unsigned char (&table)[16]) noexcept
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+// The classes of each of the 32 bytes at `bytes`.
+__attribute__((target("avx2"))) inline __m256i ClassesOf32(const unsigned char* bytes) noexcept
+{
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    return _mm256_and_si256(
+        _mm256_shuffle_epi8(HalfTable(kHalfTables.low), _mm256_and_si256(x, nibble)),
+        _mm256_shuffle_epi8(HalfTable(kHalfTables.high),
+                            _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+}
+
+// All ones in each of the 32 bytes at `bytes` that equals `c`.
+__attribute__((target("avx2"))) inline __m256i Equal32(const unsigned char* bytes, char c) noexcept
+{
+    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
+                             _mm256_set1_epi8(c));
+}
+
+// All ones in each byte that is of none of the classes `wanted`.
+__attribute__((target("avx2"))) inline __m256i OfNone(__m256i classes, unsigned wanted) noexcept
+{
+    return _mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(char(wanted))),
+                             _mm256_setzero_si256());
+}
+
+// StopsAtApostrophe for the 32 places from `at` (at least 2, with 34 bytes after it) at once:
+// a byte for each, all ones where the scan stops.
+__attribute__((target("avx2"))) inline __m256i StopsIn32(const unsigned char* bytes,
+                                                         std::size_t at) noexcept
+{
+    const unsigned char* const apostrophes = bytes + at;
+    const __m256i escapes = _mm256_andnot_si256(
+        Equal32(apostrophes - 2, '\\'),
+        _mm256_and_si256(Equal32(apostrophes, kEscapePrefix[1]), Equal32(apostrophes - 1, '\\')));
+    const __m256i third = ClassesOf32(apostrophes + 1);
+    const __m256i fourth = ClassesOf32(apostrophes + 2);
+    // A delimiter in either place ends the word before the escape; otherwise two hexadecimal
+    // digits, or one and a zero byte, make it well formed.
+    const __m256i notCut = OfNone(_mm256_or_si256(third, fourth), kSpace | kLineEnd | kBackslash);
+    const __m256i malformed = _mm256_or_si256(OfNone(third, kDecimalDigit | kHexLetter),
+                                              OfNone(fourth, kDecimalDigit | kHexLetter | kZero));
+    return _mm256_and_si256(escapes, _mm256_and_si256(notCut, malformed));
+}
+
+// The look ahead 64 places at a time from `at` (at least 2), while 66 bytes remain; true when
+// the scan stops at one of them, and `at` is left where the rest begins.
+__attribute__((target("avx2"))) bool StopsInSixtyFours(const unsigned char* bytes, std::size_t size,
+                                                       std::size_t& at) noexcept
+{
+    for (; at + 66 <= size; at += 64) {
+        const __m256i stops = _mm256_or_si256(StopsIn32(bytes, at), StopsIn32(bytes, at + 32));
+        if (!_mm256_testz_si256(stops, stops)) return true;
+    }
+    return false;
+}
+#endif
+
 } // namespace
 
 bool StopsAtOrAfter(std::string_view source, std::size_t from) noexcept
@@ -279,6 +391,9 @@ bool StopsAtOrAfter(std::string_view source, std::size_t from) noexcept
 #if RTFPRISM_SSE2
     for (; at < 2 && at + 2 < size; ++at)
         if (bytes[at] == kEscapePrefix[1] && StopsAtApostrophe(bytes, at)) return true;
+#if RTFPRISM_BLOCKS
+    if (HaveBlockInstructions() && at >= 2 && StopsInSixtyFours(bytes, size, at)) return true;
+#endif
     // Most stretches of 64 bytes hold no escape at all: one test rules them out.
     for (; at + 66 <= size; at += 64) {
         const __m128i escapes[4] = {EscapesInSixteen(bytes, at), EscapesInSixteen(bytes, at + 16),
