@@ -208,18 +208,33 @@ bool FileBytes::Map(int descriptor, std::size_t size, std::size_t position) noex
     return true;
 }
 
+FileBytes::Pages FileBytes::PagesOf(std::size_t begin, std::size_t end, bool partly) const noexcept
+{
+    static const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(mapping_);
+    const auto first =
+        reinterpret_cast<std::uintptr_t>(bytes_.data()) + std::min(begin, bytes_.size());
+    const auto last =
+        reinterpret_cast<std::uintptr_t>(bytes_.data()) + std::min(end, bytes_.size());
+    const std::size_t roundUp = page - 1;
+    const std::uintptr_t from = start + (first - start + (partly ? 0 : roundUp)) / page * page;
+    const std::uintptr_t to = start + (last - start + (partly ? roundUp : 0)) / page * page;
+    return {reinterpret_cast<void*>(from), from < to ? to - from : 0};
+}
+
 void FileBytes::Release(std::size_t begin, std::size_t end) const noexcept
 {
     if (mapping_ == nullptr) return;
-    static const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(mapping_);
-    const auto first = reinterpret_cast<std::uintptr_t>(bytes_.data()) + begin;
-    const auto last =
-        reinterpret_cast<std::uintptr_t>(bytes_.data()) + std::min(end, bytes_.size());
-    const std::uintptr_t from = start + (first - start + page - 1) / page * page;
-    const std::uintptr_t to = start + (last - start) / page * page;
     // The pages of a private mapping never written to come back from the file unchanged.
-    if (from < to) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    const Pages pages = PagesOf(begin, end, false);
+    if (pages.size > 0) (void)::madvise(pages.start, pages.size, MADV_DONTNEED);
+}
+
+void FileBytes::Populate(std::size_t begin, std::size_t end) const noexcept
+{
+    if (mapping_ == nullptr) return;
+    const Pages pages = PagesOf(begin, end, true);
+    if (pages.size > 0) (void)::madvise(pages.start, pages.size, MADV_POPULATE_READ);
 }
 
 FileBytes::FileBytes(FileBytes&& other) noexcept

@@ -39,11 +39,23 @@ public:
     // `end`, which a later reading maps again from the file: memory in use then stays what
     // is read at the time, not the whole file. Nothing for bytes that were read.
     void Release(std::size_t begin, std::size_t end) const noexcept;
+    // Maps the pages of the bytes between `begin` and `end` ahead of their reading, which then
+    // finds them in place. Advice only: nothing for bytes that were read, or that the file no
+    // longer holds (the reading faults there as it would have).
+    void Populate(std::size_t begin, std::size_t end) const noexcept;
 
 private:
     FileBytes() = default;
     // Maps the file open at `descriptor` from `position`; false when it cannot be mapped.
     bool Map(int descriptor, std::size_t size, std::size_t position) noexcept;
+    // The mapping's whole pages between the bytes `begin` and `end`, or, `partly`, every page
+    // that holds one of them.
+    struct Pages
+    {
+        void* start;
+        std::size_t size;
+    };
+    Pages PagesOf(std::size_t begin, std::size_t end, bool partly) const noexcept;
 
     // Held open for the read lock, when the file was opened here.
     int descriptor_ = -1;

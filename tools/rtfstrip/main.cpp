@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "FileReading.h"
 #include "Messages.h"
+#include "ReadingAhead.h"
 #include "Version.h"
 #include "Windows1252.h"
 
@@ -105,9 +106,11 @@ int main(int argc, char** argv)
     try {
         const FileBytes input = OpenInput(options->file);
         if (input.Mapped()) ReportFaultsAsReadErrors(options->file);
+        // The mapping's pages come and go beside the conversion.
+        ReadingAhead ahead(input);
         // The output goes out in pieces as it is made; a piece that cannot be written ends it.
         return StripInPieces(*options, input.Bytes(), WriteAll,
-                             [&](std::size_t begin, std::size_t end) { input.Release(begin, end); })
+                             [&](std::size_t begin, std::size_t end) { ahead.Read(begin, end); })
                    ? 0
                    : 1;
     } catch (const Exception& failure) {
