@@ -6,7 +6,7 @@
 
 namespace {
 
-// More than the reading ever asks for before the thread looks.
+// The stretches kept for the thread to look at; past them the last one widens.
 constexpr std::size_t kPendingStretches = 64;
 
 } // namespace
@@ -18,7 +18,7 @@ ReadingAhead::ReadingAhead(const FileBytes& file, std::size_t aheadBytes) noexce
     try {
         read_.reserve(kPendingStretches);
         // The first stretch, mapped on the thread while the reading starts.
-        read_.push_back({0, 0});
+        read_.push_back({0, 0, true});
         thread_ = std::thread([this] { Work(); });
     } catch (const std::exception&) {
         // Without the thread the reading maps its pages as it goes, and Read gives them back.
@@ -43,17 +43,23 @@ void ReadingAhead::Read(std::size_t begin, std::size_t end) noexcept
         file_.Release(begin, end);
         return;
     }
+    bool behind = false;
     {
         const std::lock_guard lock(mutex_);
+        // While the thread has not taken the stretch before, the reading gives this one back
+        // itself: memory in use stays bounded however little the thread runs.
+        behind = !read_.empty();
         if (read_.size() == read_.capacity()) {
-            // The thread has fallen far behind: the oldest stretch widens instead.
-            read_.front().begin = std::min(read_.front().begin, begin);
-            read_.front().end = std::max(read_.front().end, end);
+            read_.back().end = std::max(read_.back().end, end);
         } else {
-            read_.push_back({begin, end});
+            read_.push_back({begin, end, behind});
         }
     }
-    asked_.notify_one();
+    if (behind) {
+        file_.Release(begin, end);
+    } else {
+        asked_.notify_one();
+    }
 }
 
 void ReadingAhead::Work() noexcept
@@ -74,7 +80,7 @@ void ReadingAhead::Work() noexcept
         }
         // Pages go back first, so that memory in use never holds two stretches ahead.
         for (const Stretch& stretch : taken) {
-            file_.Release(stretch.begin, stretch.end);
+            if (!stretch.released) file_.Release(stretch.begin, stretch.end);
             if (stretch.begin < mappedTo && stretch.end > mappedFrom)
                 mappedFrom = std::min(std::max(mappedFrom, stretch.end), mappedTo);
             readTo = stretch.end;

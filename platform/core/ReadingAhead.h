@@ -35,6 +35,8 @@ private:
     {
         std::size_t begin;
         std::size_t end;
+        // Its pages given back already.
+        bool released;
     };
     void Work() noexcept;
 
