@@ -10,11 +10,17 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
+#include <QIdentityProxyModel>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QPixmap>
 #include <QScreen>
+#include <QToolButton>
+#include <QVariant>
 
 namespace {
 
@@ -129,9 +135,69 @@ private:
     }
 };
 
+// The list's model gives its first column's header, as a picture, an empty image that it
+// makes anew each time the header is painted; here the header gets that picture from one
+// icon, made from the first such image, the same at each paint and in every dialog (see
+// TOpenDialog::Lasting).
+class LastingHeaderPicture : public QIdentityProxyModel
+{
+public:
+    LastingHeaderPicture(QObject* parent, QIcon& picture)
+        : QIdentityProxyModel(parent), picture_(picture)
+    {
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        QVariant data = QIdentityProxyModel::headerData(section, orientation, role);
+        if (role != Qt::DecorationRole || data.typeId() != QMetaType::QImage) return data;
+        if (picture_.isNull()) picture_ = QIcon(QPixmap::fromImage(data.value<QImage>()));
+        return picture_;
+    }
+
+private:
+    QIcon& picture_;
+};
+
 } // namespace
 
-TOpenDialog::TOpenDialog(TForm* Owner) : QObject(Owner), owner_(*Owner) {}
+// Qt's pixmap cache keeps each size of an icon that has been drawn under a name made from
+// the icon's own pixmap, up to 10 MB. When an entry leaves the cache (full, or emptied) its
+// name stays in the cache's index until a pixmap of that very name is looked up again, which
+// for an icon that is gone never happens. An icon made anew draws under new names: a dialog
+// made for each run, with icons of its own, filled the cache by 20 KB or more a run, and
+// then left its names in use for good; after a big document each of those small blocks
+// could keep a page of the heap resident (0.13 MB a click in the window). So all that the
+// dialog draws comes from icons that live as long as the program, whose names are looked
+// up again: the file types' (one provider for every run), the tool buttons' (those of the
+// first dialog, given to every later one) and the list header's.
+struct TOpenDialog::Lasting
+{
+    TypeByName types;
+    QHash<QString, QIcon> toolButtonIcons;
+    QIcon headerPicture;
+
+    void UseIn(QFileDialog& dialog)
+    {
+        dialog.setIconProvider(&types);
+        dialog.setProxyModel(new LastingHeaderPicture(&dialog, headerPicture));
+        for (QToolButton* button : dialog.findChildren<QToolButton*>()) {
+            if (button->objectName().isEmpty()) continue;
+            const auto kept = toolButtonIcons.constFind(button->objectName());
+            if (kept == toolButtonIcons.cend())
+                toolButtonIcons.insert(button->objectName(), button->icon());
+            else
+                button->setIcon(*kept);
+        }
+    }
+};
+
+TOpenDialog::TOpenDialog(TForm* Owner)
+    : QObject(Owner), owner_(*Owner), lasting_(std::make_unique<Lasting>())
+{
+}
+
+TOpenDialog::~TOpenDialog() = default;
 
 QStringList NameFiltersFromFilter(const std::string& Filter)
 {
@@ -147,11 +213,11 @@ QStringList NameFiltersFromFilter(const std::string& Filter)
 
 bool TOpenDialog::Execute()
 {
-    // A dialog of its own for each run (see CompleterFocusReturn).
-    TypeByName types;
+    // A dialog of its own for each run (see CompleterFocusReturn), with the icons of the
+    // first (see Lasting).
     QFileDialog dialog(&owner_);
-    dialog.setIconProvider(&types);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    lasting_->UseIn(dialog);
     // The filter shows by its description alone.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -7,12 +7,14 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 
 class TOpenDialog : public QObject, public TObject
 {
 public:
     explicit TOpenDialog(TForm* Owner);
+    ~TOpenDialog() override;
 
     // Shows the dialog until the user confirms a name (true, FileName set) or cancels (false,
     // FileName kept). Its file-name box starts with the previous FileName.
@@ -28,8 +30,11 @@ public:
     std::string FileName;
 
 private:
+    struct Lasting;
+
     TForm& owner_;
     std::string name_;
+    std::unique_ptr<Lasting> lasting_;
 };
 
 // The dialog's name filters for a Filter ("RTF|*.rtf" gives "RTF (*.rtf)").

@@ -21,10 +21,17 @@
 #include <QTextBlock>
 #include <QWindow>
 
+#include <cstddef>
 #include <fstream>
+#include <malloc.h>
 #include <optional>
 #include <unistd.h>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of the bytes in use (its header comes with clang, not gcc).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -114,6 +121,16 @@ ModalDriver::Action Cancel(DialogSeen* seen = nullptr)
         Record(*dialog, seen);
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
     };
+}
+
+// Bytes of the heap in use: the sanitizer's allocator has its own count.
+long long HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<long long>(mallinfo2().uordblks);
+#endif
 }
 
 struct Views
@@ -606,6 +623,22 @@ private slots:
         view.moveCursor(QTextCursor::End);
         QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("end"));
         QCOMPARE_GT(view.document()->documentLayout()->documentSize().height(), 1 << 23);
+    }
+
+    // Clicks leave nothing in use behind them once the caches hold what they keep: each
+    // file dialog, made for one click, used to leave about 14 KB here (its icons, drawn under
+    // new names into Qt's pixmap cache, whose index keeps every name), 700 KB for these 50
+    // clicks; now some 10 to 30 KB in all.
+    void clicksLeaveNothingInUse()
+    {
+        const QString path = Path("again.rtf");
+        WriteFile(path, "{\\rtf1 encore}");
+        long long before = 0;
+        for (int click = 0; click < 60; ++click) {
+            if (click == 10) before = HeapInUse();
+            QVERIFY(!ClickAndAnswer(click % 2 ? Cancel() : Choose(path)).seen);
+        }
+        QCOMPARE_LT(HeapInUse() - before, 128 * 1024);
     }
 
 private:
