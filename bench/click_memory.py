@@ -8,14 +8,21 @@ Usage: bench/click_memory.py [BUILD_DIR] [--clicks N] [--big FILE] [--small FILE
 BUILD_DIR defaults to build/release; N to 40. Without --big, a formatted
 document of about 19 MB is made; without --small, one of the project's
 reader cases is used; --env adds to the program's environment (MALLOC_ARENA_MAX=1,
-say, to try the allocator's settings). Prints, for each click, its time, the peak resident size
-during it and the resident size after it; then the figures after the first
-few clicks beside those at the end. Run by hand, never by the suite.
+say, to try the allocator's settings). After each click the script waits until
+the window is idle (the rich view lays out the rest of a big document as the event
+loop idles, which takes longer than the click itself and holds memory while it
+runs), so that every figure is read in the same state. Prints, for each click,
+the time from the Enter that confirms the dialog to the window's answer, the
+whole click's time until the window is idle, the peak resident size during the click (its idle
+layout included) and the resident size once idle; then the figures after the
+first few clicks beside those at the end, and the slope of each. Run by hand,
+never by the suite.
 """
 
 import os
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from hostile_limits import Window  # noqa: E402
@@ -62,28 +69,60 @@ def main():
         window = Window(os.path.join(build, "ui", "rtfprism"), 300, extra_env)
         figures = []
         try:
-            print(f"{'click':>5} {'file':>5} {'time':>8} {'peak':>9} {'after':>9}")
+            print(f"{'click':>5} {'file':>5} {'answer':>8} {'whole':>8} {'peak':>9} {'after':>9}")
             for click in range(1, clicks + 1):
                 path, name = (big, "big") if click % 2 else (small, "small")
-                seconds, peak, outcome = window.run(path)
+                began = time.monotonic()
+                seconds, _, outcome = window.run(path)
                 if not outcome.startswith("shown"):
                     sys.exit(f"click {click}: {outcome}")
-                figures.append((name, peak, window.resident_after))
-                print(f"{click:>5} {name:>5} {seconds:>7.2f}s {peak:>6.0f} MB "
-                      f"{window.resident_after:>6.0f} MB", flush=True)
+                wait_until_idle(window.app.pid)
+                whole = time.monotonic() - began
+                peak, after = window._peak(), window._rss()
+                figures.append((name, peak, after))
+                print(f"{click:>5} {name:>5} {seconds:>7.2f}s {whole:>7.2f}s {peak:>6.0f} MB "
+                      f"{after:>6.0f} MB", flush=True)
         finally:
             window.close()
 
     def summary(name, index):
         values = [f[index] for f in figures if f[0] == name]
         early, late = values[min(2, len(values) - 1)], values[-1]
-        return f"{early:.0f} MB -> {late:.0f} MB ({(late - early) / early * 100:+.1f} %)"
+        return (f"{early:.0f} MB -> {late:.0f} MB ({(late - early) / early * 100:+.1f} %), "
+                f"{slope(values[2:]) * 100:+.2f} MB per 100 of them")
     print()
-    print("from the 3rd to the last of each kind:")
+    print("from the 3rd to the last of each kind, and the least-squares slope from the 3rd on:")
     print(f"  resident after a small one: {summary('small', 2)}")
     print(f"  resident after a big one:   {summary('big', 2)}")
     print(f"  peak during a big one:      {summary('big', 1)}")
 
+
+def cpu_ticks(pid):
+    """The process's user and system time so far, in clock ticks."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wait_until_idle(pid, quiet_polls=3, poll=0.1):
+    """Returns once the process has used at most a tick of processor time in each of
+    quiet_polls polls in a row (a text cursor's blink costs less)."""
+    last, quiet = cpu_ticks(pid), 0
+    while quiet < quiet_polls:
+        time.sleep(poll)
+        now = cpu_ticks(pid)
+        quiet = quiet + 1 if now - last <= 1 else 0
+        last = now
+
+
+def slope(values):
+    """Least-squares change of values per item, 0 for fewer than two."""
+    n = len(values)
+    if n < 2:
+        return 0.0
+    mean_x, mean_y = (n - 1) / 2, sum(values) / n
+    spread = sum((x - mean_x) ** 2 for x in range(n))
+    return sum((x - mean_x) * (y - mean_y) for x, y in enumerate(values)) / spread
 
 if __name__ == "__main__":
     main()
