@@ -3,8 +3,10 @@
 #include "Form.h"
 #include "Windows1252Qt.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -19,7 +21,6 @@
 #include <QMimeType>
 #include <QPixmap>
 #include <QScreen>
-#include <QToolButton>
 #include <QVariant>
 
 namespace {
@@ -169,23 +170,33 @@ private:
 // then left its names in use for good; after a big document each of those small blocks
 // could keep a page of the heap resident (0.13 MB a click in the window). So all that the
 // dialog draws comes from icons that live as long as the program, whose names are looked
-// up again: the file types' (one provider for every run), the tool buttons' (those of the
-// first dialog, given to every later one) and the list header's.
+// up again: the file types' (one provider for every run), the buttons' (those of the first
+// dialog, given to every later one) and the list header's.
 struct TOpenDialog::Lasting
 {
     TypeByName types;
-    QHash<QString, QIcon> toolButtonIcons;
+    QHash<QString, QIcon> buttonIcons;
     QIcon headerPicture;
 
+    // Before the dialog's views are set up.
     void UseIn(QFileDialog& dialog)
     {
         dialog.setIconProvider(&types);
         dialog.setProxyModel(new LastingHeaderPicture(&dialog, headerPicture));
-        for (QToolButton* button : dialog.findChildren<QToolButton*>()) {
-            if (button->objectName().isEmpty()) continue;
-            const auto kept = toolButtonIcons.constFind(button->objectName());
-            if (kept == toolButtonIcons.cend())
-                toolButtonIcons.insert(button->objectName(), button->icon());
+    }
+
+    // Once the dialog has all its buttons (the box's come with the accept mode): the tool
+    // buttons known by their names, the box's by their roles.
+    void KeepButtonIcons(QFileDialog& dialog)
+    {
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            QString key = button->objectName();
+            if (auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget()))
+                key = QStringLiteral("box %1").arg(int(box->standardButton(button)));
+            if (key.isEmpty() || button->icon().isNull()) continue;
+            const auto kept = buttonIcons.constFind(key);
+            if (kept == buttonIcons.cend())
+                buttonIcons.insert(key, button->icon());
             else
                 button->setIcon(*kept);
         }
@@ -237,6 +248,7 @@ bool TOpenDialog::Execute()
     }
     const DialogPlacement placement(dialog, owner_);
     const CompleterFocusReturn focusReturn(dialog, owner_);
+    lasting_->KeepButtonIcons(dialog);
 
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     const QStringList chosen = dialog.selectedFiles();
