@@ -9,14 +9,15 @@ BUILD_DIR defaults to build/release; N to 40. Without --big, a formatted
 document of about 19 MB is made; without --small, one of the project's
 reader cases is used; --env adds to the program's environment (MALLOC_ARENA_MAX=1,
 say, to try the allocator's settings). After each click the script waits until
-the window is idle (the rich view lays out the rest of a big document as the event
-loop idles, which takes longer than the click itself and holds memory while it
-runs), so that every figure is read in the same state. Prints, for each click,
-the time from the Enter that confirms the dialog to the window's answer, the
-whole click's time until the window is idle, the peak resident size during the click (its idle
-layout included) and the resident size once idle; then the figures after the
-first few clicks beside those at the end, and the slope of each. Run by hand,
-never by the suite.
+the window is idle (the rich view lays out the rest of a big document as the
+event loop idles, which takes longer than the click itself and holds memory
+while it runs), so that every figure is read in the same state. Prints, for
+each click, the time from the Enter that confirms the dialog to the window's
+answer, the whole click's time until the window is idle, the peak resident size
+during the click (its idle layout included) and the resident size once idle;
+then the figures after the first few clicks beside those at the end, and the
+slope of each. Ctrl+C stops the run and prints those of the clicks so far. Run
+by hand, never by the suite.
 """
 
 import os
@@ -82,11 +83,18 @@ def main():
                 figures.append((name, peak, after))
                 print(f"{click:>5} {name:>5} {seconds:>7.2f}s {whole:>7.2f}s {peak:>6.0f} MB "
                       f"{after:>6.0f} MB", flush=True)
+        except KeyboardInterrupt:
+            print(f"stopped after {len(figures)} clicks")
         finally:
             window.close()
 
+    if not figures:
+        return
+
     def summary(name, index):
         values = [f[index] for f in figures if f[0] == name]
+        if not values:
+            return "none"
         early, late = values[min(2, len(values) - 1)], values[-1]
         return (f"{early:.0f} MB -> {late:.0f} MB ({(late - early) / early * 100:+.1f} %), "
                 f"{slope(values[2:]) * 100:+.2f} MB per 100 of them")
