@@ -163,10 +163,8 @@ class Window:
         self.session = Session()
         env = self.session.empty_home()
         env.update(self.extra_env)
-        self.app = self.session.start(self.program, env, wrapper=["prlimit",
-                                      f"--as={LIMIT_GB << 30}", "--"])
-        self.window = self.app.window("Form1", START_TIMEOUT)
-        self.session.wait_active(self.window, "the main window")
+        limit = ["prlimit", f"--as={LIMIT_GB << 30}", "--"]
+        self.app, self.window = self.session.start_main_window(self.program, env, wrapper=limit)
 
     def close(self):
         if self.session:

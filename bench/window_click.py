@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from answering import hold_clipboard, open_through_dialog  # noqa: E402
 from test_long_lines import fixtures  # noqa: E402
-from xsession import START_TIMEOUT, Failure, Session  # noqa: E402
+from xsession import Failure, Session  # noqa: E402
 
 MB = 1 << 20
 
@@ -56,9 +56,8 @@ class Window:
     def _start(self):
         self.close()
         self.session = Session()
-        self.app = self.session.start(self.program, self.session.empty_home())
-        self.window = self.app.window("Form1", START_TIMEOUT)
-        self.session.wait_active(self.window, "the main window")
+        self.app, self.window = self.session.start_main_window(self.program,
+                                                               self.session.empty_home())
         # Nothing else takes the clipboard afterwards: the program keeps it.
         hold_clipboard(self.session, self.window)
 

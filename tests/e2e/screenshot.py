@@ -10,7 +10,7 @@ import sys
 import time
 
 from answering import choose_file
-from xsession import START_TIMEOUT, Session
+from xsession import Session
 # The program paints on its own time after its window appears; nothing
 # outside it tells when it is done, so the shot waits a moment.
 SETTLE_SECONDS = 1.0
@@ -19,9 +19,7 @@ SETTLE_SECONDS = 1.0
 def main(program, output, document=None):
     with Session() as x:
         env = x.empty_home()
-        app = x.start(program, env)
-        window = app.window("Form1", START_TIMEOUT)
-        x.wait_active(window, "the main window")
+        app, window = x.start_main_window(program, env)
         if document:
             choose_file(x, app, window, os.path.abspath(document))
         time.sleep(SETTLE_SECONDS)

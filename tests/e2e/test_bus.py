@@ -30,9 +30,7 @@ class NoSessionBus(unittest.TestCase):
                 env = x.empty_home(session_bus=False)
                 if address is not None:
                     env["DBUS_SESSION_BUS_ADDRESS"] = address.format(scratch=x.scratch)
-                app = x.start(PROGRAM, env)
-                window = app.window("Form1", START_TIMEOUT)
-                x.wait_active(window, "the main window")
+                app, window = x.start_main_window(PROGRAM, env)
 
                 # The file dialog too: Qt may look for the desktop's services there.
                 x.click(window, *BUTTON1)

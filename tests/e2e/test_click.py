@@ -7,7 +7,7 @@ import os
 import sys
 import unittest
 
-from xsession import (BUTTON1, MEMO1, MEMO2, RICHEDIT1, START_TIMEOUT, Failure, Session, wait_for,
+from xsession import (BUTTON1, MEMO1, MEMO2, RICHEDIT1, Failure, Session, wait_for,
                       written)
 
 PROGRAM = None
@@ -35,9 +35,7 @@ class Click(unittest.TestCase):
                 f.write(DOCUMENT)
             missing = os.path.join(x.scratch, "missing.rtf")
 
-            app = x.start(PROGRAM, env)
-            window = app.window("Form1", START_TIMEOUT)
-            x.wait_active(window, "the main window")
+            app, window = x.start_main_window(PROGRAM, env)
 
             # An existing file, confirmed with Enter while the completion list
             # for the typed name is up, as it is when a person types.

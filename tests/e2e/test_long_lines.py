@@ -12,7 +12,7 @@ import sys
 import unittest
 
 from answering import hold_clipboard, open_through_dialog
-from xsession import MEMO2, START_TIMEOUT, Session
+from xsession import MEMO2, Session
 
 PROGRAM = None
 
@@ -42,9 +42,7 @@ class LongLines(unittest.TestCase):
     def test_each_file_answers(self):
         with Session() as x:
             env = x.empty_home()
-            app = x.start(PROGRAM, env)
-            window = app.window("Form1", START_TIMEOUT)
-            x.wait_active(window, "the main window")
+            app, window = x.start_main_window(PROGRAM, env)
             hold_clipboard(x, window)
             for name, data, memo2 in fixtures():
                 with self.subTest(name):

@@ -15,7 +15,7 @@ import sys
 import unittest
 
 from answering import choose_file
-from xsession import RICHEDIT1, START_TIMEOUT, STEP_TIMEOUT, Session, wait_for
+from xsession import RICHEDIT1, STEP_TIMEOUT, Session, wait_for
 
 RTFPRISM = None
 RTFSTRIP = None
@@ -287,9 +287,7 @@ class NothingOutsideTheFile(unittest.TestCase):
             env = x.empty_home()
             document = lay_out(x.scratch, self.listener.port)
             trace = os.path.join(x.scratch, "rtfprism.trace")
-            app = x.start(RTFPRISM, traced_env(env), wrapper=strace(trace))
-            window = app.window("Form1", START_TIMEOUT)
-            x.wait_active(window, "the main window")
+            app, window = x.start_main_window(RTFPRISM, traced_env(env), wrapper=strace(trace))
 
             choose_file(x, app, window, document)
             wait_for("the document in RichEdit1",

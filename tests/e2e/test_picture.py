@@ -11,7 +11,7 @@ import unittest
 import zlib
 
 from answering import choose_file
-from xsession import START_TIMEOUT, Session, wait_for
+from xsession import Session, wait_for
 
 PROGRAM = None
 
@@ -80,9 +80,7 @@ class Picture(unittest.TestCase):
             path = os.path.join(x.scratch, "document.rtf")
             with open(path, "wb") as f:
                 f.write(document)
-            app = x.start(PROGRAM, env)
-            window = app.window("Form1", START_TIMEOUT)
-            x.wait_active(window, "the main window")
+            app, window = x.start_main_window(PROGRAM, env)
             choose_file(x, app, window, path)
 
             left, top = x.client_origin(window)

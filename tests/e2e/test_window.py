@@ -32,9 +32,7 @@ class MainWindow(unittest.TestCase):
     def test_opens_at_its_place_and_size_with_focus_in_the_rich_view(self):
         with Session() as x:
             env = x.empty_home()
-            app = x.start(PROGRAM, env)
-            window = app.window("Form1", START_TIMEOUT)
-            x.wait_active(window, "the main window")
+            app, window = x.start_main_window(PROGRAM, env)
 
             # The program may size itself once it knows the frame's extents.
             wait_equal("left, top, width and height with the frame",

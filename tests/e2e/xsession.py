@@ -365,6 +365,14 @@ class Session:
         self._programs.append(program)
         return program
 
+    def start_main_window(self, path, env, wrapper=()):
+        """The program started as start does, once its main window has the focus:
+        the program and that window."""
+        program = self.start(path, env, wrapper)
+        window = program.window("Form1", START_TIMEOUT)
+        self.wait_active(window, "the main window")
+        return program, window
+
     def named_copy(self, program_path, name):
         """The program under another file name (a hard link where it can be one)."""
         copy = os.path.join(self._folder("bin"), name)
