@@ -166,10 +166,9 @@ private:
     DocumentSink& Content(std::size_t weight, const CharacterFormat* format = nullptr)
     {
         Spend(weight);
-        if (!flat_) return Target();
-        DocumentSink& body = FlatTarget();
-        if (format) flatFormat_ = *format;
-        return body;
+        DocumentSink& target = Target();
+        if (flat_ && format) flatFormat_ = *format;
+        return target;
     }
     void Spend(std::size_t weight)
     {
