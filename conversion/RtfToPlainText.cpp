@@ -5,8 +5,10 @@
 #include "FixedTexts.h"
 #include "Scan.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -32,6 +34,47 @@ void TrimAndShorten(Text& output, std::int32_t maxLen)
     }
 }
 
+// The source scanned at first, before the pieces double: the text of most documents starts
+// within it.
+constexpr std::size_t kFirstPieceBytes = 4096;
+
+// Scans `source` into `buffer` and returns the length made; `finished` is false when a
+// malformed escape stopped the scan. The blanks that start the text, which the leading trim
+// removes once the scan finishes, are left out as soon as a byte after them is made, so that
+// the trim moves no more than the bytes made until then: the first pieces of the source are
+// scanned one by one until that byte. Should a malformed escape stop the scan later, those
+// blanks stand after all, and the source is scanned again as a whole.
+std::size_t ScanWithoutLeadingBlanks(std::string_view source, bool singleLine, char* buffer,
+                                     bool& finished) noexcept
+{
+    conversion::Converter converter(singleLine, buffer);
+    std::size_t at = 0;
+    std::size_t dropped = 0;
+    bool textBegun = false;
+    finished = true;
+    for (std::size_t piece = kFirstPieceBytes; !textBegun && at < source.size(); piece *= 2) {
+        const std::size_t size = std::min(piece, source.size() - at);
+        finished = conversion::Scan(converter, source.substr(at, size));
+        at += size;
+        if (!finished) break;
+        const char* text = std::find_if(
+            buffer, converter.Output, [](char c) { return static_cast<unsigned char>(c) > 0x20; });
+        const auto blanks = std::size_t(text - buffer);
+        textBegun = text != converter.Output;
+        if (blanks == 0) continue;
+        std::memmove(buffer, text, std::size_t(converter.Output - text));
+        converter.Output -= blanks;
+        dropped += blanks;
+    }
+    if (finished && at < source.size()) finished = conversion::Scan(converter, source.substr(at));
+    if (!finished && dropped > 0) {
+        conversion::Converter again(singleLine, buffer);
+        conversion::Scan(again, source);
+        return std::size_t(again.Output - buffer);
+    }
+    return std::size_t(converter.Output - buffer);
+}
+
 } // namespace
 
 Text RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLen) noexcept
@@ -41,12 +84,11 @@ Text RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLe
     try {
         // The scan writes every byte it keeps before the result's length is set: the buffer is
         // not filled first.
-        Output.resize_and_overwrite(Source.size() + conversion::kOutputSlack,
-                                    [&](char* buffer, std::size_t) noexcept {
-                                        conversion::Converter converter(SingleLine, buffer);
-                                        finished = conversion::Scan(converter, Source);
-                                        return std::size_t(converter.Output - buffer);
-                                    });
+        Output.resize_and_overwrite(
+            Source.size() + conversion::kOutputSlack + conversion::kCarriedOutput,
+            [&](char* buffer, std::size_t) noexcept {
+                return ScanWithoutLeadingBlanks(Source, SingleLine, buffer, finished);
+            });
     } catch (const std::bad_alloc&) {
         // Running out of memory ends the conversion like a malformed escape: what was built stands.
         return Output;

@@ -424,10 +424,15 @@ TEST(ConverterDifferential, LongRunsMatchLiteralRules)
         return run;
     };
     const std::string markup = "\\par x{\\b y}\\'e9\r\nz\\tab}";
-    for (const char* opening : {"", "{", "{{"}) {
-        for (std::size_t length = 4090; length < 4300; length += 7) {
-            const std::string source = opening + text(length) + markup + text(length / 2) + markup;
-            ASSERT_TRUE(SameAsLiteral(source, false, 0));
+    // A break first makes blanks that the leading trim removes, unless a malformed escape
+    // stops the conversion after them.
+    for (const char* opening : {"", "{", "{{", "\\pard "}) {
+        for (const char* ending : {"", "\\'zz"}) {
+            for (std::size_t length = 4090; length < 4300; length += 7) {
+                const std::string source =
+                    opening + text(length) + markup + text(length / 2) + markup + ending;
+                ASSERT_TRUE(SameAsLiteral(source, false, 0));
+            }
         }
     }
     const std::string large = text(16u << 20);
@@ -495,7 +500,7 @@ TEST(ConverterMemory, ResultNeverOutgrowsOneReservation)
     for (int i = 0; i < 1000; ++i)
         source += "\\par\r\n\\tab\\'41\\\\{}";
     const std::string result = RtfToPlainText(source, false, 0);
-    // The buffer is the source's size and a fixed slack of 16 bytes, rounded by the allocator.
+    // The buffer is the source's size and a fixed slack of 17 bytes, rounded by the allocator.
     EXPECT_LE(result.capacity(), source.size() + 16 + 16);
 }
 
