@@ -141,11 +141,13 @@ void BM_MemcpyPlainText(benchmark::State& state)
     Copy(state, PlainTextDocument());
 }
 
-BENCHMARK(BM_ConvertRealistic)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MemcpyRealistic)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ConvertPlainText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MemcpyPlainText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_MemcpyFresh)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Timed by the clock on the wall: a large conversion shares its scan between threads, whose
+// time the CPU time of this one would leave out.
+BENCHMARK(BM_ConvertRealistic)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_MemcpyRealistic)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ConvertPlainText)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_MemcpyPlainText)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_MemcpyFresh)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Prints the usual table, then the converter's throughput as a share of memcpy's.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -165,9 +167,9 @@ public:
         ConsoleReporter::Finalize();
         for (const char* document : {"Realistic", "PlainText"}) {
             const double convert =
-                bytesPerSecond_[std::string("BM_Convert") + document + "/min_time:2.000"];
+                bytesPerSecond_[std::string("BM_Convert") + document + "/min_time:2.000/real_time"];
             const double copy =
-                bytesPerSecond_[std::string("BM_Memcpy") + document + "/min_time:2.000"];
+                bytesPerSecond_[std::string("BM_Memcpy") + document + "/min_time:2.000/real_time"];
             if (convert > 0 && copy > 0)
                 std::printf(
                     "%-10s RtfToPlainText %8.1f MB/s   memcpy %8.1f MB/s   ratio %5.1f %%\n",

@@ -3,6 +3,7 @@
 
 #include "Converter.h"
 #include "FixedTexts.h"
+#include "ParallelScan.h"
 #include "Scan.h"
 
 #include <algorithm>
@@ -44,8 +45,8 @@ constexpr std::size_t kFirstPieceBytes = 4096;
 // the trim moves no more than the bytes made until then: the first pieces of the source are
 // scanned one by one until that byte. Should a malformed escape stop the scan later, those
 // blanks stand after all, and the source is scanned again as a whole.
-std::size_t ScanWithoutLeadingBlanks(std::string_view source, bool singleLine, char* buffer,
-                                     bool& finished) noexcept
+std::size_t ScanWithoutLeadingBlanks(std::string_view source, bool singleLine, std::size_t pieces,
+                                     char* buffer, bool& finished) noexcept
 {
     conversion::Converter converter(singleLine, buffer);
     std::size_t at = 0;
@@ -66,10 +67,11 @@ std::size_t ScanWithoutLeadingBlanks(std::string_view source, bool singleLine, c
         converter.Output -= blanks;
         dropped += blanks;
     }
-    if (finished && at < source.size()) finished = conversion::Scan(converter, source.substr(at));
+    if (finished && at < source.size())
+        finished = conversion::ScanInParallel(converter, source.substr(at), pieces);
     if (!finished && dropped > 0) {
         conversion::Converter again(singleLine, buffer);
-        conversion::Scan(again, source);
+        conversion::ScanInParallel(again, source, pieces);
         return std::size_t(again.Output - buffer);
     }
     return std::size_t(converter.Output - buffer);
@@ -84,10 +86,12 @@ Text RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLe
     try {
         // The scan writes every byte it keeps before the result's length is set: the buffer is
         // not filled first.
+        const std::size_t pieces = conversion::ParallelPieces(Source.size());
         Output.resize_and_overwrite(
-            Source.size() + conversion::kOutputSlack + conversion::kCarriedOutput,
+            Source.size() + conversion::kOutputSlack + conversion::kCarriedOutput +
+                conversion::ParallelScanExtraBytes(pieces),
             [&](char* buffer, std::size_t) noexcept {
-                return ScanWithoutLeadingBlanks(Source, SingleLine, buffer, finished);
+                return ScanWithoutLeadingBlanks(Source, SingleLine, pieces, buffer, finished);
             });
     } catch (const std::bad_alloc&) {
         // Running out of memory ends the conversion like a malformed escape: what was built stands.

@@ -13,6 +13,7 @@
 
 #include "Converter.h"
 #include "LiteralRtfToPlainText.h"
+#include "ParallelScan.h"
 #include "PlainTextPieces.h"
 #include "Scan.h"
 
@@ -459,6 +460,52 @@ TEST(ConverterDifferential, LongHeldRunsMatchLiteralRules)
                 const std::string source = lead + run + tail;
                 ASSERT_TRUE(SameAsLiteral(source, false, maxLen))
                     << "lead " << lead << ", tail " << tail << ", MaxLen " << maxLen;
+            }
+        }
+    }
+}
+
+// The scan shared between threads gives the output, result and state that the scan gives, from
+// any state: random sources and documents (malformed escapes, braces that outnumber each other,
+// control words cut anywhere), after a random part of them scanned first.
+TEST(ConverterDifferential, ParallelScanMatchesScan)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 3000; ++round) {
+        std::string source = round % 2 ? RandomSource(random) : RandomDocument(random);
+        if (round % 5 == 0) source = "{" + source + source;
+        const bool singleLine = round % 3 == 0;
+        const std::size_t first =
+            std::uniform_int_distribution<std::size_t>(0, source.size())(random);
+        const std::size_t room = source.size() + conversion::kOutputSlack +
+                                 conversion::kCarriedOutput +
+                                 conversion::ParallelScanExtraBytes(conversion::kMostScanThreads);
+        std::string expectedBytes(room, '\0');
+        conversion::Converter expected(singleLine, expectedBytes.data());
+        const bool expectedFinished = conversion::Scan(expected, source.substr(0, first)) &&
+                                      conversion::Scan(expected, source.substr(first));
+        for (const std::size_t pieces :
+             {std::size_t(2), std::size_t(3), conversion::kMostScanThreads}) {
+            std::string actualBytes(room, '\0');
+            conversion::Converter actual(singleLine, actualBytes.data());
+            bool actualFinished = conversion::Scan(actual, source.substr(0, first));
+            if (actualFinished)
+                actualFinished = conversion::ScanInParallel(actual, source.substr(first), pieces);
+            const auto made = [](const conversion::Converter& c, const std::string& bytes) {
+                return std::string(bytes.data(), std::size_t(c.Output - bytes.data()));
+            };
+            ASSERT_EQ(Printable(made(actual, actualBytes)),
+                      Printable(made(expected, expectedBytes)))
+                << "round " << round << ", " << pieces << " pieces, source " << Printable(source);
+            ASSERT_EQ(actualFinished, expectedFinished) << "round " << round;
+            if (!expectedFinished) continue;
+            EXPECT_EQ(actual.GroupDepth, expected.GroupDepth) << "round " << round;
+            EXPECT_EQ(actual.PrevChar, expected.PrevChar) << "round " << round;
+            EXPECT_EQ(actual.InControlWord, expected.InControlWord) << "round " << round;
+            // Outside a control word, what is left of the last one counts for nothing.
+            if (expected.InControlWord) {
+                EXPECT_EQ(actual.ControlWordLength, expected.ControlWordLength)
+                    << "round " << round;
             }
         }
     }
