@@ -1,10 +1,8 @@
 #include "ParallelScan.h"
 
-#include "BlockPath.h"
 #include "Converter.h"
 #include "FixedTexts.h"
 #include "Scan.h"
-#include "VectorPaths.h"
 
 #include <algorithm>
 #include <array>
@@ -24,53 +22,11 @@ bool EndsEveryControlWord(char c) noexcept
     return c == ' ' || c == char(CR) || c == char(LF);
 }
 
-// What the braces of `bytes`, after the byte `prev`, do to the depth: an opening one adds 1, a
-// closing one takes 1 away, and neither counts after a backslash.
-std::int64_t BraceBalanceBytewise(const unsigned char* bytes, std::size_t size,
-                                  unsigned char prev) noexcept
-{
-    std::int64_t balance = 0;
-    for (std::size_t at = 0; at < size; ++at) {
-        const unsigned char c = bytes[at];
-        if (prev != '\\') balance += int(c == '{') - int(c == '}');
-        prev = c;
-    }
-    return balance;
-}
-
-#if RTFPRISM_BLOCKS
-__attribute__((target("avx2,popcnt"))) std::int64_t
-BraceBalanceInSixtyFours(const unsigned char* bytes, std::size_t size, unsigned char prev) noexcept
-{
-    std::int64_t balance = 0;
-    std::uint64_t afterBackslash = prev == '\\';
-    std::size_t at = 0;
-    for (; size - at >= kBlockBytes; at += kBlockBytes) {
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + 32));
-        const std::uint64_t backslashes = BytesEqualTo(low, high, '\\');
-        const std::uint64_t counted = ~((backslashes << 1) | afterBackslash);
-        afterBackslash = backslashes >> 63;
-        balance += __builtin_popcountll(BytesEqualTo(low, high, '{') & counted) -
-                   __builtin_popcountll(BytesEqualTo(low, high, '}') & counted);
-    }
-    return balance + BraceBalanceBytewise(bytes + at, size - at, at > 0 ? bytes[at - 1] : prev);
-}
-#endif
-
-std::int64_t BraceBalance(std::string_view piece, unsigned char prev) noexcept
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
-#if RTFPRISM_BLOCKS
-    if (HaveBlockInstructions()) return BraceBalanceInSixtyFours(bytes, piece.size(), prev);
-#endif
-    return BraceBalanceBytewise(bytes, piece.size(), prev);
-}
-
 // Runs work(k) for every k below `count`, each on a thread of its own but the first, which runs
 // on the calling thread, as does any whose thread cannot start.
 template <typename Work> void OnThreads(std::size_t count, const Work& work) noexcept
 {
+    if (count == 0) return;
     std::array<std::thread, kMostScanThreads> threads;
     for (std::size_t k = 1; k < count; ++k) {
         try {
@@ -135,27 +91,44 @@ bool ScanInParallel(Converter& converter, std::string_view source, std::size_t p
     const auto piece = [&](std::size_t k) {
         return source.substr(begins[k], begins[k + 1] - begins[k]);
     };
-    const auto before = [&](std::size_t k) {
-        return k == 0 ? converter.PrevChar : static_cast<unsigned char>(source[begins[k] - 1]);
-    };
-    // The depth where each piece begins, from the braces of those before it.
-    std::array<std::int64_t, kMostScanThreads> balances{};
-    OnThreads(count - 1, [&](std::size_t k) { balances[k] = BraceBalance(piece(k), before(k)); });
-
     // Each piece is scanned into a place of its own, as long as its source and what a scan
     // may write past its output.
     std::array<std::optional<Converter>, kMostScanThreads> scans;
     std::array<char*, kMostScanThreads> places{};
     scans[0].emplace(converter);
     places[0] = converter.Output;
+    const auto startAt = [&](std::size_t k, std::int64_t depth) {
+        Converter& scan = scans[k].emplace(converter.SingleLine, places[k]);
+        scan.GroupDepth = depth;
+        scan.PrevChar = static_cast<unsigned char>(source[begins[k] - 1]);
+    };
+    // The pieces after the first begin at the depth where the first begins, as the text of a
+    // document mostly does; what their braces do to the depth does not depend on it.
+    const std::int64_t guess = converter.GroupDepth;
     for (std::size_t k = 1; k < count; ++k) {
         places[k] = places[k - 1] + piece(k - 1).size() + kPieceExtraBytes;
-        Converter& scan = scans[k].emplace(converter.SingleLine, places[k]);
-        scan.GroupDepth = scans[k - 1]->GroupDepth + balances[k - 1];
-        scan.PrevChar = before(k);
+        startAt(k, guess);
     }
     std::array<bool, kMostScanThreads> finished{};
     OnThreads(count, [&](std::size_t k) { finished[k] = Scan(*scans[k], piece(k)); });
+
+    // A piece that turns out to begin at another depth is scanned again from there, at once
+    // with the others. Whether a malformed escape stops the scan does not depend on the depth.
+    std::array<std::size_t, kMostScanThreads> again{};
+    std::size_t scannedAgain = 0;
+    std::int64_t depth = scans[0]->GroupDepth;
+    for (std::size_t k = 1; k < count && finished[k - 1]; ++k) {
+        const std::int64_t balance = scans[k]->GroupDepth - guess;
+        if (depth != guess) {
+            startAt(k, depth);
+            again[scannedAgain++] = k;
+        }
+        depth += balance;
+    }
+    OnThreads(scannedAgain, [&](std::size_t n) {
+        const std::size_t k = again[n];
+        finished[k] = Scan(*scans[k], piece(k));
+    });
 
     // The results in order, up to the piece where a malformed escape stopped the scan.
     char* output = scans[0]->Output;
