@@ -3,11 +3,16 @@
 // and flags, both whole and made in pieces. The first byte gives the flags: bit 0 one line,
 // bits 1-7 the length limit (0 to 127, where 0 and 1..3 meet the edge cases; 127 stands for
 // -1, no limit). The second gives the size of the pieces that the source is cut into (1 to
-// 256; every construct then falls across a cut somewhere). Any difference aborts, and the
-// inputs that differed once are kept under regressions/.
+// 256; every construct then falls across a cut somewhere); below 64 it also has the scan
+// shared between threads, which must give what the scan gives alone, cut into 2 to 9 pieces
+// (a quarter of the inputs only: starting the threads is slower than the rest). Any
+// difference aborts, and the inputs that differed once are kept under regressions/.
+#include "Converter.h"
 #include "LiteralRtfToPlainText.h"
+#include "ParallelScan.h"
 #include "PlainTextPieces.h"
 #include "RtfToPlainText.h"
+#include "Scan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,5 +60,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             conversion::PiecesResult::Written ||
         pieces.text != model)
         Differ("converter in pieces", singleLine, maxLen, pieces.text.size(), model.size());
+
+    if (data[1] >= 64) return 0;
+    const std::size_t room = source.size() + conversion::kOutputSlack + conversion::kCarriedOutput +
+                             conversion::ParallelScanExtraBytes(conversion::kMostScanThreads);
+    std::string alone(room, '\0');
+    std::string shared(room, '\0');
+    conversion::Converter scan(singleLine, alone.data());
+    conversion::Converter parallelScan(singleLine, shared.data());
+    const bool finished = conversion::Scan(scan, source);
+    if (conversion::ScanInParallel(parallelScan, source, data[1] % 8 + 2) != finished ||
+        std::string_view(alone.data(), std::size_t(scan.Output - alone.data())) !=
+            std::string_view(shared.data(), std::size_t(parallelScan.Output - shared.data())))
+        Differ("scan shared between threads (against the scan alone)", singleLine, maxLen,
+               std::size_t(parallelScan.Output - shared.data()),
+               std::size_t(scan.Output - alone.data()));
     return 0;
 }
