@@ -15,6 +15,7 @@ namespace conversion {
 namespace {
 
 inline constexpr std::size_t kPieceExtraBytes = kOutputSlack + kCarriedOutput;
+inline constexpr std::size_t kLineSearchBytes = 64u << 10;
 
 // After these bytes no control word goes on, whatever came before.
 bool EndsEveryControlWord(char c) noexcept
@@ -74,14 +75,18 @@ bool ScanInParallel(Converter& converter, std::string_view source, std::size_t p
 {
     pieces = std::min(pieces, kMostScanThreads);
     // Each piece after the first begins right after a space, CR or LF, from an even share of
-    // the source on.
+    // the source on: the first LF within kLineSearchBytes, where the text of a document mostly
+    // stands at the depth of its body, or else the first of the three.
     std::array<std::size_t, kMostScanThreads + 1> begins{};
     std::size_t count = 1;
     for (std::size_t k = 1; k < pieces; ++k) {
         const std::size_t share = std::max(source.size() / pieces * k, begins[count - 1] + 1);
-        const auto found = std::find_if(source.begin() + std::ptrdiff_t(share - 1), source.end(),
-                                        EndsEveryControlWord);
-        const auto cut = std::size_t(found - source.begin()) + 1;
+        std::size_t end = source.substr(0, share - 1 + kLineSearchBytes).find(char(LF), share - 1);
+        if (end == std::string_view::npos)
+            end = std::size_t(std::find_if(source.begin() + std::ptrdiff_t(share - 1), source.end(),
+                                           EndsEveryControlWord) -
+                              source.begin());
+        const std::size_t cut = end + 1;
         if (cut >= source.size()) break;
         begins[count++] = cut;
     }
