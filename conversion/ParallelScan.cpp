@@ -1,3 +1,5 @@
+// The scan shared between threads: where the source is cut, the threads, and the results put
+// together (see ParallelScan.h).
 #include "ParallelScan.h"
 
 #include "Converter.h"
@@ -61,9 +63,10 @@ void TakeState(Converter& to, const Converter& from, char* output) noexcept
 
 std::size_t ParallelPieces(std::size_t sourceBytes) noexcept
 {
-    const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<std::size_t>(
-        1, std::min({threads, kMostScanThreads, sourceBytes / kParallelPieceBytes}));
+    const std::size_t most = std::min(kMostScanThreads, sourceBytes / kParallelPieceBytes);
+    // Asked only then: the number of processors is read from a file.
+    if (most <= 1) return 1;
+    return std::min<std::size_t>(most, std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::size_t ParallelScanExtraBytes(std::size_t pieces) noexcept

@@ -1,4 +1,5 @@
-// The converter's call: one buffer for the whole result, the scan, then the finishing steps.
+// The converter's call: one buffer for the whole result, the scan (shared between threads when
+// the source is large), then the finishing steps.
 #include "RtfToPlainText.h"
 
 #include "Converter.h"
@@ -44,7 +45,8 @@ constexpr std::size_t kFirstPieceBytes = 4096;
 // removes once the scan finishes, are left out as soon as a byte after them is made, so that
 // the trim moves no more than the bytes made until then: the first pieces of the source are
 // scanned one by one until that byte. Should a malformed escape stop the scan later, those
-// blanks stand after all, and the source is scanned again as a whole.
+// blanks stand after all, and the source is scanned again as a whole. The rest of the source
+// is scanned in `pieces` pieces on as many threads (ParallelScan.h).
 std::size_t ScanWithoutLeadingBlanks(std::string_view source, bool singleLine, std::size_t pieces,
                                      char* buffer, bool& finished) noexcept
 {
