@@ -13,6 +13,8 @@
 #include <optional>
 #include <thread>
 
+#include <sched.h>
+
 namespace conversion {
 namespace {
 
@@ -64,9 +66,15 @@ void TakeState(Converter& to, const Converter& from, char* output) noexcept
 std::size_t ParallelPieces(std::size_t sourceBytes) noexcept
 {
     const std::size_t most = std::min(kMostScanThreads, sourceBytes / kParallelPieceBytes);
-    // Asked only then: the number of processors is read from a file.
     if (most <= 1) return 1;
-    return std::min<std::size_t>(most, std::max(1u, std::thread::hardware_concurrency()));
+    // The processors that this process may run on, as the C library counts them: a process
+    // held to fewer than the machine has (a container, a task set) would lose more to threads
+    // taking turns than they gain. Else every processor of the machine.
+    cpu_set_t processors;
+    const std::size_t usable = sched_getaffinity(0, sizeof processors, &processors) == 0
+                                   ? std::size_t(CPU_COUNT(&processors))
+                                   : std::size_t(std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(usable, 1, most);
 }
 
 std::size_t ParallelScanExtraBytes(std::size_t pieces) noexcept
