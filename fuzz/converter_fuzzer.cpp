@@ -36,9 +36,8 @@ struct Gathering final : conversion::PieceWriter
 void Differ(const char* form, bool singleLine, std::int32_t maxLen, std::size_t got,
             std::size_t expected)
 {
-    std::fprintf(stderr,
-                 "%s and literal rules differ (SingleLine %d, MaxLen %d): %zu bytes against %zu\n",
-                 form, singleLine, maxLen, got, expected);
+    std::fprintf(stderr, "%s differ (SingleLine %d, MaxLen %d): %zu bytes against %zu\n", form,
+                 singleLine, maxLen, got, expected);
     std::abort();
 }
 
@@ -54,12 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view source(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::string model = literal::RtfToPlainText(source, singleLine, maxLen);
     const Text fast = RtfToPlainText(source, singleLine, maxLen);
-    if (fast != model) Differ("converter", singleLine, maxLen, fast.size(), model.size());
+    if (fast != model)
+        Differ("converter and literal rules", singleLine, maxLen, fast.size(), model.size());
     Gathering pieces;
     if (conversion::RtfToPlainTextInPieces(source, singleLine, maxLen, pieces, pieceBytes) !=
             conversion::PiecesResult::Written ||
         pieces.text != model)
-        Differ("converter in pieces", singleLine, maxLen, pieces.text.size(), model.size());
+        Differ("converter in pieces and literal rules", singleLine, maxLen, pieces.text.size(),
+               model.size());
 
     if (data[1] >= 64) return 0;
     const std::size_t room = source.size() + conversion::kOutputSlack + conversion::kCarriedOutput +
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (conversion::ScanInParallel(parallelScan, source, data[1] % 8 + 2) != finished ||
         std::string_view(alone.data(), std::size_t(scan.Output - alone.data())) !=
             std::string_view(shared.data(), std::size_t(parallelScan.Output - shared.data())))
-        Differ("scan shared between threads (against the scan alone)", singleLine, maxLen,
+        Differ("scan shared between threads and scan alone", singleLine, maxLen,
                std::size_t(parallelScan.Output - shared.data()),
                std::size_t(scan.Output - alone.data()));
     return 0;
