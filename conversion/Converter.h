@@ -20,6 +20,19 @@ constexpr int HexDigitValue(unsigned char c) noexcept
     return -1;
 }
 
+// The bytes of the finishing steps, as unsigned values, so that bytes from 0x80 up stay: the
+// leading trim removes blanks (control bytes and the space) while they start the text, the
+// trailing trim control bytes while they end it.
+constexpr bool IsBlank(char c) noexcept
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+constexpr bool IsControl(char c) noexcept
+{
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
 // Writes the break at `out`; returns the cursor past it.
 inline char* WriteBreak(char* out, bool singleLine) noexcept
 {

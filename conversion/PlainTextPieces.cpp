@@ -23,18 +23,6 @@
 namespace conversion {
 namespace {
 
-// Removed by the leading trim while they start the text.
-bool IsBlank(char c) noexcept
-{
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
-// Removed by the trailing trim while they end it.
-bool IsControl(char c) noexcept
-{
-    return static_cast<unsigned char>(c) < 0x20;
-}
-
 // The length of `bytes` without the control bytes at its end.
 std::size_t KeptByTrailingTrim(const char* bytes, std::size_t size) noexcept
 {

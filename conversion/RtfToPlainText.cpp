@@ -18,16 +18,16 @@ namespace {
 static_assert(conversion::kOutputSlack >= conversion::kEllipsis.size(),
               "the cut's \"...\" never needs a second buffer");
 
-// Trims control bytes from the end, blanks and control bytes from the start (as unsigned
-// values, so bytes from 0x80 up stay), then cuts to `maxLen` bytes and "...".
+// Trims control bytes from the end, blanks from the start, then cuts to `maxLen` bytes and
+// "...".
 void TrimAndShorten(Text& output, std::int32_t maxLen)
 {
     std::size_t end = output.size();
-    while (end > 0 && static_cast<unsigned char>(output[end - 1]) < 0x20)
+    while (end > 0 && conversion::IsControl(output[end - 1]))
         --end;
     output.resize(end);
     std::size_t start = 0;
-    while (start < output.size() && static_cast<unsigned char>(output[start]) <= 0x20)
+    while (start < output.size() && conversion::IsBlank(output[start]))
         ++start;
     output.erase(0, start);
     if (maxLen > 0 && output.size() > std::size_t(maxLen)) {
@@ -60,8 +60,7 @@ std::size_t ScanWithoutLeadingBlanks(std::string_view source, bool singleLine, s
         finished = conversion::Scan(converter, source.substr(at, size));
         at += size;
         if (!finished) break;
-        const char* text = std::find_if(
-            buffer, converter.Output, [](char c) { return static_cast<unsigned char>(c) > 0x20; });
+        const char* text = std::find_if_not(buffer, converter.Output, conversion::IsBlank);
         const auto blanks = std::size_t(text - buffer);
         textBegun = text != converter.Output;
         if (blanks == 0) continue;
