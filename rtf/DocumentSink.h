@@ -18,6 +18,9 @@ namespace rtf {
 inline constexpr int kLargestPageLengthTwips = 31680;
 inline constexpr int kSmallestFontHalfPoints = 2;
 inline constexpr int kLargestFontHalfPoints = 3276;
+// Lengths are twips (1/1440 inch); the view draws at 96 pixels an inch, a screen's pixel
+// being 15 twips, as a bitmap's pixel is when the document gives no size for it.
+inline constexpr int kTwipsPerPixel = 15;
 
 struct Color
 {
