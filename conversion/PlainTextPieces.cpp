@@ -33,7 +33,7 @@ std::size_t KeptByTrailingTrim(const char* bytes, std::size_t size) noexcept
 
 // Where a piece of the scan began: the converter's state before it, its first source byte
 // and the number of bytes the scan had made until then.
-struct Place
+struct PieceStart
 {
     Converter converter;
     std::size_t source;
@@ -106,7 +106,7 @@ private:
     std::uint64_t taken_ = 0;
 
     // The piece being taken: where it began, where its bytes are, whether the scan stopped in it.
-    std::optional<Place> piece_;
+    std::optional<PieceStart> piece_;
     const char* pieceBytesAt_ = nullptr;
     bool stoppedInPiece_ = false;
 
@@ -114,7 +114,7 @@ private:
     std::uint64_t heldCount_ = 0;
     std::size_t held_ = 0;
     bool heldOverflowed_ = false;
-    std::optional<Place> heldFrom_;
+    std::optional<PieceStart> heldFrom_;
     std::uint64_t heldFirst_ = 0;
 };
 
@@ -124,7 +124,7 @@ bool Conversion::Run() noexcept
     std::size_t read = 0;
     for (std::size_t at = 0; at < source_.size() && mode_ != Mode::Cut;) {
         const std::size_t size = std::min(pieceBytes_, source_.size() - at);
-        piece_.emplace(Place{converter_, at, made});
+        piece_.emplace(PieceStart{converter_, at, made});
         char* const out = buffer_ + held_;
         converter_.Output = out;
         stoppedInPiece_ = !Scan(converter_, source_.substr(at, size));

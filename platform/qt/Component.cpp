@@ -19,7 +19,7 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
 
 void TControl::SetTabOrder(int TabOrder)
 {
-    owner_.PlaceInTabOrder(widget_, TabOrder);
+    owner_.SetTabOrderOf(widget_, TabOrder);
 }
 
 void ApplyScrollBars(QAbstractScrollArea& view, TScrollStyle ScrollBars)

@@ -54,11 +54,11 @@ void TForm::UseButtonFaceColor()
     setAutoFillBackground(true);
 }
 
-void TForm::PlaceInTabOrder(QWidget& control, int TabOrder)
+void TForm::SetTabOrderOf(QWidget& control, int TabOrder)
 {
     std::erase(tabOrder_, &control);
-    const auto place = std::min(std::size_t(std::max(TabOrder, 0)), tabOrder_.size());
-    tabOrder_.insert(tabOrder_.begin() + std::ptrdiff_t(place), &control);
+    const auto position = std::min(std::size_t(std::max(TabOrder, 0)), tabOrder_.size());
+    tabOrder_.insert(tabOrder_.begin() + std::ptrdiff_t(position), &control);
     for (std::size_t i = 1; i < tabOrder_.size(); ++i)
         setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
 }

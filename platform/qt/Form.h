@@ -29,8 +29,9 @@ public:
 
     TApplication& Application() const { return owner_; }
 
-    // Puts a control at a place in the order that Tab walks.
-    void PlaceInTabOrder(QWidget& control, int TabOrder);
+    // Moves a control to the position `TabOrder` in the order that Tab walks (past the end:
+    // last).
+    void SetTabOrderOf(QWidget& control, int TabOrder);
 
 protected:
     bool event(QEvent* event) override;

@@ -41,16 +41,16 @@ public:
         if (watched != &dialog_) return false;
         // Placed as it opens, and once more when it first becomes active, by which time
         // a window manager has framed it and its outer size is known.
-        if (event->type() == QEvent::Show) Place();
+        if (event->type() == QEvent::Show) CentreOnMonitor();
         if (event->type() == QEvent::WindowActivate && !framed_) {
             framed_ = true;
-            if (dialog_.frameGeometry().size() != placedSize_) Place();
+            if (dialog_.frameGeometry().size() != placedSize_) CentreOnMonitor();
         }
         return false;
     }
 
 private:
-    void Place()
+    void CentreOnMonitor()
     {
         const QScreen* screen = mainWindow_.screen();
         if (screen == nullptr) return;
@@ -139,11 +139,11 @@ private:
 // The list's model gives its first column's header, as a picture, an empty image that it
 // makes anew each time the header is painted; here the header gets that picture from one
 // icon, made from the first such image, the same at each paint and in every dialog (see
-// TOpenDialog::Lasting).
-class LastingHeaderPicture : public QIdentityProxyModel
+// TOpenDialog::IconsForEveryRun).
+class HeaderPictureOfOneIcon : public QIdentityProxyModel
 {
 public:
-    LastingHeaderPicture(QObject* parent, QIcon& picture)
+    HeaderPictureOfOneIcon(QObject* parent, QIcon& picture)
         : QIdentityProxyModel(parent), picture_(picture)
     {
     }
@@ -163,16 +163,16 @@ private:
 } // namespace
 
 // Qt's pixmap cache keeps each size of an icon that has been drawn under a name made from
-// the icon's own pixmap, up to 10 MB. When an entry leaves the cache (full, or emptied) its
-// name stays in the cache's index until a pixmap of that very name is looked up again, which
-// for an icon that is gone never happens. An icon made anew draws under new names: a dialog
-// made for each run, with icons of its own, filled the cache by 20 KB or more a run, and
-// then left its names in use for good; after a big document each of those small blocks
-// could keep a page of the heap resident (0.13 MB a click in the window). So all that the
+// the icon's own pixmap, up to the cache's limit. When an entry leaves the cache (full, or
+// emptied) its name stays in the cache's index until a pixmap of that very name is looked up
+// again, which for an icon that is gone never happens. An icon made anew draws under new
+// names: a dialog made for each run, with icons of its own, filled the cache at every run,
+// and then left its names in use for good; after a big document each of those small blocks
+// could keep a page of the heap resident, click after click. So all that the
 // dialog draws comes from icons that live as long as the program, whose names are looked
 // up again: the file types' (one provider for every run), the buttons' (those of the first
 // dialog, given to every later one) and the list header's.
-struct TOpenDialog::Lasting
+struct TOpenDialog::IconsForEveryRun
 {
     TypeByName types;
     QHash<QString, QIcon> buttonIcons;
@@ -182,7 +182,7 @@ struct TOpenDialog::Lasting
     void UseIn(QFileDialog& dialog)
     {
         dialog.setIconProvider(&types);
-        dialog.setProxyModel(new LastingHeaderPicture(&dialog, headerPicture));
+        dialog.setProxyModel(new HeaderPictureOfOneIcon(&dialog, headerPicture));
     }
 
     // Once the dialog has all its buttons (the box's come with the accept mode): the tool
@@ -204,7 +204,7 @@ struct TOpenDialog::Lasting
 };
 
 TOpenDialog::TOpenDialog(TForm* Owner)
-    : QObject(Owner), owner_(*Owner), lasting_(std::make_unique<Lasting>())
+    : QObject(Owner), owner_(*Owner), iconsForEveryRun_(std::make_unique<IconsForEveryRun>())
 {
 }
 
@@ -225,10 +225,10 @@ QStringList NameFiltersFromFilter(const std::string& Filter)
 bool TOpenDialog::Execute()
 {
     // A dialog of its own for each run (see CompleterFocusReturn), with the icons of the
-    // first (see Lasting).
+    // first (see IconsForEveryRun).
     QFileDialog dialog(&owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    lasting_->UseIn(dialog);
+    iconsForEveryRun_->UseIn(dialog);
     // The filter shows by its description alone.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -248,7 +248,7 @@ bool TOpenDialog::Execute()
     }
     const DialogPlacement placement(dialog, owner_);
     const CompleterFocusReturn focusReturn(dialog, owner_);
-    lasting_->KeepButtonIcons(dialog);
+    iconsForEveryRun_->KeepButtonIcons(dialog);
 
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     const QStringList chosen = dialog.selectedFiles();

@@ -30,11 +30,11 @@ public:
     std::string FileName;
 
 private:
-    struct Lasting;
+    struct IconsForEveryRun;
 
     TForm& owner_;
     std::string name_;
-    std::unique_ptr<Lasting> lasting_;
+    std::unique_ptr<IconsForEveryRun> iconsForEveryRun_;
 };
 
 // The dialog's name filters for a Filter ("RTF|*.rtf" gives "RTF (*.rtf)").
