@@ -311,17 +311,19 @@ static_assert(kKeywordTables[0].multiplier != 0 && kKeywordTables[1].multiplier 
               "the keywords have a perfect hash into the table");
 
 // The copy of a window that the gather reads, with what the words write in place of their
-// last bytes. Past the window: the bytes that a write which nobody keeps goes to, and the
-// bytes after the window's last byte, where no keyword or escape of a block starts (it would
-// end past the window): the steps for an absent word stand there and read them, and find
-// neither a keyword nor a malformed escape.
-struct Patched
+// last bytes, and bytes past the window for the writes that no word asks for, which go
+// without a branch all the same.
+struct WindowToGather
 {
-    static constexpr unsigned kNowhere = kBlockBytes + 6;
-    static constexpr unsigned kAbsent = kBlockBytes - 1;
+    // Where a keyword's write goes when the word is no keyword: past the window, never gathered.
+    static constexpr unsigned kUnkeptWriteAt = kBlockBytes + 6;
+    // Where the steps for a word stand when there is none: the window's last byte, where no
+    // keyword or escape of a block starts (it would end past the window); the bytes they read
+    // after it make neither a keyword nor a malformed escape.
+    static constexpr unsigned kNoWordAt = kBlockBytes - 1;
     alignas(32) unsigned char bytes[kBlockBytes + 8];
 
-    __attribute__((target("avx2"))) Patched(__m256i low, __m256i high) noexcept
+    __attribute__((target("avx2"))) WindowToGather(__m256i low, __m256i high) noexcept
     {
         _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), low);
         _mm256_store_si256(reinterpret_cast<__m256i*>(bytes + 32), high);
@@ -344,43 +346,44 @@ inline std::uint64_t FindCandidates(const ControlWords& words) noexcept
     return words.starts & ~words.escapes & ((words.ends >> 4) | (words.ends >> 5));
 }
 
-// The first word of `rest`, or kAbsent when there is none.
+// The first word of `rest`, or kNoWordAt when there is none.
 inline unsigned FirstStart(std::uint64_t rest) noexcept
 {
-    return unsigned(__builtin_ctzll(rest | (std::uint64_t(1) << Patched::kAbsent)));
+    return unsigned(__builtin_ctzll(rest | (std::uint64_t(1) << WindowToGather::kNoWordAt)));
 }
 
 // ProcessControlWord for the first candidate of `rest`, if any: a break or a tab written over
-// the word's last bytes in `patched`; returns the bits of the bytes written. Without a branch
+// the word's last bytes in `toGather`; returns the bits of the bytes written. Without a branch
 // on what the word is, which is anyone's guess.
 template <bool SingleLine>
-inline std::uint64_t WriteKeyword(std::uint64_t rest, Patched& patched) noexcept
+inline std::uint64_t WriteKeyword(std::uint64_t rest, WindowToGather& toGather) noexcept
 {
     const KeywordTable& table = kKeywordTables[SingleLine];
     const unsigned start = FirstStart(rest);
     std::uint32_t after;
-    std::memcpy(&after, patched.bytes + start + 1, sizeof after);
+    std::memcpy(&after, toGather.bytes + start + 1, sizeof after);
     const KeywordEntry entry = table.entries[table.Slot(after)];
     const bool matches = entry.key == after;
     const unsigned at = start + entry.at;
-    std::memcpy(patched.bytes + (matches ? at : Patched::kNowhere), &entry.pair, sizeof entry.pair);
+    std::memcpy(toGather.bytes + (matches ? at : WindowToGather::kUnkeptWriteAt), &entry.pair,
+                sizeof entry.pair);
     return (std::uint64_t(entry.bits) & -std::uint64_t(matches)) << (at % 64);
 }
 
 // The first escape of `rest`, if any: its value written over its fourth byte; returns a
 // negative number when it is not two hexadecimal digits.
-inline int WriteEscape(std::uint64_t rest, Patched& patched) noexcept
+inline int WriteEscape(std::uint64_t rest, WindowToGather& toGather) noexcept
 {
     static_assert(kEscapePrefix.size() == 2 && kEscapeLength == 4,
                   "an escape's digits are its third and fourth bytes");
     const unsigned start = FirstStart(rest);
-    const int high = kHexDigits.value[patched.bytes[start + 2]];
-    const int low = kHexDigits.value[patched.bytes[start + 3]];
-    patched.bytes[start + kEscapeLength - 1] = static_cast<unsigned char>(high * 16 + low);
+    const int high = kHexDigits.value[toGather.bytes[start + 2]];
+    const int low = kHexDigits.value[toGather.bytes[start + 3]];
+    toGather.bytes[start + kEscapeLength - 1] = static_cast<unsigned char>(high * 16 + low);
     return high | low;
 }
 
-// What the words of a block write: the bytes of `patched` written, a bit a byte, and whether
+// What the words of a block write: the bytes of `toGather` written, a bit a byte, and whether
 // an escape was not two hexadecimal digits, which leaves the block to the rules. The first
 // keyword and the first two escapes of a block are written without a loop (a block seldom
 // has more), so that how many there are costs no mispredicted branch.
@@ -391,19 +394,19 @@ struct Written
 };
 
 template <bool SingleLine>
-inline Written WriteKeywordsAndEscapes(const ControlWords& words, Patched& patched) noexcept
+inline Written WriteKeywordsAndEscapes(const ControlWords& words, WindowToGather& toGather) noexcept
 {
     std::uint64_t rest = FindCandidates(words);
-    std::uint64_t written = WriteKeyword<SingleLine>(rest, patched);
+    std::uint64_t written = WriteKeyword<SingleLine>(rest, toGather);
     for (rest &= rest - 1; rest != 0; rest &= rest - 1)
-        written |= WriteKeyword<SingleLine>(rest, patched);
+        written |= WriteKeyword<SingleLine>(rest, toGather);
 
     rest = words.escapes;
-    int digits = WriteEscape(rest, patched);
+    int digits = WriteEscape(rest, toGather);
     rest &= rest - 1;
-    digits |= WriteEscape(rest, patched);
+    digits |= WriteEscape(rest, toGather);
     for (rest &= rest - 1; rest != 0; rest &= rest - 1)
-        digits |= WriteEscape(rest, patched);
+        digits |= WriteEscape(rest, toGather);
     written |= words.escapes << (kEscapeLength - 1);
     return {written, digits < 0};
 }
@@ -416,16 +419,16 @@ inline constexpr auto kGatherHigh = [] {
     return table;
 }();
 
-// Writes the bytes of `patched` that `kept` marks at `out`, in pieces of 8 gathered two at a
+// Writes the bytes of `toGather` that `kept` marks at `out`, in pieces of 8 gathered two at a
 // time by one shuffle of 16 bytes; returns the cursor past them.
 __attribute__((target("avx2,popcnt"))) inline char*
-GatherKept(const unsigned char* patched, std::uint64_t kept, char* out) noexcept
+GatherKept(const unsigned char* toGather, std::uint64_t kept, char* out) noexcept
 {
     for (unsigned piece = 0; piece < kBlockBytes; piece += 16) {
         const unsigned first = unsigned(kept >> piece) & 0xFF;
         const unsigned second = unsigned(kept >> (piece + 8)) & 0xFF;
         const __m128i bytesOfPieces =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(patched + piece));
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(toGather + piece));
         const __m128d firstGather = _mm_castsi128_pd(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kGather.shuffle[first])));
         const __m128i gather = _mm_castpd_si128(_mm_loadh_pd(
@@ -465,15 +468,15 @@ TakeBlock(const unsigned char* bytes, std::size_t i, char* out, std::int64_t dep
     // The words are written first: the gather reads what they write, which its loads wait
     // for (they cannot take a few bytes from a store and the rest from another), and the
     // groups are followed meanwhile.
-    Patched patched(low, high);
-    const Written written = WriteKeywordsAndEscapes<SingleLine>(words, patched);
+    WindowToGather toGather(low, high);
+    const Written written = WriteKeywordsAndEscapes<SingleLine>(words, toGather);
     if (written.badEscape) return {BlockResult::LeftToRules, i, out, depth};
     const Groups groups = FollowGroups(markup, escaped, words.taken, depth);
     if (!groups.followed) return {BlockResult::LeftToRules, i, out, depth};
     const std::uint64_t copied = CopiedBytes(markup, words, groups);
     const std::int64_t depthAtEnd =
         groups.base + std::int64_t((groups.inside >> (words.length - 1)) & 1);
-    out = GatherKept(patched.bytes, copied | written.bytes, out);
+    out = GatherKept(toGather.bytes, copied | written.bytes, out);
     return {BlockResult::Taken, i + words.length, out, depthAtEnd};
 }
 

@@ -49,46 +49,14 @@ template <typename Work> void OnThreads(std::size_t count, const Work& work) noe
     }
 }
 
-// The state that `from` has reached, with its output at `output`.
-void TakeState(Converter& to, const Converter& from, char* output) noexcept
+// Where each of about `pieces` pieces of `source` begins, into `begins`, with the source's end
+// after the last; returns how many pieces there are. Each piece after the first begins right
+// after a space, CR or LF, from an even share of the source on: the first LF within
+// kLineSearchBytes, where the text of a document mostly stands at the depth of its body, or
+// else the first of the three.
+std::size_t CutIntoPieces(std::string_view source, std::size_t pieces,
+                          std::array<std::size_t, kMostScanThreads + 1>& begins) noexcept
 {
-    to.Output = output;
-    std::memcpy(to.ControlWord, from.ControlWord, sizeof to.ControlWord);
-    to.ControlWordLength = from.ControlWordLength;
-    to.InControlWord = from.InControlWord;
-    to.Suppress = from.Suppress;
-    to.GroupDepth = from.GroupDepth;
-    to.PrevChar = from.PrevChar;
-}
-
-} // namespace
-
-std::size_t ParallelPieces(std::size_t sourceBytes) noexcept
-{
-    const std::size_t most = std::min(kMostScanThreads, sourceBytes / kParallelPieceBytes);
-    if (most <= 1) return 1;
-    // The processors that this process may run on, as the C library counts them: a process
-    // held to fewer than the machine has (a container, a task set) would lose more to threads
-    // taking turns than they gain. Else every processor of the machine.
-    cpu_set_t processors;
-    const std::size_t usable = sched_getaffinity(0, sizeof processors, &processors) == 0
-                                   ? std::size_t(CPU_COUNT(&processors))
-                                   : std::size_t(std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(usable, 1, most);
-}
-
-std::size_t ParallelScanExtraBytes(std::size_t pieces) noexcept
-{
-    return pieces <= 1 ? 0 : std::min(pieces, kMostScanThreads) * kPieceExtraBytes;
-}
-
-bool ScanInParallel(Converter& converter, std::string_view source, std::size_t pieces) noexcept
-{
-    pieces = std::min(pieces, kMostScanThreads);
-    // Each piece after the first begins right after a space, CR or LF, from an even share of
-    // the source on: the first LF within kLineSearchBytes, where the text of a document mostly
-    // stands at the depth of its body, or else the first of the three.
-    std::array<std::size_t, kMostScanThreads + 1> begins{};
     std::size_t count = 1;
     for (std::size_t k = 1; k < pieces; ++k) {
         const std::size_t share = std::max(source.size() / pieces * k, begins[count - 1] + 1);
@@ -102,19 +70,64 @@ bool ScanInParallel(Converter& converter, std::string_view source, std::size_t p
         begins[count++] = cut;
     }
     begins[count] = source.size();
+    return count;
+}
+
+// The state that `from` has reached, with its output at `output`.
+void TakeState(Converter& to, const Converter& from, char* output) noexcept
+{
+    to.Output = output;
+    std::memcpy(to.ControlWord, from.ControlWord, sizeof to.ControlWord);
+    to.ControlWordLength = from.ControlWordLength;
+    to.InControlWord = from.InControlWord;
+    to.Suppress = from.Suppress;
+    to.GroupDepth = from.GroupDepth;
+    to.PrevChar = from.PrevChar;
+}
+
+// The processors that this process may run on, asked of the C library: the standard
+// library's count is the machine's, which ignores the process's processor set, and a process
+// held to fewer (a container, a task set) would lose more to threads taking turns than they
+// gain. The machine's count when the C library cannot tell.
+std::size_t ProcessorsThisProcessMayUse() noexcept
+{
+    cpu_set_t processors;
+    if (sched_getaffinity(0, sizeof processors, &processors) == 0)
+        return std::size_t(CPU_COUNT(&processors));
+    return std::size_t(std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+std::size_t ParallelPieces(std::size_t sourceBytes) noexcept
+{
+    const std::size_t most = std::min(kMostScanThreads, sourceBytes / kParallelPieceBytes);
+    if (most <= 1) return 1;
+    return std::clamp<std::size_t>(ProcessorsThisProcessMayUse(), 1, most);
+}
+
+std::size_t ParallelScanExtraBytes(std::size_t pieces) noexcept
+{
+    return pieces <= 1 ? 0 : std::min(pieces, kMostScanThreads) * kPieceExtraBytes;
+}
+
+bool ScanInParallel(Converter& converter, std::string_view source, std::size_t pieces) noexcept
+{
+    std::array<std::size_t, kMostScanThreads + 1> begins{};
+    const std::size_t count = CutIntoPieces(source, std::min(pieces, kMostScanThreads), begins);
     if (count == 1) return Scan(converter, source);
 
     const auto piece = [&](std::size_t k) {
         return source.substr(begins[k], begins[k + 1] - begins[k]);
     };
-    // Each piece is scanned into a place of its own, as long as its source and what a scan
-    // may write past its output.
+    // Each piece is scanned into an output area of its own, as long as its source and what a
+    // scan may write past its output.
     std::array<std::optional<Converter>, kMostScanThreads> scans;
-    std::array<char*, kMostScanThreads> places{};
+    std::array<char*, kMostScanThreads> pieceOutputs{};
     scans[0].emplace(converter);
-    places[0] = converter.Output;
+    pieceOutputs[0] = converter.Output;
     const auto startAt = [&](std::size_t k, std::int64_t depth) {
-        Converter& scan = scans[k].emplace(converter.SingleLine, places[k]);
+        Converter& scan = scans[k].emplace(converter.SingleLine, pieceOutputs[k]);
         scan.GroupDepth = depth;
         scan.PrevChar = static_cast<unsigned char>(source[begins[k] - 1]);
     };
@@ -122,7 +135,7 @@ bool ScanInParallel(Converter& converter, std::string_view source, std::size_t p
     // document mostly does; what their braces do to the depth does not depend on it.
     const std::int64_t guess = converter.GroupDepth;
     for (std::size_t k = 1; k < count; ++k) {
-        places[k] = places[k - 1] + piece(k - 1).size() + kPieceExtraBytes;
+        pieceOutputs[k] = pieceOutputs[k - 1] + piece(k - 1).size() + kPieceExtraBytes;
         startAt(k, guess);
     }
     std::array<bool, kMostScanThreads> finished{};
@@ -151,8 +164,8 @@ bool ScanInParallel(Converter& converter, std::string_view source, std::size_t p
     std::size_t last = 0;
     while (finished[last] && last + 1 < count) {
         ++last;
-        const auto made = std::size_t(scans[last]->Output - places[last]);
-        std::memmove(output, places[last], made);
+        const auto made = std::size_t(scans[last]->Output - pieceOutputs[last]);
+        std::memmove(output, pieceOutputs[last], made);
         output += made;
     }
     TakeState(converter, *scans[last], output);

@@ -1,8 +1,8 @@
 #pragma once
 // The scan of a large source on several threads at once. The source is cut right after a
 // space, CR or LF, where no control word goes on whatever came before: from there, what the
-// rules do depends only on the depth of the groups. Every piece is scanned at once, into a
-// place of its own in the output buffer, from the depth where the first piece begins (where
+// rules do depends only on the depth of the groups. Every piece is scanned at once, into an
+// area of its own in the output buffer, from the depth where the first piece begins (where
 // the text of a document mostly stays); the braces of each piece then tell where the next one
 // really begins, and those that began elsewhere are scanned again, at once. The results are
 // moved together in order, up to the piece where a malformed escape stopped the scan.
