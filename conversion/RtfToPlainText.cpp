@@ -95,7 +95,8 @@ Text RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLe
                 return ScanWithoutLeadingBlanks(Source, SingleLine, pieces, buffer, finished);
             });
     } catch (const std::bad_alloc&) {
-        // Running out of memory ends the conversion like a malformed escape: what was built stands.
+        // The buffer could not be had: nothing was built, and the empty result stands as a
+        // conversion stopped early does, untrimmed (there is nothing to trim).
         return Output;
     }
     // Neither finishing step allocates: both work inside the buffer already held.

@@ -14,6 +14,8 @@ using Text = std::string;
 
 // `SingleLine` writes a break as one space instead of CR LF. `MaxLen` above 0 cuts a longer
 // result to `MaxLen` bytes followed by "..."; 0 or below means no limit.
-// Never fails: a malformed escape or running out of memory ends the conversion, and the
-// text built until then is returned as it stood, without trimming or shortening.
+// Never fails: a malformed escape ends the conversion, and the text built until then is
+// returned as it stood, without trimming or shortening. The one allocation, the result's whole
+// buffer, is made before the scan: when memory runs out there, no text is built yet and the
+// result is empty; past it, nothing allocates.
 Text RtfToPlainText(std::string_view Source, bool SingleLine, std::int32_t MaxLen) noexcept;

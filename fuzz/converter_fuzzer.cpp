@@ -6,7 +6,7 @@
 // 256; every construct then falls across a cut somewhere); below 64 it also has the scan
 // shared between threads, which must give what the scan gives alone, cut into 2 to 9 pieces
 // (a quarter of the inputs only: starting the threads is slower than the rest). Any
-// difference aborts, and the inputs that differed once are kept under regressions/.
+// difference aborts; an input that differed once is kept in tests/conversion/regressions/.
 #include "Converter.h"
 #include "LiteralRtfToPlainText.h"
 #include "ParallelScan.h"

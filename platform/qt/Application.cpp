@@ -65,14 +65,14 @@ void StartNoSessionBus()
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-// glibc serves a block of 128 KiB or more from a mapping of its own, given back to the system
-// when the block is freed; but each time it frees such a block it raises that threshold to
-// the block's size, so that the next document's text and formats come from the heap, where
-// freed memory mostly stays with the process. Clicks that alternate a big document and a
-// small one then left the window bigger each time (300 MB after the small one at the 2nd
-// click, 500 MB at the 14th, for a 19 MB document). With the threshold fixed, every large
-// block is mapped and given back when freed; the small blocks are given back after each
-// event handler (ReturnFreedMemory).
+// glibc serves a block from its threshold up (by default the size fixed below) from a mapping
+// of its own, given back to the system when the block is freed; but each time it frees such a
+// block it raises that threshold to the block's size, so that the next document's text and
+// formats come from the heap, where freed memory mostly stays with the process. Clicks that
+// alternate a big document and a small one then left the window bigger at each click
+// (bench/click_memory.py shows it). With the threshold fixed, every large block is mapped and
+// given back when freed; the small blocks are given back after each event handler
+// (ReturnFreedMemory).
 void KeepLargeBlocksMapped()
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
@@ -83,8 +83,9 @@ void KeepLargeBlocksMapped()
 void TApplication::ReturnFreedMemory() noexcept
 {
     // A document's paragraphs and formats are many small blocks from the heap, which glibc
-    // keeps once they are freed: after a 19 MB document, the small one that replaced it left
-    // the window at 258 MB resident, of which 220 MB were free blocks; given back, 43 MB.
+    // keeps once they are freed: after a big document, the small one that replaced it left
+    // the window resident at many times its need, mostly in free blocks, until they were
+    // given back (bench/click_memory.py measures it).
     malloc_trim(0);
 }
 
