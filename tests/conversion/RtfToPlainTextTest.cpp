@@ -244,6 +244,78 @@ const Case kFinishing[] = {
 INSTANTIATE_TEST_SUITE_P(Finishing, ConverterCase, testing::ValuesIn(kFinishing),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The block path (BlockPath.h) takes markup a block of 64 bytes (kBlockBytes) at a time, from
+// the start of the source when the first block holds markup. Each source here is one group:
+// "{\rtf1 " and letters up to the offset of a construct, the construct on or across the edge
+// between the first block and the second, then letters enough for the second block and more.
+constexpr std::size_t kBlock = 64;
+
+std::string Letters(std::size_t n, char letter = 'a')
+{
+    return std::string(n, letter);
+}
+
+// The group's start and its text, up to the offset `at` where the construct begins.
+std::string TextUpTo(std::size_t at)
+{
+    return "{\\rtf1 " + Letters(at - std::string_view("{\\rtf1 ").size());
+}
+
+// What TextUpTo(at) gives.
+std::string OutputUpTo(std::size_t at)
+{
+    return Letters(at - std::string_view("{\\rtf1 ").size());
+}
+
+const std::string kAfter = Letters(80, 'b');
+
+const Case kBlockEdges[] = {
+    // Keywords: a word that runs out of the block ends it before the word.
+    {"BreakAcrossTheEdge", TextUpTo(kBlock - 2) + "\\par " + kAfter + "}",
+     OutputUpTo(kBlock - 2) + "\r\n" + kAfter},
+    {"BreakAcrossTheEdgeSingleLine", TextUpTo(kBlock - 2) + "\\par " + kAfter + "}",
+     OutputUpTo(kBlock - 2) + " " + kAfter, true},
+    {"LongestKeywordsOnBothSides", TextUpTo(kBlock - 4) + "\\pard\\line " + kAfter + "}",
+     OutputUpTo(kBlock - 4) + "\r\n\r\n" + kAfter},
+    {"TabsEndingAtTheEdgeAndAfter", TextUpTo(kBlock - 5) + "\\tab\\tab " + kAfter + "}",
+     OutputUpTo(kBlock - 5) + "\t\t" + kAfter},
+    {"KeywordWithoutDelimiterAcrossTheEdge", TextUpTo(kBlock - 3) + "\\par;x " + kAfter + "}",
+     OutputUpTo(kBlock - 3) + kAfter},
+    // The brace closes the group and joins the word, which the space ends.
+    {"KeywordBeforeBraceAtTheEdge", TextUpTo(kBlock - 4) + "\\par} " + kAfter,
+     OutputUpTo(kBlock - 4) + kAfter},
+    // Escapes: decoded at their fourth byte, on either side of the edge.
+    {"EscapeAcrossTheEdge", TextUpTo(kBlock - 2) + "\\'e9" + kAfter + "}",
+     OutputUpTo(kBlock - 2) + "\xE9" + kAfter},
+    {"EscapesEndingAtTheEdgeAndAfter", TextUpTo(kBlock - 4) + "\\'41\\'4a" + kAfter + "}",
+     OutputUpTo(kBlock - 4) + "AJ" + kAfter},
+    // The first block takes the group's start whole; the nested group opens in the second.
+    {"EscapeInANestedGroupAcrossTheSecondEdge",
+     TextUpTo(2 * kBlock - 8) + "{\\f0 ca\\'e9;}" + kAfter + "}",
+     OutputUpTo(2 * kBlock - 8) + "\xE9" + kAfter},
+    {"EscapeCutBySpaceAcrossTheEdge", TextUpTo(kBlock - 2) + "\\'4 " + kAfter + "}",
+     OutputUpTo(kBlock - 2) + kAfter},
+    // Braces and line ends: the depth carried from one block to the next.
+    {"GroupOpenedAtTheEdge", TextUpTo(kBlock - 1) + "{hidden}" + kAfter + "}",
+     OutputUpTo(kBlock - 1) + kAfter},
+    {"GroupClosedAfterTheEdgeThenLineEndsCopied", TextUpTo(kBlock) + "}\r\n" + kAfter,
+     OutputUpTo(kBlock) + "\r\n" + kAfter},
+    {"LineEndsAcrossTheEdgeInTheGroup", TextUpTo(kBlock - 1) + "\r\n" + kAfter + "}",
+     OutputUpTo(kBlock - 1) + kAfter},
+    // A backslash at the block's end makes the first byte of the next literal.
+    {"EscapedBackslashBeforeBraceAcrossTheEdge", TextUpTo(kBlock - 2) + "\\\\{" + kAfter + "}",
+     OutputUpTo(kBlock - 2) + "\\{" + kAfter},
+    {"EscapedBraceAcrossTheEdge", TextUpTo(kBlock - 1) + "\\}" + kAfter + "}",
+     OutputUpTo(kBlock - 1) + "}" + kAfter},
+    // Malformed escapes stop the conversion there, without the finishing steps: the tab that
+    // starts the text stays.
+    {"MalformedEscapeAcrossTheEdge",
+     "{\\rtf1 \\tab " + Letters(kBlock - 14) + "\\'4z" + kAfter + "}", "\t" + Letters(kBlock - 14)},
+    {"MalformedEscapeAfterTheEdge", TextUpTo(kBlock) + "\\'zz" + kAfter + "}", OutputUpTo(kBlock)},
+};
+INSTANTIATE_TEST_SUITE_P(BlockEdges, ConverterCase, testing::ValuesIn(kBlockEdges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Random inputs built from the pieces that the rules care about, long enough that
 // the bulk paths take runs of every kind.
 std::string RandomSource(std::mt19937& random)
@@ -411,34 +483,45 @@ TEST(ConverterDifferential, MarkupAtEveryOffsetMatchesLiteralRules)
     }
 }
 
-// Runs of ordinary bytes long enough to be copied in large pieces, ending at every offset
-// within a piece and followed by markup; the large source is past the size from which the
-// copy stores around the caches, with the result at every alignment.
-TEST(ConverterDifferential, LongRunsMatchLiteralRules)
+// Plain text of `length` bytes, as a note is written, and markup of every kind to follow it.
+std::string PlainRun(std::size_t length)
 {
     const std::string line = "Plain text with no markup, the way a note is written down.";
-    const auto text = [&](std::size_t length) {
-        std::string run;
-        while (run.size() < length)
-            run += line;
-        run.resize(length);
-        return run;
-    };
-    const std::string markup = "\\par x{\\b y}\\'e9\r\nz\\tab}";
+    std::string run;
+    while (run.size() < length)
+        run += line;
+    run.resize(length);
+    return run;
+}
+
+const std::string kMarkupAfterRuns = "\\par x{\\b y}\\'e9\r\nz\\tab}";
+
+// Runs of ordinary bytes long enough to be copied in large pieces, ending at every offset
+// within a piece and followed by markup (the run past the size from which the copy stores
+// around the caches is a pathological input, below).
+TEST(ConverterDifferential, LongRunsMatchLiteralRules)
+{
     // A break first makes blanks that the leading trim removes, unless a malformed escape
     // stops the conversion after them.
     for (const char* opening : {"", "{", "{{", "\\pard "}) {
         for (const char* ending : {"", "\\'zz"}) {
             for (std::size_t length = 4090; length < 4300; length += 7) {
-                const std::string source =
-                    opening + text(length) + markup + text(length / 2) + markup + ending;
+                const std::string source = opening + PlainRun(length) + kMarkupAfterRuns +
+                                           PlainRun(length / 2) + kMarkupAfterRuns + ending;
                 ASSERT_TRUE(SameAsLiteral(source, false, 0));
             }
         }
     }
-    const std::string large = text(16u << 20);
+}
+
+// A run past the size from which the copy stores around the caches, with the result at more
+// than one alignment: a pathological input, apart from the unit tests (ctest -L pathological).
+TEST(ConverterPathological, RunPastTheStreamingSizeMatchesLiteralRules)
+{
+    const std::string large = PlainRun(16u << 20);
     for (const std::size_t lead : {0, 5}) {
-        const std::string source = std::string(lead, 'x') + markup + large + markup + text(100);
+        const std::string source =
+            std::string(lead, 'x') + kMarkupAfterRuns + large + kMarkupAfterRuns + PlainRun(100);
         ASSERT_TRUE(SameAsLiteral(source, false, 0)) << "lead " << lead;
     }
 }

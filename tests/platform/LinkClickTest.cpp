@@ -69,7 +69,12 @@ private slots:
             view.setTextCursor(link);
             QTest::keyClick(&view, Qt::Key_Return, Qt::ControlModifier);
         }
-        QTest::qWait(50);
+        // Whatever the clicks posted (a link opened later, from the event loop) is delivered
+        // before a call posted after them.
+        bool posted = false;
+        QMetaObject::invokeMethod(
+            &recorder, [&posted] { posted = true; }, Qt::QueuedConnection);
+        QVERIFY(QTest::qWaitFor([&posted] { return posted; }));
         QVERIFY(recorder.opened.isEmpty());
         QVERIFY(!(view.textInteractionFlags() &
                   (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard)));

@@ -248,6 +248,34 @@ TEST_F(Rtfstrip, OptionsAndStandardInput)
     }
 }
 
+// After "--" every argument is the file, one whose name starts with a hyphen or is an option's
+// included; before it, such a name is an option that does not exist.
+TEST_F(Rtfstrip, AfterDoubleHyphenTheArgumentIsTheFile)
+{
+    WriteFile("-name.rtf", "{\\rtf1 tiret}");
+    WriteFile("--single-line", "{\\rtf1 a\\par b}");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string expected;
+    } cases[] = {
+        {{"--", "-name.rtf"}, 0, "tiret"},
+        {{"--", "--single-line"}, 0, "a\r\nb"},
+        {{"--single-line", "--", "--single-line"}, 0, "a b"},
+        {{"-name.rtf"}, 2, ""},
+        {{"--", "-name.rtf", "--single-line"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = RunStrip(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.arguments) << run.err;
+        EXPECT_EQ(run.out, c.expected) << testing::PrintToString(c.arguments);
+    }
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(Rtfstrip, ViewOptionsGoThroughTheRichTextView)
 {
     // The view decodes the escapes and Unicode; the converter then works on the view's text,

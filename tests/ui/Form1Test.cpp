@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -21,10 +22,12 @@
 #include <QTextBlock>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <malloc.h>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -143,10 +146,12 @@ struct Views
 
 } // namespace
 
-class Form1Test : public QObject
+// The window shown once for all the test functions of a run, and the steps they share.
+class Form1Fixture : public QObject
 {
     Q_OBJECT
 
+protected:
     TForm1* Form1 = nullptr;
     QTemporaryDir folder;
 
@@ -189,6 +194,11 @@ class Form1Test : public QObject
         return bold;
     }
 
+    QString OpenDialogFileName() const
+    {
+        return QFile::decodeName(QByteArray::fromStdString(Form1->OpenDialog1->FileName));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -211,6 +221,13 @@ private slots:
         Form1->Memo2->SetCapacity(TMemo::DefaultCapacity);
         Form1->Memo1->Lines->SetFileReader(ReadWholeFile);
     }
+};
+
+class Form1Test : public Form1Fixture
+{
+    Q_OBJECT
+
+private slots:
 
     // Runs first: the focus and the contents of a window that nothing has touched yet.
     void startsWithFocusInTheRichView()
@@ -500,6 +517,98 @@ private slots:
         QCOMPARE(Shown(), (Views{"second {fichier}", "second {fichier}", "second fichier"}));
     }
 
+    // The busy cursor shows while each view loads, and goes once the click is over,
+    // also when a load fails.
+    void busyCursorWhileLoading()
+    {
+        const QString path = Path("busy.rtf");
+        WriteFile(path, "{\\rtf1 occup\\'e9}");
+        std::vector<bool> busy;
+        const auto reader = [&busy](bool fails) {
+            return [&busy, fails](const std::string& name) {
+                busy.push_back(QApplication::overrideCursor() != nullptr &&
+                               QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+                if (fails) throw FileReadError(name, EIO);
+                return ReadWholeFile(name);
+            };
+        };
+        Form1->RichEdit1->Lines->SetFileReader(reader(false));
+        Form1->Memo1->Lines->SetFileReader(reader(false));
+        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
+        QCOMPARE(busy, (std::vector<bool>{true, true}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        Form1->Memo1->Lines->SetFileReader(reader(true));
+        QVERIFY(ClickAndAnswer(Choose(path)).seen);
+        QCOMPARE(busy, (std::vector<bool>{true, true, true, true}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        Form1->RichEdit1->Lines->SetFileReader(ReadWholeFile);
+    }
+
+    // After a path typed into the file-name box and Enter, the very next click on the
+    // button opens the dialog again: no completer popup is left to swallow it. The popup
+    // would come back when the dialog's folder listing arrives, whenever that is; the click
+    // leaves no dialog, and so no completer, for a listing to arrive to.
+    void nextClickAfterTypedPathOpensTheDialog()
+    {
+        const QString path = Path("typed.rtf");
+        WriteFile(path, "{\\rtf1 tap\\'e9}");
+        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
+        const QWidgetList widgets = QApplication::allWidgets();
+        QVERIFY(std::none_of(widgets.begin(), widgets.end(), [](QWidget* widget) {
+            return qobject_cast<QFileDialog*>(widget) != nullptr;
+        }));
+        QVERIFY(Form1->findChildren<QCompleter*>().isEmpty());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        DialogSeen again;
+        QVERIFY(!ClickAndAnswer(Cancel(&again)).seen);
+        QVERIFY(again.seen);
+    }
+
+    // Qt lays out a document without pages as one page of 2^23 pixels and never finishes
+    // the text past its foot: the shown view, resized too, lays such a document out to its end.
+    void documentTallerThanQtsOnePageLaysOutToItsEnd()
+    {
+        // Each paragraph 2,184 pixels below the one before: 4,000 of them, 8.7 million.
+        std::string bytes = "{\\rtf1\\pard\\sb32767 ";
+        for (int paragraph = 0; paragraph < 4000; ++paragraph)
+            bytes += "\\par ";
+        const QString path = Path("tall.rtf");
+        WriteFile(path, bytes + "end}");
+        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
+        TRichEdit& view = *Form1->RichEdit1;
+        const QSize size = view.size();
+        view.resize(size - QSize(40, 0));
+        view.resize(size);
+        view.moveCursor(QTextCursor::End);
+        QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("end"));
+        QCOMPARE_GT(view.document()->documentLayout()->documentSize().height(), 1 << 23);
+    }
+
+    // Clicks leave nothing in use behind them once the caches hold what they keep: each
+    // file dialog, made for one click, used to leave its icons here (drawn under new names
+    // into Qt's pixmap cache, whose index keeps every name), more for these 50 clicks than
+    // the bound below; now a small part of it in all.
+    void clicksLeaveNothingInUse()
+    {
+        const QString path = Path("again.rtf");
+        WriteFile(path, "{\\rtf1 encore}");
+        long long before = 0;
+        for (int click = 0; click < 60; ++click) {
+            if (click == 10) before = HeapInUse();
+            QVERIFY(!ClickAndAnswer(click % 2 ? Cancel() : Choose(path)).seen);
+        }
+        QCOMPARE_LT(HeapInUse() - before, 128 * 1024);
+    }
+};
+
+// Files of one long line each: pathological inputs, a run of their own (ui_tests
+// --pathological, the ctest label "pathological"), apart from the window's other tests.
+class Form1LongLinesTest : public Form1Fixture
+{
+    Q_OBJECT
+
+private slots:
     // Files of one long line each, as writers and hostile senders make them: each loads
     // into all three views, which then lay out and paint what they show. (A stall here
     // once took minutes; CTest's time bound catches one.)
@@ -561,91 +670,6 @@ private slots:
         Form1->Memo1->copy();
         QCOMPARE(QApplication::clipboard()->text().size(), qsizetype(bytes.size()));
     }
-
-    // The busy cursor shows while each view loads, and goes once the click is over,
-    // also when a load fails.
-    void busyCursorWhileLoading()
-    {
-        const QString path = Path("busy.rtf");
-        WriteFile(path, "{\\rtf1 occup\\'e9}");
-        std::vector<bool> busy;
-        const auto reader = [&busy](bool fails) {
-            return [&busy, fails](const std::string& name) {
-                busy.push_back(QApplication::overrideCursor() != nullptr &&
-                               QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-                if (fails) throw FileReadError(name, EIO);
-                return ReadWholeFile(name);
-            };
-        };
-        Form1->RichEdit1->Lines->SetFileReader(reader(false));
-        Form1->Memo1->Lines->SetFileReader(reader(false));
-        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
-        QCOMPARE(busy, (std::vector<bool>{true, true}));
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-
-        Form1->Memo1->Lines->SetFileReader(reader(true));
-        QVERIFY(ClickAndAnswer(Choose(path)).seen);
-        QCOMPARE(busy, (std::vector<bool>{true, true, true, true}));
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-        Form1->RichEdit1->Lines->SetFileReader(ReadWholeFile);
-    }
-
-    // After a path typed into the file-name box and Enter, the very next click on the
-    // button opens the dialog again: no completer popup is left to swallow it.
-    void nextClickAfterTypedPathOpensTheDialog()
-    {
-        const QString path = Path("typed.rtf");
-        WriteFile(path, "{\\rtf1 tap\\'e9}");
-        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
-        // Time for the dialog's folder listing to arrive, as it would at a desk.
-        QTest::qWait(300);
-        QCOMPARE(QApplication::activePopupWidget(), nullptr);
-        DialogSeen again;
-        QVERIFY(!ClickAndAnswer(Cancel(&again)).seen);
-        QVERIFY(again.seen);
-    }
-
-    // Qt lays out a document without pages as one page of 2^23 pixels and never finishes
-    // the text past its foot: the shown view, resized too, lays such a document out to its end.
-    void documentTallerThanQtsOnePageLaysOutToItsEnd()
-    {
-        // Each paragraph 2,184 pixels below the one before: 4,000 of them, 8.7 million.
-        std::string bytes = "{\\rtf1\\pard\\sb32767 ";
-        for (int paragraph = 0; paragraph < 4000; ++paragraph)
-            bytes += "\\par ";
-        const QString path = Path("tall.rtf");
-        WriteFile(path, bytes + "end}");
-        QVERIFY(!ClickAndAnswer(Choose(path)).seen);
-        TRichEdit& view = *Form1->RichEdit1;
-        const QSize size = view.size();
-        view.resize(size - QSize(40, 0));
-        view.resize(size);
-        view.moveCursor(QTextCursor::End);
-        QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("end"));
-        QCOMPARE_GT(view.document()->documentLayout()->documentSize().height(), 1 << 23);
-    }
-
-    // Clicks leave nothing in use behind them once the caches hold what they keep: each
-    // file dialog, made for one click, used to leave about 14 KB here (its icons, drawn under
-    // new names into Qt's pixmap cache, whose index keeps every name), 700 KB for these 50
-    // clicks; now some 10 to 30 KB in all.
-    void clicksLeaveNothingInUse()
-    {
-        const QString path = Path("again.rtf");
-        WriteFile(path, "{\\rtf1 encore}");
-        long long before = 0;
-        for (int click = 0; click < 60; ++click) {
-            if (click == 10) before = HeapInUse();
-            QVERIFY(!ClickAndAnswer(click % 2 ? Cancel() : Choose(path)).seen);
-        }
-        QCOMPARE_LT(HeapInUse() - before, 128 * 1024);
-    }
-
-private:
-    QString OpenDialogFileName() const
-    {
-        return QFile::decodeName(QByteArray::fromStdString(Form1->OpenDialog1->FileName));
-    }
 };
 
 int main(int argc, char** argv)
@@ -658,10 +682,17 @@ int main(int argc, char** argv)
         qputenv(variable, home.path().toLocal8Bit());
     int status = 0;
     {
+        // "--pathological" first runs the long lines alone; the rest of the arguments are Qt's.
+        const bool pathological = argc > 1 && std::string_view(argv[1]) == "--pathological";
+        if (pathological) {
+            std::copy(argv + 2, argv + argc + 1, argv + 1);
+            --argc;
+        }
         TApplication app(argc, argv);
         application = &app;
         Form1Test test;
-        status = QTest::qExec(&test, argc, argv);
+        Form1LongLinesTest longLines;
+        status = QTest::qExec(pathological ? static_cast<QObject*>(&longLines) : &test, argc, argv);
     }
     const QStringList written =
         QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
