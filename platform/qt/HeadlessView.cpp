@@ -1,5 +1,6 @@
 #include "HeadlessView.h"
 
+#include "DocumentText.h"
 #include "RtfDocument.h"
 
 #include <QCoreApplication>
