@@ -14,10 +14,10 @@ namespace {
 // of tables' grids (a character each in the view's document, however few bytes made them)
 // and footnote marks past the millionth note; so text whose bytes take up to three quarters
 // of the capacity goes beyond it only with grids of more places than a quarter of the
-// capacity, far beyond any real table. Nearer the capacity the count comes first: it ends a
-// load that the document would give up only after filling itself (seconds rather than
-// minutes, and no gigabytes of memory), and it keeps the text made straight from the reader,
-// which goes out as it is made, from writing part of a load that fails.
+// capacity, far beyond any real table. Nearer the capacity the count comes first: it ends,
+// without a document, a load that the document would give up only after filling itself up to
+// the capacity, and it keeps the text made straight from the reader, which goes out as it is
+// made, from writing part of a load that fails.
 bool CountsTextFirst(std::size_t bytes, std::size_t capacityCharacters) noexcept
 {
     return bytes > capacityCharacters - capacityCharacters / 4;
