@@ -1,6 +1,7 @@
 // Loading a large generated RTF document into the rich-text view's QTextDocument:
 // seconds and memory at two sizes, so that a step worse than linear shows, and the
 // same bytes through the plain-text fall-back.
+#include "DocumentText.h"
 #include "GeneratedDocument.h"
 #include "RtfDocument.h"
 

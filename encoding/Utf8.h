@@ -2,6 +2,7 @@
 // UTF-8, the form of Unicode text inside the reader and on a terminal: the one place that
 // knows its bit patterns, in both directions.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -99,4 +100,14 @@ template <class Deliver> void DecodeUtf8(std::string_view bytes, Deliver&& deliv
     for (const unsigned char byte : bytes)
         decoder.Feed(byte, deliver);
     if (decoder.DropPending()) deliver(kReplacementCharacter);
+}
+
+// The length of well-formed UTF-8 text in UTF-16 code units: one for each sequence, two for a
+// sequence of four bytes (a character beyond the Basic Multilingual Plane).
+inline std::size_t Utf16Length(std::string_view utf8) noexcept
+{
+    std::size_t units = 0;
+    for (const unsigned char byte : utf8)
+        units += ((byte & 0xC0) != 0x80) + (byte >= 0xF0);
+    return units;
 }

@@ -3,8 +3,10 @@
 // view shows it, and its plain text read back as the click reads it.
 #include "OffscreenApplication.h"
 
+#include "DocumentText.h"
 #include "Exceptions.h"
 #include "RtfDocument.h"
+#include "ViewPages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>

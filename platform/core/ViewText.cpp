@@ -1,55 +1,35 @@
 #include "ViewText.h"
 
 #include "Exceptions.h"
+#include "LineBreaks.h"
 #include "Messages.h"
 #include "Reader.h"
 #include "Utf8.h"
+#include "ViewCharacters.h"
+#include "ViewLoad.h"
 #include "Windows1252.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace {
 
 // The text goes to its writer in pieces of about this size.
 constexpr std::size_t kPieceBytes = std::size_t(64) << 10;
 
-// What the view's document makes a line end of, wherever it meets them in inserted text:
-// its own paragraph and line separators, and its marks around a frame.
-constexpr char32_t kLineSeparator = 0x2028;
-constexpr char32_t kParagraphSeparator = 0x2029;
-constexpr char32_t kBeginningOfFrame = 0xFDD0;
-constexpr char32_t kEndOfFrame = 0xFDD1;
-// What a picture is in the view's text, as an embedded object is.
-constexpr char32_t kObjectReplacementCharacter = 0xFFFC;
-
-constexpr bool IsContinuationByte(unsigned char byte) noexcept
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of UTF-8 text in the view's positions: UTF-16 code units.
-std::size_t Utf16Length(std::string_view utf8) noexcept
-{
-    std::size_t units = 0;
-    for (const unsigned char byte : utf8)
-        units += !IsContinuationByte(byte) + (byte >= 0xF0);
-    return units;
-}
-
-// The character of a UTF-8 sequence at `at` (the reader's text is always well formed),
+// The character of the UTF-8 sequence at `at` (the reader's text is always well formed),
 // moving `at` past it.
 char32_t NextCharacter(std::string_view utf8, std::size_t& at) noexcept
 {
-    const auto lead = static_cast<unsigned char>(utf8[at++]);
-    if (lead < 0x80) return lead;
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t c = lead & (0x7F >> length);
-    for (int k = 1; k < length && at < utf8.size(); ++k)
-        c = (c << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
-    return c;
+    Utf8Decoder decoder;
+    char32_t character = kReplacementCharacter;
+    for (bool complete = false; !complete && at < utf8.size();)
+        decoder.Feed(static_cast<unsigned char>(utf8[at++]), [&](char32_t c) {
+            character = c;
+            complete = true;
+        });
+    return character;
 }
 
 bool IsPlainAscii(unsigned char byte) noexcept
@@ -85,31 +65,22 @@ void WritePlainText(std::string_view bytes, bool utf8, const ViewTextWriter& wri
 {
     std::string piece;
     piece.reserve(kPieceBytes + 8);
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto byte = static_cast<unsigned char>(bytes[i++]);
-        if (byte == '\r' || byte == '\n') {
-            if (byte == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
+    ForEachLine(
+        bytes,
+        [&](std::string_view line) {
+            for (const char byte : line) {
+                if (utf8 && static_cast<unsigned char>(byte) >= 0x80)
+                    AppendUtf8(piece, windows1252::ToUnicode(static_cast<unsigned char>(byte)));
+                else
+                    piece.push_back(byte);
+                if (piece.size() >= kPieceBytes) Write(write, piece);
+            }
+        },
+        [&] {
             piece += "\r\n";
-        } else if (utf8 && byte >= 0x80) {
-            AppendUtf8(piece, windows1252::ToUnicode(byte));
-        } else {
-            piece.push_back(char(byte));
-        }
-        if (piece.size() >= kPieceBytes) Write(write, piece);
-    }
+            if (piece.size() >= kPieceBytes) Write(write, piece);
+        });
     Write(write, piece);
-}
-
-// Whether the document's text can be written as it is made, without measuring it first. What
-// the reader reports has no more characters than the bytes it reads, but for the places of
-// tables' grids (a character each in the view's document, however few bytes made them) and
-// footnote marks past the millionth note. Text whose bytes take up to three quarters of the
-// capacity is written as it comes: it goes beyond the capacity only with grids of more
-// places than a quarter of the capacity, far beyond any real table, and then, if a piece of
-// it has gone out, the load fails (below) where the view would show the bytes as plain text.
-bool WrittenAsItComes(std::size_t bytes, std::size_t capacityCharacters) noexcept
-{
-    return bytes <= capacityCharacters - capacityCharacters / 4;
 }
 
 // The reader's text in the view, or false when the document's text is beyond the capacity
@@ -117,13 +88,6 @@ bool WrittenAsItComes(std::size_t bytes, std::size_t capacityCharacters) noexcep
 bool WriteRtfText(std::string_view bytes, bool utf8, const ViewTextWriter& write,
                   std::size_t capacityCharacters)
 {
-    if (!WrittenAsItComes(bytes.size(), capacityCharacters)) {
-        // Near the capacity the text is measured before any of it is written, so that a
-        // load that fails writes nothing.
-        ViewTextSink counter(utf8, capacityCharacters, nullptr);
-        rtf::ReadRtf(bytes, counter);
-        if (counter.OverCapacity()) return false;
-    }
     ViewTextSink sink(utf8, capacityCharacters, &write);
     rtf::ReadRtf(bytes, sink);
     if (!sink.OverCapacity()) {
@@ -138,48 +102,15 @@ bool WriteRtfText(std::string_view bytes, bool utf8, const ViewTextWriter& write
 
 } // namespace
 
-void AppendViewCharacterWindows1252(std::string& out, char32_t character)
-{
-    switch (character) {
-    case 0x2002: // \enspace
-    case 0x2003: // \emspace
-    case 0x2005: // \qmspace
-        out.push_back(' ');
-        return;
-    case 0x2011: // \_
-        out.push_back('-');
-        return;
-    case 0x200C: // \zwnj
-    case 0x200D: // \zwj
-    case 0x200E: // \ltrmark
-    case 0x200F: // \rtlmark
-        return;
-    // A picture is one character, as an embedded object is in the rich edit control's text,
-    // and the control's 8-bit text gives a space for it: the converter's pane then shows a
-    // gap where the picture stands, not a "?" that would read as a character lost.
-    case 0xFFFC:
-        out.push_back(' ');
-        return;
-    default:
-        break;
-    }
-    const int byte = windows1252::FromUnicode(character);
-    out.push_back(byte < 0 ? '?' : char(byte));
-}
-
 void WriteViewText(std::string_view bytes, bool utf8, const ViewTextWriter& write,
                    std::size_t capacityCharacters)
 {
-    // Running out of memory is the view's load failing, which it reports as a stream error.
-    try {
-        if (rtf::LooksLikeRtf(bytes) && WriteRtfText(bytes, utf8, write, capacityCharacters))
-            return;
-        // One byte is one character of the code page, so the size is known before decoding.
-        if (bytes.size() > capacityCharacters) throw EStreamError(messages::kCannotLoadStream);
-        WritePlainText(bytes, utf8, write);
-    } catch (const std::bad_alloc&) {
-        throw EStreamError(messages::kCannotLoadStream);
-    }
+    LoadAsTheView(
+        bytes, capacityCharacters,
+        [&](bool textMayFit) {
+            return textMayFit && WriteRtfText(bytes, utf8, write, capacityCharacters);
+        },
+        [&] { WritePlainText(bytes, utf8, write); });
 }
 
 std::string ViewText(std::string_view bytes, bool utf8, std::size_t capacityCharacters)
@@ -191,30 +122,9 @@ std::string ViewText(std::string_view bytes, bool utf8, std::size_t capacityChar
 }
 
 ViewTextSink::ViewTextSink(bool utf8, std::size_t capacityCharacters, const ViewTextWriter* write)
-    : utf8_(utf8), capacity_(capacityCharacters), write_(write)
+    : utf8_(utf8), write_(write), count_(capacityCharacters)
 {
     if (write_ != nullptr) out_.reserve(kPieceBytes + 8);
-}
-
-bool ViewTextSink::Reserve(std::size_t characters) noexcept
-{
-    if (overCapacity_ || capacity_ - characters_ < characters) {
-        overCapacity_ = true;
-        return false;
-    }
-    characters_ += characters;
-    return true;
-}
-
-bool ViewTextSink::JoinsLastInsertion(const rtf::CharacterFormat& format)
-{
-    if (haveLastFormat_ && format == lastFormat_) return true;
-    lastFormat_ = format;
-    // The reader's string may not outlive this call: keep a copy of the face's name.
-    lastFontFamily_.assign(format.fontFamily);
-    lastFormat_.fontFamily = lastFontFamily_;
-    haveLastFormat_ = true;
-    return false;
 }
 
 void ViewTextSink::Character(char32_t c)
@@ -242,20 +152,15 @@ void ViewTextSink::Character(char32_t c)
         break;
     }
     blockEmpty_ = false;
-    if (utf8_)
-        AppendUtf8(out_, c);
-    else
-        AppendViewCharacterWindows1252(out_, c);
+    AppendViewCharacter(out_, c, utf8_);
 }
 
 void ViewTextSink::Insert(std::string_view utf8, const rtf::CharacterFormat& format)
 {
     // Most text is plain ASCII: one UTF-16 unit a byte.
     const std::size_t plain = PlainAsciiRun(utf8, 0);
-    if (!Reserve(plain + Utf16Length(utf8.substr(plain)))) return;
-    // Text in the format of the text before it joins its insertion, except under word
-    // underlining, where the view inserts the words and the spaces between them apart.
-    if (!JoinsLastInsertion(format) || format.underline == rtf::Underline::Words) EndInsertion();
+    if (!count_.Reserve(plain + Utf16Length(utf8.substr(plain)))) return;
+    if (!insertion_.Joins(format) || ViewInsertion::GoesInApart(format)) EndInsertion();
     if (write_ == nullptr) return;
     for (std::size_t at = 0, run = plain; at < utf8.size(); run = PlainAsciiRun(utf8, at)) {
         if (run > 0) {
@@ -266,7 +171,7 @@ void ViewTextSink::Insert(std::string_view utf8, const rtf::CharacterFormat& for
         }
         if (at < utf8.size()) Character(NextCharacter(utf8, at));
     }
-    if (format.underline == rtf::Underline::Words) EndInsertion();
+    if (ViewInsertion::GoesInApart(format)) EndInsertion();
     WriteFullPiece();
 }
 
@@ -286,7 +191,7 @@ void ViewTextSink::WriteRest()
 
 void ViewTextSink::Text(std::string_view utf8, const rtf::CharacterFormat& format)
 {
-    if (overCapacity_ || utf8.empty()) return;
+    if (count_.OverCapacity() || utf8.empty()) return;
     Insert(utf8, format);
 }
 
@@ -302,7 +207,7 @@ void ViewTextSink::LineBreak(const rtf::CharacterFormat& format)
 
 void ViewTextSink::ParagraphEnd(const rtf::ParagraphFormat&)
 {
-    if (!Reserve(1)) return;
+    if (!count_.Reserve(1)) return;
     EndInsertion();
     if (write_ == nullptr) return;
     LineEnd();
@@ -316,12 +221,9 @@ void ViewTextSink::DocumentEnd(const rtf::ParagraphFormat&)
 
 void ViewTextSink::TableBegin(const rtf::TableGrid& grid)
 {
+    if (!count_.ReserveTable(grid)) return;
+    gridPlaces_ += ViewCharacterCount::GridPlaces(grid);
     const int columns = int(grid.columnWidthsTwips.size());
-    // Each place of the grid is a paragraph of the view's document, and the table's end one
-    // more.
-    const std::size_t places = std::size_t(grid.rows) * std::size_t(columns);
-    if (!Reserve(places + 1)) return;
-    gridPlaces_ += places;
     EndInsertion();
     if (!Writing()) return;
     // A table put in an empty paragraph leaves it empty before the table, giving no text;
@@ -381,7 +283,7 @@ void ViewTextSink::CellBegin(const rtf::TableCell& cell)
 
 void ViewTextSink::CellEnd(const rtf::ParagraphFormat&)
 {
-    if (!overCapacity_) EndInsertion();
+    if (!count_.OverCapacity()) EndInsertion();
 }
 
 void ViewTextSink::TableEnd()
@@ -399,7 +301,7 @@ void ViewTextSink::TableEnd()
 void ViewTextSink::PictureAt(const rtf::Picture&, const rtf::CharacterFormat&)
 {
     // A picture is one character of the document, as an embedded object is in the view.
-    if (!Reserve(1)) return;
+    if (!count_.Reserve(1)) return;
     EndInsertion();
     if (write_ == nullptr) return;
     Character(kObjectReplacementCharacter);
@@ -410,30 +312,28 @@ void ViewTextSink::LinkBegin(std::string_view)
 {
     // The text that follows takes the link: an insertion of its own.
     EndInsertion();
-    haveLastFormat_ = false;
+    insertion_.EndAtLink();
 }
 
 void ViewTextSink::LinkEnd()
 {
     EndInsertion();
-    haveLastFormat_ = false;
+    insertion_.EndAtLink();
 }
 
 void ViewTextSink::NoteBegin()
 {
-    if (overCapacity_) return;
+    if (count_.OverCapacity()) return;
     EndInsertion();
-    // A note after another starts a paragraph of its own.
-    if (afterNote_ && Reserve(1) && write_ != nullptr) {
+    if (count_.NoteBegin() && write_ != nullptr) {
         LineEnd();
         WriteFullPiece();
     }
-    afterNote_ = false;
 }
 
 void ViewTextSink::NoteEnd(const rtf::ParagraphFormat&)
 {
-    if (overCapacity_) return;
+    if (count_.OverCapacity()) return;
     EndInsertion();
-    afterNote_ = true;
+    count_.NoteEnd();
 }

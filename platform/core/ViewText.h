@@ -4,6 +4,8 @@
 // no window and needs no toolkit.
 
 #include "DocumentSink.h"
+#include "ViewCapacity.h"
+#include "ViewInsertion.h"
 #include "ViewTables.h"
 
 #include <cstddef>
@@ -11,11 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The most characters the view's document holds (a paragraph end counts as one, and a
-// character beyond the Basic Multilingual Plane two, as in the document's own positions).
-// Far above any ordinary document, and well inside the int positions of Qt's documents.
-inline constexpr std::size_t kViewCapacityCharacters = std::size_t(1) << 28;
 
 // Where the text goes, a piece at a time.
 using ViewTextWriter = std::function<void(std::string_view)>;
@@ -25,8 +22,8 @@ using ViewTextWriter = std::function<void(std::string_view)>;
 // with nothing replaced when `utf8`. Throws EStreamError ("Erreur au chargement du flux")
 // where the view's load fails: the text is beyond the capacity, or memory runs out.
 // Nothing is written for a load that fails, but in one case, where this differs from the
-// view: the text of a document within three quarters of the capacity is written as it is
-// made, and should its tables' grids take it beyond the capacity (tens of millions of
+// view: the text of a document whose text is not counted first (ViewLoad.cpp) is written as
+// it is made, and should its tables' grids take it beyond the capacity (tens of millions of
 // places, far beyond any real table) once a piece has gone out, the load fails part written
 // where the view shows the bytes as plain text.
 void WriteViewText(std::string_view bytes, bool utf8, const ViewTextWriter& write,
@@ -36,14 +33,10 @@ void WriteViewText(std::string_view bytes, bool utf8, const ViewTextWriter& writ
 std::string ViewText(std::string_view bytes, bool utf8,
                      std::size_t capacityCharacters = kViewCapacityCharacters);
 
-// A character of the view's text in Windows-1252: what the code page lacks is "?", except
-// the named spaces of RTF (spaces), its non-breaking hyphen (a hyphen) and its invisible
-// joiners and direction marks (nothing).
-void AppendViewCharacterWindows1252(std::string& out, char32_t character);
-
 // Builds the view's plain text from what the reader reports, following the view's document
 // as it takes each event in: a paragraph end, a line break and each line end inside the
-// text is CR LF, nothing follows the last paragraph; tables as ViewTables.h says, a picture
+// text is CR LF (a CR and a LF as the view's insertions part them, ViewInsertion.h),
+// nothing follows the last paragraph; tables as ViewTables.h says, a picture
 // as one object character, notes as the paragraphs after the body that the reader makes of
 // them. With no writer it only counts.
 //
@@ -72,10 +65,10 @@ public:
     void NoteEnd(const rtf::ParagraphFormat& lastParagraph) override;
 
     // The document's text went beyond the capacity: the view would hold none of it.
-    bool OverCapacity() const noexcept { return overCapacity_; }
+    bool OverCapacity() const noexcept { return count_.OverCapacity(); }
     // The characters of the view's document so far, and how many of them are the places of
     // tables' grids, which the view counts a character each however few bytes made them.
-    std::size_t Characters() const noexcept { return characters_; }
+    std::size_t Characters() const noexcept { return count_.Characters(); }
     std::size_t GridPlaces() const noexcept { return gridPlaces_; }
     // Whether a piece of the text has gone to the writer already.
     bool Written() const noexcept { return written_; }
@@ -101,16 +94,11 @@ private:
         std::vector<Span> spans;
     };
 
-    // One insertion of text into the view's document, in one format.
+    // Text of one format, as the view's document takes it in.
     void Insert(std::string_view utf8, const rtf::CharacterFormat& format);
-    // The view's document takes text of one format in as one insertion, and only inside one
-    // does a CR followed by LF make a single line end.
-    // False when the text starts an insertion of its own.
-    bool JoinsLastInsertion(const rtf::CharacterFormat& format);
     // The view inserts what it holds of the text before anything else of the document:
     // the next text starts an insertion of its own.
     void EndInsertion() noexcept { crEndsInsertion_ = false; }
-    bool Reserve(std::size_t characters) noexcept;
     void Character(char32_t c);
     void LineEnd()
     {
@@ -122,22 +110,17 @@ private:
     void WalkRow(Table& table, int column, const rtf::TableCell* cell);
     void EndRow(Table& table);
     // Whether the sink makes text: within the capacity, with a writer.
-    bool Writing() const noexcept { return write_ != nullptr && !overCapacity_; }
+    bool Writing() const noexcept { return write_ != nullptr && !count_.OverCapacity(); }
     void WriteFullPiece();
 
     bool utf8_;
-    std::size_t capacity_;
     const ViewTextWriter* write_;
-    std::size_t characters_ = 0;
+    ViewCharacterCount count_;
     std::size_t gridPlaces_ = 0;
-    bool overCapacity_ = false;
     bool written_ = false;
     std::string out_;
 
-    // The format of the insertion that text joins, if it joins one.
-    rtf::CharacterFormat lastFormat_;
-    std::string lastFontFamily_;
-    bool haveLastFormat_ = false;
+    ViewInsertion insertion_;
     // The last insertion ended in a CR that a LF at the start of the next would join.
     bool crEndsInsertion_ = false;
     // The paragraph under the view's cursor has no character yet: a table put there leaves
@@ -145,6 +128,4 @@ private:
     bool blockEmpty_ = true;
     // The tables being told, innermost last.
     std::vector<Table> tables_;
-    // A note's last paragraph is the paragraph under the cursor.
-    bool afterNote_ = false;
 };

@@ -1,5 +1,8 @@
 #include "BlockDecorations.h"
 
+#include "QtBorders.h"
+#include "TextFormatProperties.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
 #include <QFontMetricsF>
@@ -15,31 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Each side's four properties, one after the other.
-constexpr int kBorderProperties = QTextFormat::UserProperty + 0x1110;
-
-int PropertyOf(BlockSide side, int field) noexcept
-{
-    return kBorderProperties + 4 * static_cast<int>(side) + field;
-}
-enum Field
-{
-    kStyle,
-    kWidth,
-    kSpace,
-    kColor
-};
-
-constexpr BlockSide kSides[] = {BlockSide::Top, BlockSide::Bottom, BlockSide::Left,
-                                BlockSide::Right};
-
-bool HasBorder(const QTextBlockFormat& format) noexcept
-{
-    return std::any_of(std::begin(kSides), std::end(kSides), [&format](BlockSide side) {
-        return format.hasProperty(PropertyOf(side, kStyle));
-    });
-}
 
 Qt::PenStyle PenStyleOf(QTextFrameFormat::BorderStyle style) noexcept
 {
@@ -223,7 +201,7 @@ void PaintTabLeaders(QPainter& painter, const QTextBlock& block, const QPointF& 
 void PaintBlockUnder(QPainter& painter, const QTextBlock& block, const QColor&)
 {
     const QTextBlockFormat format = block.blockFormat();
-    if (HasBorder(format) && format.hasProperty(QTextFormat::BackgroundBrush))
+    if (HasBlockBorder(format) && format.hasProperty(QTextFormat::BackgroundBrush))
         painter.fillRect(BlockBorderBox(block), format.background());
 }
 
@@ -243,7 +221,7 @@ void PaintBlockOver(QPainter& painter, const QTextBlock& block, const QColor& te
         painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
         painter.drawLine(QLineF(bounds.left(), y, bounds.right(), y));
     }
-    if (!HasBorder(format)) return;
+    if (!HasBlockBorder(format)) return;
     const QRectF box = BlockBorderBox(block);
     const auto top = BlockBorderOf(format, BlockSide::Top);
     const auto bottom = BlockBorderOf(format, BlockSide::Bottom);
@@ -282,27 +260,6 @@ void ForBlocksIn(const QTextDocument& document, const QRectF& area, Paint paint)
 }
 
 } // namespace
-
-void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& border)
-{
-    format.setProperty(PropertyOf(side, kStyle), static_cast<int>(border.style));
-    format.setProperty(PropertyOf(side, kWidth), border.width);
-    format.setProperty(PropertyOf(side, kSpace), border.space);
-    if (border.color.isValid()) format.setProperty(PropertyOf(side, kColor), border.color);
-}
-
-std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side)
-{
-    if (!format.hasProperty(PropertyOf(side, kStyle))) return std::nullopt;
-    QtBorder border;
-    border.style =
-        static_cast<QTextFrameFormat::BorderStyle>(format.intProperty(PropertyOf(side, kStyle)));
-    border.width = format.doubleProperty(PropertyOf(side, kWidth));
-    border.space = format.doubleProperty(PropertyOf(side, kSpace));
-    if (format.hasProperty(PropertyOf(side, kColor)))
-        border.color = format.colorProperty(PropertyOf(side, kColor));
-    return border;
-}
 
 QRectF BlockBorderBox(const QTextBlock& block)
 {

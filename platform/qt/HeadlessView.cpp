@@ -1,5 +1,6 @@
 #include "HeadlessView.h"
 
+#include "DocumentText.h"
 #include "RtfDocument.h"
 
 #include <QCoreApplication>
@@ -13,23 +14,28 @@
 namespace {
 
 // Qt's own notes about the machine it starts on (no runtime folder, no session...) are
-// not the tool's output: only its critical and fatal messages reach the error stream.
-QtMessageHandler gPreviousHandler = nullptr;
-
-void KeepCriticalMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtCriticalMsg || type == QtFatalMsg) && gPreviousHandler != nullptr)
-        gPreviousHandler(type, context, message);
-}
-
-// Qt's message handler is the process's: it is put back when the call ends.
+// not the tool's output: only its critical and fatal messages reach the error stream, through
+// the handler that was there before. Qt's message handler is the process's: it is put back
+// when the call ends.
 class QuietStart
 {
 public:
-    QuietStart() { gPreviousHandler = qInstallMessageHandler(KeepCriticalMessages); }
-    ~QuietStart() { qInstallMessageHandler(gPreviousHandler); }
+    QuietStart() { previous_ = qInstallMessageHandler(KeepCriticalMessages); }
+    ~QuietStart() { qInstallMessageHandler(previous_); }
     QuietStart(const QuietStart&) = delete;
     QuietStart& operator=(const QuietStart&) = delete;
+
+private:
+    static void KeepCriticalMessages(QtMsgType type, const QMessageLogContext& context,
+                                     const QString& message)
+    {
+        if ((type == QtCriticalMsg || type == QtFatalMsg) && previous_ != nullptr)
+            previous_(type, context, message);
+    }
+
+    // Static because Qt calls its handler with no object: the one quiet start of the process
+    // (there is at most one, as there is one handler) keeps the handler it replaced here.
+    static inline QtMessageHandler previous_ = nullptr;
 };
 
 } // namespace

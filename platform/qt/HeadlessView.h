@@ -2,7 +2,7 @@
 // The rich-text view's text without a window, from the view's own document: what the
 // text made straight from the reader (ViewText) is checked against.
 
-#include "ViewText.h"
+#include "ViewCapacity.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Long lines in pieces. Qt lays a block out whole as soon as any of it shows, and before
 // it breaks a word that fits no line it measures that word to its end: one block holding
-// a line of megabytes would hold the window up for seconds or minutes. So the views hold
+// a line of megabytes would hold the window up long. So the views hold
 // a line longer than kLongestBlock as several blocks, each after the first marked as
 // going on with the line before it, and what they give back joins the pieces again.
 

@@ -23,8 +23,8 @@ struct PaneBlocks
 };
 
 // Each of Qt's blocks costs its document a few look-ups in trees of all the blocks as it
-// goes in, which come to about a second for each 400,000 of them: a pane of that many
-// short lines held the window for as long. A pane of so many lines holds them in groups
+// goes in: a pane of hundreds of thousands of short lines held the window up while they
+// went in. A pane of so many lines holds them in groups
 // instead, the lines of a group apart by line separators, which Qt draws as it draws the
 // break between two blocks. A group stays short, so that its layout costs no more than a
 // line's; a pane of fewer lines keeps a block for each, which a triple click selects.

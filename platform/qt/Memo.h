@@ -11,9 +11,9 @@
 class TMemo : public TTextView<QPlainTextEdit>
 {
 public:
-    // The most text a pane takes: a word-processor document of this size goes through
-    // the whole click (all three views filled) in about 15 seconds, at eight times its
-    // size in memory; beyond it the pane refuses the text.
+    // The most text a pane takes, which a word-processor document of this size can go
+    // through the whole click within (the README gives its time and memory); beyond it the
+    // pane refuses the text.
     static constexpr std::size_t DefaultCapacity = std::size_t(128) << 20;
 
     explicit TMemo(TForm* Owner);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15; // at 96 pixels per inch
-
 // The width of a list's number or bullet: the block's text up to its first tab, in the
 // block's first format; none for a block without a tab.
 double ListMarkWidth(const QTextBlock& block)
@@ -35,7 +33,7 @@ double ListMarkWidth(const QTextBlock& block)
 
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
-      capacity_(capacityCharacters),
+      count_(capacityCharacters),
       textWidth_(std::max(document.textWidth() - 2 * document.documentMargin(), 0.0))
 {
     // A loaded document starts a new history: the load itself is not an edit to undo,
@@ -66,16 +64,6 @@ void QtDocumentSink::Finish()
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
 
-bool QtDocumentSink::Reserve(std::size_t characters)
-{
-    if (overCapacity_ || capacity_ - characters_ < characters) {
-        overCapacity_ = true;
-        return false;
-    }
-    characters_ += characters;
-    return true;
-}
-
 void QtDocumentSink::Flush()
 {
     if (pending_.isEmpty()) return;
@@ -99,10 +87,10 @@ const QTextCharFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& for
 
 void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format)
 {
-    if (!Reserve(std::size_t(text.size()))) return;
+    if (!count_.Reserve(std::size_t(text.size()))) return;
     // Text, tabs and line breaks in one format go in as one piece: what costs is the
     // number of insertions, not their length.
-    if (!haveLastFormat_ || !(format == lastFormat_)) {
+    if (!insertion_.Joins(format)) {
         Flush();
         lastQtFormat_ = Converted(format);
         markFormat_ = lastQtFormat_;
@@ -112,13 +100,8 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
             lastQtFormat_.setAnchorHref(linkTarget_);
             lastQtFormat_.setToolTip(linkTarget_);
         }
-        lastFormat_ = format;
-        // The reader's string may not outlive this call: keep a copy of the face's name.
-        lastFontFamily_.assign(format.fontFamily);
-        lastFormat_.fontFamily = lastFontFamily_;
-        haveLastFormat_ = true;
     }
-    if (format.underline != rtf::Underline::Words) {
+    if (!ViewInsertion::GoesInApart(format)) {
         pending_ += text;
         return;
     }
@@ -139,7 +122,7 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
 
 void QtDocumentSink::Text(std::string_view utf8, const rtf::CharacterFormat& format)
 {
-    if (overCapacity_ || utf8.empty()) return;
+    if (count_.OverCapacity() || utf8.empty()) return;
     Insert(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), format);
 }
 
@@ -179,7 +162,7 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
     if (closeUp) shown.spaceBeforeTwips = 0;
     // The mark ends at (or is centred on) where the first line would start: the line starts
     // that much further left.
-    shown.firstLineIndentTwips -= int(std::lround(markWidth * kTwipsPerPixel));
+    shown.firstLineIndentTwips -= int(std::lround(markWidth * rtf::kTwipsPerPixel));
     SetBlockFormat(shown);
 }
 
@@ -198,14 +181,15 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
-    if (!Reserve(1)) return;
+    if (!count_.Reserve(1)) return;
     // A paragraph in the format of its block, which nothing of the paragraphs beside it will
     // change, ends in the pending text as Qt's paragraph separator: Qt makes the same block of
     // it, in the same formats, without an insertion of its own. Each insertion costs Qt a few
     // look-ups in the whole document's trees, and a file of many short paragraphs made two
     // for each.
-    if (blockFormatted_ && haveLastFormat_ && linkTarget_.isEmpty() && !format.contextualSpacing &&
-        format.listMarkAlignment == rtf::Alignment::Left && format == blockParagraphFormat_) {
+    if (blockFormatted_ && insertion_.HasBegun() && linkTarget_.isEmpty() &&
+        !format.contextualSpacing && format.listMarkAlignment == rtf::Alignment::Left &&
+        format == blockParagraphFormat_) {
         // Nothing changes this paragraph's block later (it asks for no contextual spacing),
         // so the block itself is not needed: only that the next paragraph is beside it.
         previousBeside_ = true;
@@ -223,16 +207,15 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 {
     Flush();
-    if (!overCapacity_ && !afterNote_) FormatParagraph(format);
+    if (!count_.OverCapacity() && !count_.AfterNote()) FormatParagraph(format);
     Finish();
 }
 
 void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 {
     previousBeside_ = false; // the paragraph before is not beside the next one
+    if (!count_.ReserveTable(grid)) return;
     const int columns = int(grid.columnWidthsTwips.size());
-    // Each cell of the grid is a block, and the table's end one more.
-    if (!Reserve(std::size_t(grid.rows) * std::size_t(columns) + 1)) return;
     Flush();
     const QTextBlock at = cursor_.block();
     const bool emptyParagraph = at.length() == 1;
@@ -244,7 +227,7 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 {
     previousBeside_ = false; // the paragraph before is not beside the next one
-    if (overCapacity_ || tables_.empty()) return;
+    if (count_.OverCapacity() || tables_.empty()) return;
     Flush();
     QTextTable& table = *tables_.back();
     if (cell.rowSpan > 1 || cell.columnSpan > 1)
@@ -257,7 +240,7 @@ void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 
 void QtDocumentSink::CellEnd(const rtf::ParagraphFormat& lastParagraph)
 {
-    if (overCapacity_) return;
+    if (count_.OverCapacity()) return;
     Flush();
     FormatParagraph(lastParagraph);
 }
@@ -265,7 +248,7 @@ void QtDocumentSink::CellEnd(const rtf::ParagraphFormat& lastParagraph)
 void QtDocumentSink::TableEnd()
 {
     previousBeside_ = false; // the paragraph before is not beside the next one
-    if (overCapacity_ || tables_.empty()) return;
+    if (count_.OverCapacity() || tables_.empty()) return;
     Flush();
     cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
     tables_.pop_back();
@@ -275,7 +258,7 @@ void QtDocumentSink::TableEnd()
 void QtDocumentSink::PictureAt(const rtf::Picture& picture, const rtf::CharacterFormat& format)
 {
     // A picture is one character of the document, as an embedded object is in the view.
-    if (!Reserve(1)) return;
+    if (!count_.Reserve(1)) return;
     Flush();
     const PictureImages::Shown shown = pictures_.Make(picture);
     const QUrl name(QStringLiteral("rtfprism-picture:%1").arg(++pictureCount_));
@@ -297,30 +280,29 @@ void QtDocumentSink::LinkBegin(std::string_view target)
 {
     Flush();
     linkTarget_ = QString::fromUtf8(target.data(), qsizetype(target.size()));
-    haveLastFormat_ = false; // the text that follows takes the link
+    insertion_.EndAtLink(); // the text that follows takes the link
 }
 
 void QtDocumentSink::LinkEnd()
 {
     Flush();
     linkTarget_.clear();
-    haveLastFormat_ = false;
+    insertion_.EndAtLink();
 }
 
 void QtDocumentSink::NoteBegin()
 {
     previousBeside_ = false; // the paragraph before is not beside the next one
-    if (overCapacity_) return;
+    if (count_.OverCapacity()) return;
     Flush();
     // A note after another starts a paragraph of its own.
-    if (afterNote_ && Reserve(1)) cursor_.insertBlock(blockFormat_, markFormat_);
-    afterNote_ = false;
+    if (count_.NoteBegin()) cursor_.insertBlock(blockFormat_, markFormat_);
 }
 
 void QtDocumentSink::NoteEnd(const rtf::ParagraphFormat& lastParagraph)
 {
-    if (overCapacity_) return;
+    if (count_.OverCapacity()) return;
     Flush();
     FormatParagraph(lastParagraph);
-    afterNote_ = true;
+    count_.NoteEnd();
 }

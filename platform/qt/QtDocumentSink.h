@@ -5,6 +5,8 @@
 #include "DocumentSink.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
+#include "ViewCapacity.h"
+#include "ViewInsertion.h"
 
 #include <QString>
 #include <QStringView>
@@ -49,12 +51,13 @@ public:
     void NoteBegin() override;
     void NoteEnd(const rtf::ParagraphFormat& lastParagraph) override;
 
-    bool OverCapacity() const noexcept { return overCapacity_; }
+    bool OverCapacity() const noexcept { return count_.OverCapacity(); }
 
 private:
+    // Text of one format: gathered while it joins the insertion (ViewInsertion.h).
     void Insert(QStringView text, const rtf::CharacterFormat& format);
+    // Inserts the text gathered.
     void Flush();
-    bool Reserve(std::size_t characters);
     // Formats the block under the cursor, which the paragraph of `format` ends.
     void FormatParagraph(const rtf::ParagraphFormat& format);
     void SetBlockFormat(const rtf::ParagraphFormat& format);
@@ -65,18 +68,14 @@ private:
     bool undoWasEnabled_;
     bool finished_ = false;
     int uncaughtExceptions_ = std::uncaught_exceptions();
-    std::size_t capacity_;
-    std::size_t characters_ = 0;
-    bool overCapacity_ = false;
+    ViewCharacterCount count_;
     double textWidth_; // that the view gives its paragraphs; 0 when unknown
 
-    // The format of the last text, converted once for a stretch of text in it, and the
-    // text in it not yet inserted.
-    rtf::CharacterFormat lastFormat_;
-    std::string lastFontFamily_;
+    // The insertion being gathered, its format converted once for a stretch of text in it,
+    // and its text not yet inserted.
+    ViewInsertion insertion_;
     FaceLookup faces_;
     QTextCharFormat lastQtFormat_;
-    bool haveLastFormat_ = false;
     // The last few formats converted: text goes back and forth between a handful of
     // them (a bold word, then the paragraph's own format again).
     struct ConvertedFormat
@@ -112,5 +111,4 @@ private:
     int pictureCount_ = 0;
     // The address of the link whose text is coming, empty outside links.
     QString linkTarget_;
-    bool afterNote_ = false; // a note's last paragraph is the one under the cursor
 };

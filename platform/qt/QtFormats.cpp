@@ -1,7 +1,8 @@
 #include "QtFormats.h"
 
-#include "BlockDecorations.h"
+#include "QtBorders.h"
 #include "SymbolSets.h"
+#include "TextFormatProperties.h"
 
 #include <QBrush>
 #include <QColor>
@@ -221,36 +222,6 @@ void SetBorders(QTextBlockFormat& qt, const rtf::Borders& borders)
 QColor QtColor(const rtf::Color& color)
 {
     return QColor(color.red, color.green, color.blue);
-}
-
-// Lines of a border in pixels: the thinnest is one pixel, and a thick line at least two.
-std::optional<QtBorder> QtBorderOf(const rtf::Border& border)
-{
-    QtBorder qt;
-    const qreal line = std::max(TwipsToPixels(border.widthTwips), 1.0);
-    qt.width = line;
-    switch (border.style) {
-    case rtf::BorderStyle::None:
-        return std::nullopt;
-    case rtf::BorderStyle::Single:
-        break;
-    case rtf::BorderStyle::Thick:
-        qt.width = std::max(line, 2.0);
-        break;
-    case rtf::BorderStyle::Double:
-        qt.style = QTextFrameFormat::BorderStyle_Double;
-        qt.width = 3 * line; // two lines and the gap between them
-        break;
-    case rtf::BorderStyle::Dotted:
-        qt.style = QTextFrameFormat::BorderStyle_Dotted;
-        break;
-    case rtf::BorderStyle::Dashed:
-        qt.style = QTextFrameFormat::BorderStyle_Dashed;
-        break;
-    }
-    qt.space = TwipsToPixels(border.spaceTwips);
-    if (border.color) qt.color = QtColor(*border.color);
-    return qt;
 }
 
 bool FaceLookup::Finds(std::string_view family)

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <QTextFrameFormat>
 
 #include <optional>
 #include <string>
@@ -31,26 +30,13 @@ private:
     QString catchAll_; // what a name of no face comes to
 };
 
-// Twips (1/1440 inch) in the document's units, pixels at 96 per inch.
+// Twips in the document's units, a screen's pixels.
 constexpr double TwipsToPixels(int twips) noexcept
 {
-    return twips / 15.0;
+    return twips / double(rtf::kTwipsPerPixel);
 }
 
 QColor QtColor(const rtf::Color& color);
-
-// A border as Qt draws it, of a paragraph or of a table's cell: the line style of Qt's frames
-// and cells, and lengths in pixels.
-struct QtBorder
-{
-    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_Solid;
-    qreal width = 1; // of the whole border, both lines of a double one and the gap between
-    qreal space = 0; // between the border and the text
-    QColor color;    // invalid: the text's colour
-};
-
-// None for a side without a line.
-std::optional<QtBorder> QtBorderOf(const rtf::Border& border);
 
 QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces);
 // `textWidth` is the width that the view gives its paragraphs, in pixels (0 when it is

@@ -1,6 +1,8 @@
 #include "QtTables.h"
 
+#include "QtBorders.h"
 #include "QtFormats.h"
+#include "TextFormatProperties.h"
 
 #include <QBrush>
 #include <QColor>
@@ -9,13 +11,6 @@
 #include <QTextLength>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kDocumentCellProperty = QTextFormat::UserProperty + 1;
-constexpr int kTableSpacerProperty = QTextFormat::UserProperty + 2;
-
-} // namespace
 
 QTextTableFormat QtTableFormat(const rtf::TableGrid& grid)
 {

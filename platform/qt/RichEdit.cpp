@@ -2,9 +2,11 @@
 
 #include "BlockDecorations.h"
 #include "BusyCursor.h"
+#include "DocumentText.h"
 #include "LinePieces.h"
 #include "PaneText.h"
 #include "RtfDocument.h"
+#include "ViewPages.h"
 
 #include <QMimeData>
 #include <QPaintEvent>

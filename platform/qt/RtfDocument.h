@@ -1,10 +1,10 @@
 #pragma once
-// The rich-text view's document: RTF bytes in through the reader, plain text out.
+// Loading bytes into the rich-text view's document: RTF through the reader and the Qt sink,
+// or else plain Windows-1252 text, by the view's load rules (ViewLoad.h).
 
-#include "ViewText.h"
+#include "ViewCapacity.h"
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 class QTextDocument;
@@ -17,19 +17,5 @@ bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document);
 // Loads bytes as the rich-text view does: as RTF, or else as plain Windows-1252 text.
 // Throws EStreamError ("Erreur au chargement du flux") when neither works: the text is
 // beyond the capacity, or memory runs out.
-void LoadViewDocument(std::string_view bytes, QTextDocument& document);
 void LoadViewDocument(std::string_view bytes, QTextDocument& document,
-                      std::size_t capacityCharacters);
-
-// Gives the view's document pages of its own height, keeping the width it has. Qt lays out
-// a document without pages as one page of 2^23 pixels and never finishes the layout of text
-// that runs past that page's foot (about 440,000 lines of 12-point text, far fewer of large
-// type or wide spacing); on pages it breaks as it should. Nothing shows a page as such: the
-// view scrolls through them as one flow, a page's margins between two of them.
-void UseViewPages(QTextDocument& document);
-
-// The view's plain text, as 8-bit Windows-1252 text ("?" for what the code page lacks).
-std::string DocumentPlainText(const QTextDocument& document);
-
-// The same text as UTF-8, with nothing replaced.
-std::string DocumentPlainTextUtf8(const QTextDocument& document);
+                      std::size_t capacityCharacters = kViewCapacityCharacters);

@@ -2,7 +2,10 @@
 // documents and drawn as the view draws them: under the text, Qt's own drawing of the
 // document, over the text.
 #include "BlockDecorations.h"
+#include "DocumentText.h"
+#include "QtBorders.h"
 #include "RtfDocument.h"
+#include "TextFormatProperties.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>

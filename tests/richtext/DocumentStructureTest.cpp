@@ -1,5 +1,6 @@
 // What the view's document holds for tables, pictures, links and notes: the reader's cases
 // (tests/rtf/cases) loaded as the view loads them, checked for their shape and their text.
+#include "DocumentText.h"
 #include "QtPictures.h"
 #include "QtTables.h"
 #include "RtfDocument.h"

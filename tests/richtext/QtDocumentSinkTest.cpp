@@ -2,7 +2,11 @@
 #include "Fragments.h"
 #include "SinkEvents.h"
 
+#include <QColor>
+#include <QFont>
+#include <QStringList>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -25,12 +29,20 @@ TEST(QtDocumentSink, ParagraphFormatsLandOnTheirBlocks)
          document, justified);
 
     ASSERT_EQ(document.blockCount(), 4);
-    const rtf::ParagraphFormat expected[] = {centred, centred, {}, justified};
-    const char* const texts[] = {"one", "two", "three", "four"};
+    const struct
+    {
+        const char* text;
+        Qt::Alignment alignment;
+        qreal leftMargin; // pixels: twips at 96 an inch
+    } expected[] = {{"one", Qt::AlignHCenter, 96},
+                    {"two", Qt::AlignHCenter, 96},
+                    {"three", Qt::AlignLeft, 0},
+                    {"four", Qt::AlignJustify, 0}};
     for (int number = 0; number < 4; ++number) {
         const QTextBlock block = document.findBlockByNumber(number);
-        EXPECT_EQ(block.text(), texts[number]);
-        EXPECT_EQ(block.blockFormat(), QtBlockFormat(expected[number])) << number;
+        EXPECT_EQ(block.text(), expected[number].text);
+        EXPECT_EQ(block.blockFormat().alignment(), expected[number].alignment) << number;
+        EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), expected[number].leftMargin) << number;
     }
 }
 
@@ -47,11 +59,32 @@ TEST(QtDocumentSink, CharacterRunsKeepTheirFormats)
 
     const auto fragments = Fragments(document.firstBlock());
     ASSERT_EQ(fragments.size(), 3u);
-    const char* const texts[] = {"plain ", "bold", "red"};
-    FaceLookup faces;
+    const struct
+    {
+        const char* text;
+        bool bold;
+        bool italic;
+        const char* family; // the first face asked for, none for the view's default
+        qreal points;
+        QColor color; // invalid: the view's text colour
+    } expected[] = {{"plain ", false, false, "", 12, QColor()},
+                    {"bold", true, false, "Times New Roman", 10, QColor()},
+                    {"red", false, true, "", 12, QColor(255, 0, 0)}};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(fragments[i].text(), texts[i]);
-        EXPECT_EQ(fragments[i].charFormat(), QtCharFormat(formats[i], faces)) << i;
+        const QTextCharFormat format = fragments[i].charFormat();
+        EXPECT_EQ(fragments[i].text(), expected[i].text);
+        EXPECT_EQ(format.fontWeight() == QFont::Bold, expected[i].bold) << i;
+        EXPECT_EQ(format.fontItalic(), expected[i].italic) << i;
+        const QStringList families = format.fontFamilies().toStringList();
+        EXPECT_EQ(families.isEmpty() ? QString() : families.first(),
+                  QString::fromUtf8(expected[i].family))
+            << i;
+        EXPECT_DOUBLE_EQ(format.fontPointSize(), expected[i].points) << i;
+        EXPECT_EQ(format.hasProperty(QTextFormat::ForegroundBrush), expected[i].color.isValid())
+            << i;
+        if (expected[i].color.isValid()) {
+            EXPECT_EQ(format.foreground().color(), expected[i].color) << i;
+        }
     }
 }
 

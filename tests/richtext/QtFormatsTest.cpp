@@ -1,8 +1,9 @@
 // The reader's formats in Qt's terms, one table for characters and one for paragraphs, and
 // where tabs stop once Qt lays a paragraph out.
 #include "QtFormats.h"
-#include "BlockDecorations.h"
 #include "InstalledFonts.h"
+#include "QtBorders.h"
+#include "TextFormatProperties.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>

@@ -1,5 +1,6 @@
 // Small documents in the style of the writers people use, read by our reader into the
 // view's document: the formats that matter to a reader of the view.
+#include "DocumentText.h"
 #include "Fragments.h"
 #include "InstalledFonts.h"
 #include "RtfDocument.h"

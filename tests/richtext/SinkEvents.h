@@ -1,6 +1,7 @@
 #pragma once
 // Documents built by playing what a reader would report into the Qt sink.
 
+#include "DocumentText.h"
 #include "QtDocumentSink.h"
 #include "RtfDocument.h"
 

@@ -1,4 +1,5 @@
 // Loading bytes as the rich-text view does: RTF, or else plain Windows-1252 text.
+#include "DocumentText.h"
 #include "Exceptions.h"
 #include "HeadlessView.h"
 #include "RtfDocument.h"

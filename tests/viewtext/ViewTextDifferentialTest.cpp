@@ -219,10 +219,14 @@ TEST(ViewTextAgainstTheView, GridBeyondTheCapacityAfterTextWrittenFailsTheLoad)
               ViewTextOfBytes(document, false, nearTheBytes));
 }
 
-// Every input that once made the two texts differ.
+// Every input that once made the two texts differ, or the view's load stumble. A folder
+// missing or empty would replay nothing: that fails too.
 TEST(ViewTextAgainstTheView, KeptRegressions)
 {
-    for (const fs::path& file : FilesUnder(kSourceDir / "tests/viewtext/regressions"))
+    const fs::path folder = kSourceDir / "tests/viewtext/regressions";
+    const std::vector<fs::path> files = FilesUnder(folder);
+    ASSERT_FALSE(files.empty()) << "no regressions to replay in " << folder;
+    for (const fs::path& file : files)
         ExpectSameText(file.filename().string(), ReadBytes(file));
 }
 
