@@ -38,6 +38,12 @@ struct Token
     std::uint64_t nameKey =
         0; // ControlWord: the name's first eight letters, packed as ControlWordKey does
     std::string_view bytes;
+
+    // The parameter, or `absent` for a word written without one.
+    constexpr int ParameterOr(int absent) const noexcept
+    {
+        return hasParameter ? parameter : absent;
+    }
 };
 
 inline constexpr std::size_t kMaxControlWordLetters = 32;
