@@ -643,12 +643,11 @@ void DocumentReader::OnBorderWord(ControlWord word, const Token& token)
     }
     switch (openBorder_.owner) {
     case BorderOwner::Paragraph:
-        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, word, token.parameter,
-                       token.hasParameter, colors_);
+        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, word, token, colors_);
         break;
     case BorderOwner::Cell:
-        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, word,
-                       token.parameter, token.hasParameter, colors_);
+        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, word, token,
+                       colors_);
         break;
     case BorderOwner::None:
         break;

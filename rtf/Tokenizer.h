@@ -46,6 +46,15 @@ struct Token
     }
 };
 
+// The value of a hex digit, -1 for any other byte.
+constexpr int HexDigitValue(unsigned char c) noexcept
+{
+    if (static_cast<unsigned char>(c - '0') < 10) return c - '0';
+    const unsigned char lower = c | 0x20;
+    if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+    return -1;
+}
+
 inline constexpr std::size_t kMaxControlWordLetters = 32;
 inline constexpr int kMaxParameterDigits = 10;
 
@@ -114,13 +123,6 @@ private:
     {
         return static_cast<unsigned char>(c - '0') < 10;
     }
-    static int HexValue(unsigned char c) noexcept
-    {
-        if (IsDigit(c)) return c - '0';
-        const unsigned char lower = c | 0x20;
-        if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-        return -1;
-    }
 
     static constexpr std::array<bool, 256> kEndsText = [] {
         std::array<bool, 256> ends{};
@@ -187,9 +189,10 @@ private:
         }
         ++at_;
         if (c == '\'') {
-            const int high = at_ != end_ ? HexValue(static_cast<unsigned char>(at_[0])) : -1;
-            const int low =
-                high >= 0 && end_ - at_ >= 2 ? HexValue(static_cast<unsigned char>(at_[1])) : -1;
+            const int high = at_ != end_ ? HexDigitValue(static_cast<unsigned char>(at_[0])) : -1;
+            const int low = high >= 0 && end_ - at_ >= 2
+                                ? HexDigitValue(static_cast<unsigned char>(at_[1]))
+                                : -1;
             if (low < 0) {
                 // A broken escape is dropped; the characters after it read as they stand.
                 token.kind = Token::Kind::ControlSymbol;
