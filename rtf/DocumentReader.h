@@ -1,5 +1,7 @@
 #pragma once
 // The state of one reading: tokens in, the document out to a sink through a RunWriter.
+// DocumentReader.cpp reads the tokens, groups and text; DocumentReaderWords.cpp applies the
+// control words; DocumentReaderStructure.cpp builds tables, pictures, fields and notes.
 
 #include "Borders.h"
 #include "CodePage.h"
@@ -33,6 +35,7 @@ private:
     void OnGroupStart();
     // False once the document's own group has closed.
     bool OnGroupEnd();
+    // The control words (DocumentReaderWords.cpp).
     void OnControlWord(const Token& token);
     void OnControlSymbol(unsigned char symbol);
     void OnText(std::string_view bytes, bool printableAscii);
@@ -53,7 +56,7 @@ private:
     // The list tables: what the view needs of them is how each level aligns its numbers.
     void OnListDestination(ControlWord word);
     void OnUnicode(int parameter);
-    // Tables, pictures, fields and notes (DocumentStructure.cpp).
+    // Tables, pictures, fields and notes (DocumentReaderStructure.cpp).
     void OnStructureWord(ControlWord word, const Token& token);
     // `shownOutside`: the text of the group around the destination was shown.
     void OnStructureDestination(ControlWord word, bool shownOutside);
