@@ -109,7 +109,9 @@ private:
         EnsureRunInGroupFormat();
         writer_.AppendCharacter(c);
     }
-    void EnsureRunInGroupFormat()
+    // Inlined into each caller, whichever file of the class it stands in: the text's path
+    // through them is the reader's hottest.
+    [[gnu::always_inline]] void EnsureRunInGroupFormat()
     {
         EnsureGroupFontLookedUp();
         if (runFormatStale_) {
@@ -120,7 +122,7 @@ private:
     // A character of the text, after any high surrogate that waited for it in vain. A list's
     // mark that cannot be read (a bullet's byte in a font of unknown signs, taken for half of
     // a double-byte character) is a bullet, as word processors draw it.
-    void EmitCharacter(char32_t c)
+    [[gnu::always_inline]] void EmitCharacter(char32_t c)
     {
         ReplaceUnpairedSurrogate();
         if (c == kReplacementCharacter && groups_.Top().listMark) [[unlikely]]

@@ -36,6 +36,11 @@ void DocumentReader::OnControlWord(const Token& token)
             return;
         }
     }
+    // The body's character format words, the most of a document's words, go the shortest way.
+    if (state.destination == Destination::Body && entry.part == WordPart::Character) {
+        OnCharacterFormatWord(entry, token);
+        return;
+    }
     if (state.destination == Destination::Skipped || entry.part == WordPart::Ignored) return;
     if (entry.part == WordPart::Destination) {
         OnDestination(entry);
