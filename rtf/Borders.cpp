@@ -17,7 +17,6 @@ enum : std::uint8_t
 
 // Word's widest line is 6 points.
 constexpr int kWidestBorderTwips = 120;
-constexpr int kWidestBorderSpaceTwips = 31680; // the widest page
 
 // The line style that a style word draws; the many styles of RTF come to the few that a
 // view draws, which the control word table has already chosen.
@@ -77,8 +76,8 @@ OpenBorder BorderOpenedBy(ControlWord word) noexcept
     }
 }
 
-void DescribeBorder(Borders& borders, std::uint8_t sides, ControlWord word, int parameter,
-                    bool hasParameter, const ColorTable& colors)
+void DescribeBorder(Borders& borders, std::uint8_t sides, ControlWord word, const Token& token,
+                    const ColorTable& colors)
 {
     if (const std::optional<BorderStyle> style = StyleOf(word)) {
         ChangeSides(borders, sides, [style](Border& border) { border.style = *style; });
@@ -86,17 +85,17 @@ void DescribeBorder(Borders& borders, std::uint8_t sides, ControlWord word, int 
     }
     switch (word) {
     case ControlWord::BorderWidth: {
-        const int width = std::clamp(hasParameter ? parameter : 0, 0, kWidestBorderTwips);
+        const int width = std::clamp(token.ParameterOr(0), 0, kWidestBorderTwips);
         ChangeSides(borders, sides, [width](Border& border) { border.widthTwips = width; });
         break;
     }
     case ControlWord::BorderColor: {
-        const std::optional<Color> color = colors.Find(parameter);
+        const std::optional<Color> color = colors.Find(token.parameter);
         ChangeSides(borders, sides, [&color](Border& border) { border.color = color; });
         break;
     }
     case ControlWord::BorderSpace: {
-        const int space = std::clamp(hasParameter ? parameter : 0, 0, kWidestBorderSpaceTwips);
+        const int space = std::clamp(token.ParameterOr(0), 0, kLargestPageLengthTwips);
         ChangeSides(borders, sides, [space](Border& border) { border.spaceTwips = space; });
         break;
     }

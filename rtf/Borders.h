@@ -30,7 +30,7 @@ OpenBorder BorderOpenedBy(ControlWord word) noexcept;
 
 // Applies a word that describes a border (\brdrnone, a style, \brdrw, \brdrcf, \brsp) to the
 // `sides` of `borders`.
-void DescribeBorder(Borders& borders, std::uint8_t sides, ControlWord word, int parameter,
-                    bool hasParameter, const ColorTable& colors);
+void DescribeBorder(Borders& borders, std::uint8_t sides, ControlWord word, const Token& token,
+                    const ColorTable& colors);
 
 } // namespace rtf

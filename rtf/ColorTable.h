@@ -2,11 +2,13 @@
 // The colours of \colortbl. An entry that gives no component is the "automatic" colour
 // (the view's own), which the formats report as no colour at all.
 
+#include "ControlWords.h"
 #include "DocumentSink.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace rtf {
@@ -14,9 +16,14 @@ namespace rtf {
 class ColorTable
 {
 public:
-    void SetRed(int value) noexcept { SetComponent(pending_.red, value); }
-    void SetGreen(int value) noexcept { SetComponent(pending_.green, value); }
-    void SetBlue(int value) noexcept { SetComponent(pending_.blue, value); }
+    // Component 0 (red), 1 (green) or 2 (blue) of the entry being read.
+    void SetComponent(int component, int value) noexcept
+    {
+        SetComponent(component == 0   ? pending_.red
+                     : component == 1 ? pending_.green
+                                      : pending_.blue,
+                     value);
+    }
     // Completes the entry being read (at its ";").
     void EndEntry()
     {
@@ -41,6 +48,26 @@ private:
     std::vector<std::optional<Color>> entries_;
     Color pending_;
     bool hasComponent_ = false;
+};
+
+// The words and text of \colortbl, as the reader meets them.
+class ColorTableReader
+{
+public:
+    explicit ColorTableReader(ColorTable& colors) : colors_(colors) {}
+    void OnWord(const ControlWordEntry& entry, int parameter) noexcept
+    {
+        if (entry.part == WordPart::ColorTable) colors_.SetComponent(entry.value, parameter);
+    }
+    // The text between the words: each ";" ends an entry.
+    void OnText(std::string_view text)
+    {
+        for (const char c : text)
+            if (c == ';') colors_.EndEntry();
+    }
+
+private:
+    ColorTable& colors_;
 };
 
 } // namespace rtf

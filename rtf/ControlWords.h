@@ -1,137 +1,92 @@
 #pragma once
-// The control words that the reader acts on. Every other word is read and ignored.
+// The control words that the reader acts on, each a row of one table (ControlWords.cpp) that
+// says what the word does: the part of the reader that takes it, and for a format word the
+// field it sets, the value, the default when it has no parameter, and the clamp. Every other
+// word is read and ignored.
 
+#include "Tokenizer.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace rtf {
 
-enum class ControlWord : std::uint8_t
+// Where a group's text goes.
+enum class Destination : unsigned char
 {
-    Unknown,
-    // The document's start and code page
-    Rtf,
-    Urtf,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    // Destinations
+    Body,      // shown
+    Container, // not shown itself, but a group inside may be (a field's result, \upr's \ud)
+    Skipped,   // nothing inside is shown or read
     FontTable,
     ColorTable,
-    SkippedDestination,
+    Picture,          // a picture's description and data
+    FieldInstruction, // a field's instruction, kept to find a link's address
+    Lists,            // the list table and the list override table
+};
+
+// The part of the reader that takes a word.
+enum class WordPart : std::uint8_t
+{
+    Ignored,
+    Destination,    // opens the destination `opens`
+    Document,       // the document's code page and default font
+    FontTable,      // describes the font table's entry being read
+    ColorTable,     // the colour component `value` (0 red, 1 green, 2 blue) of an entry
+    ListTable,      // the list tables' own words
+    Unicode,        // \u and \uc
+    Break,          // ends a paragraph or a line, or tabs
+    NamedCharacter, // stands for the character `value`
+    Character,      // sets the field `character` of the group's character format
+    Paragraph,      // sets the field `paragraph` of the group's paragraph format
+    Border,         // opens a border, or describes the one open (Borders.h)
+    Structure,      // tables, pictures, fields and notes
+};
+
+// The words that their part tells apart by name; a row whose data says all that its word
+// does has None.
+enum class ControlWord : std::uint8_t
+{
+    None,
+    // Document
+    Urtf,
+    DocumentCodePage, // \ansi, \mac, \pc, \pca: the code page `value`
+    AnsiCodePage,
+    DefaultFont,
+    // Destinations that are more than where the text goes
     Field,
     FieldResult,
     ListText,
-    ShapePicture,
-    Upr,
-    UnicodeDestination,
-    Object,
-    ObjectResult,
-    ShapeInstructions,
-    ShapeText,
+    Picture,
+    FieldInstruction,
+    Footnote,
     ListTable,         // \listtable
     ListOverrideTable, // \listoverridetable
     ListDefinition,    // \list, in \listtable
     ListLevel,         // \listlevel, in \list
     ListOverride,      // \listoverride, in \listoverridetable
-    // Font and colour tables
+    // Font table (and \f, a character format word outside it)
+    Font,
     FontCharset,
     FontCodePage,
     FontPitch,
-    FamilyNil,
-    FamilyRoman,
-    FamilySwiss,
-    FamilyModern,
-    FamilyScript,
-    FamilyDecor,
-    FamilyTech,
-    FamilyBidi,
-    Red,
-    Green,
-    Blue,
+    FontFamily, // \fnil, \froman...: the FontKind `value`
+    // List tables (and \ls, a paragraph format word outside them)
+    ListId,             // \listid
+    ListLevelAlignment, // \leveljc, \leveljcn
+    ListOverrideNumber, // \ls: of a paragraph, and of an override that paragraphs name
     // Unicode
     UnicodeSkipCount,
     Unicode,
-    // Characters
+    // Breaks
     Par,
     Sect,
     Page,
     Line,
     Tab,
-    Cell,
-    Row,
-    NamedCharacter,
-    // Character format
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineDouble,
-    UnderlineDotted,
-    UnderlineDashed,
-    UnderlineWave,
-    UnderlineThick,
-    UnderlineWords,
-    UnderlineNone,
-    Strike,
-    StrikeDouble,
-    Embossed,
-    Engraved,
-    Outlined,
-    Shadowed,
-    Expand,
-    ExpandTwips,
-    Kerning,
-    Superscript,
-    Subscript,
-    NoSuperSub,
-    Up,
-    Down,
-    SmallCaps,
-    Caps,
-    Hidden,
-    Font,
-    FontSize,
-    TextColor,
-    BackgroundColor,
-    // Paragraph format
-    Pard,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustified,
-    LeftIndent,
-    RightIndent,
-    FirstLineIndent,
-    SpaceBefore,
-    SpaceAfter,
-    LineSpacing,
-    LineSpacingMultiple,
-    TabPosition,
-    TabRight,
-    TabCenter,
-    TabDecimal,
-    TabLeaderDots,
-    TabLeaderMiddleDots,
-    TabLeaderHyphens,
-    TabLeaderUnderline,
-    TabLeaderThickLine,
-    TabLeaderEquals,
-    ParagraphStyle,     // \s
-    ContextualSpacing,  // \contextualspace
-    ListOverrideNumber, // \ls: of a paragraph, and of an override that paragraphs name
-    ListLevelNumber,    // \ilvl
-    ListId,             // \listid, in the list tables
-    ListLevelAlignment, // \leveljc, \leveljcn
-    // Paragraph shading
-    PatternBackground,
-    PatternForeground,
-    ShadingPercent,
     // Borders, of paragraphs and of cells alike: a side word opens one, and the words after
-    // it describe it until the next side word (IsBorderWord).
+    // it describe it until the next side word.
     BorderTop,
     BorderBottom,
     BorderLeft,
@@ -151,12 +106,13 @@ enum class ControlWord : std::uint8_t
     BorderWidth,
     BorderColor,
     BorderSpace,
-    // Tables, pictures, fields and notes: the words of the document's structure
+    // Tables, pictures and notes: the words of the document's structure
+    Cell,
+    Row,
     InTable,
     TableLevel,
     NestedCell,
     NestedRow,
-    NestedTableProperties,
     RowDefaults,
     CellRightEdge,
     RowLeft,
@@ -169,7 +125,6 @@ enum class ControlWord : std::uint8_t
     CellAlignCenter,
     CellAlignBottom,
     CellShading,
-    Picture,
     PngBlip,
     JpegBlip,
     EmfBlip,
@@ -185,22 +140,103 @@ enum class ControlWord : std::uint8_t
     PictureScaleY,
     BitmapBitsPerPixel,
     BitmapWidthBytes,
-    FieldInstruction,
-    Footnote,
     FootnoteMark,
 };
 
-constexpr bool IsBorderWord(ControlWord word) noexcept
+// The fields that character format words set; Font and Hidden are the group's, beside its
+// format, and Plain sets the format back to its defaults.
+enum class CharacterField : std::uint8_t
 {
-    return word >= ControlWord::BorderTop && word <= ControlWord::BorderSpace;
-}
+    None,
+    Plain,
+    Bold,
+    Italic,
+    StrikeThrough,
+    DoubleStrikeThrough,
+    Underline,
+    VerticalPosition,
+    BaselineOffset,
+    Capitals,
+    Effect,
+    FontSize,
+    LetterSpacing,
+    Kerning,
+    TextColor,
+    BackgroundColor,
+    Font,
+    Hidden,
+};
+
+// The fields that paragraph format words set; the tab words describe the next \tx's stop,
+// and Pard sets the format back to its defaults.
+enum class ParagraphField : std::uint8_t
+{
+    None,
+    Pard,
+    Alignment,
+    LeftIndent,
+    RightIndent,
+    FirstLineIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineSpacingMultiple,
+    TabPosition,
+    NextTabKind,
+    NextTabLeader,
+    Style,
+    ContextualSpacing,
+    ListOverride,
+    ListLevel,
+    ShadingFill,
+    ShadingPattern,
+    ShadingPercent,
+};
+
+// How a word's parameter becomes the value that it sets.
+enum class ValueRule : std::uint8_t
+{
+    Fixed,    // `value`, whatever the parameter
+    Flag,     // no parameter or a non-zero one is 1, a zero 0
+    Choice,   // on (as Flag) is `value`, off the field's first value (0)
+    Number,   // the parameter (`value` without one), clamped to `low`..`high`, times `scale`
+    Positive, // as Number for a parameter above 0; `value` for any other
+    Color,    // the colour table's entry that the parameter names
+};
 
 struct ControlWordEntry
 {
-    ControlWord word = ControlWord::Unknown;
-    // For NamedCharacter: the character. Otherwise unused.
-    char32_t character = 0;
+    WordPart part = WordPart::Ignored;
+    ControlWord word = ControlWord::None;
+    CharacterField character = CharacterField::None;
+    ParagraphField paragraph = ParagraphField::None;
+    Destination opens = Destination::Body;
+    ValueRule rule = ValueRule::Fixed;
+    std::int8_t scale = 1;
+    std::int32_t value = 0;
+    std::int32_t low = std::numeric_limits<std::int32_t>::min();
+    std::int32_t high = std::numeric_limits<std::int32_t>::max();
 };
+
+// The value that `entry`'s word gives what it sets, by its rule, for any rule but Color.
+constexpr int ValueOfWord(const ControlWordEntry& entry, const Token& token) noexcept
+{
+    const bool on = !token.hasParameter || token.parameter != 0;
+    switch (entry.rule) {
+    case ValueRule::Flag:
+        return on ? 1 : 0;
+    case ValueRule::Choice:
+        return on ? entry.value : 0;
+    case ValueRule::Number:
+        return std::clamp(token.ParameterOr(entry.value), entry.low, entry.high) * entry.scale;
+    case ValueRule::Positive:
+        return token.parameter > 0
+                   ? std::clamp(token.parameter, entry.low, entry.high) * entry.scale
+                   : entry.value;
+    default:
+        return entry.value;
+    }
+}
 
 // The first eight letters of a name packed into one number (the first in the lowest byte),
 // which the tokenizer builds as it reads the letters, so that a lookup compares no strings
@@ -215,6 +251,6 @@ constexpr std::uint64_t ControlWordKey(std::string_view name) noexcept
 
 // What a control word's name means to the reader (its letters, without backslash or
 // parameter); `key` is ControlWordKey(name).
-ControlWordEntry LookUpControlWord(std::string_view name, std::uint64_t key) noexcept;
+const ControlWordEntry& LookUpControlWord(std::string_view name, std::uint64_t key) noexcept;
 
 } // namespace rtf

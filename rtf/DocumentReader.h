@@ -1,5 +1,7 @@
 #pragma once
 // The state of one reading: tokens in, the document out to a sink through a RunWriter.
+// DocumentReader.cpp reads the tokens, groups and text; DocumentReaderWords.cpp applies the
+// control words; DocumentReaderStructure.cpp builds tables, pictures, fields and notes.
 
 #include "Borders.h"
 #include "CodePage.h"
@@ -33,25 +35,31 @@ private:
     void OnGroupStart();
     // False once the document's own group has closed.
     bool OnGroupEnd();
+    // The control words (DocumentReaderWords.cpp).
     void OnControlWord(const Token& token);
     void OnControlSymbol(unsigned char symbol);
     void OnText(std::string_view bytes, bool printableAscii);
     void OnByte(unsigned char byte);
-    void OnDestination(ControlWord word);
-    void OnFontTableWord(ControlWord word, const Token& token);
-    // Each applies a word of its kind to the group's format; false for a word of another kind.
-    bool OnCharacterFormatWord(ControlWord word, const Token& token);
-    bool OnParagraphFormatWord(ControlWord word, const Token& token);
-    bool OnParagraphShadingWord(ControlWord word, const Token& token);
+    // The words of the font, colour and list tables while one is read; false for a word that
+    // the body takes.
+    bool OnTableWord(const ControlWordEntry& entry, const Token& token);
+    // The words of the body, and of the groups inside it.
+    void OnBodyWord(const ControlWordEntry& entry, const Token& token);
+    void OnDocumentWord(const ControlWordEntry& entry, const Token& token);
+    void OnDestination(const ControlWordEntry& entry);
+    // Each sets the field of the group's format that its word's row names.
+    void OnCharacterFormatWord(const ControlWordEntry& entry, const Token& token);
+    void OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token);
+    void ResetParagraphFormat();
     // A side word opens a paragraph's or a cell's border; the words after it describe it.
     void OnBorderWord(ControlWord word, const Token& token);
     // The list tables: what the view needs of them is how each level aligns its numbers.
     void OnListDestination(ControlWord word);
-    void OnListTableWord(ControlWord word, const Token& token);
     void OnUnicode(int parameter);
-    // Tables, pictures, fields and notes (DocumentStructure.cpp).
+    // Tables, pictures, fields and notes (DocumentReaderStructure.cpp).
     void OnStructureWord(ControlWord word, const Token& token);
-    void OnStructureDestination(ControlWord word);
+    // `shownOutside`: the text of the group around the destination was shown.
+    void OnStructureDestination(ControlWord word, bool shownOutside);
     void OnStructureText(std::string_view bytes);
     void OnInstructionCharacter(char32_t c);
     void OnStructureGroupClosing(std::size_t depth);
@@ -101,7 +109,9 @@ private:
         EnsureRunInGroupFormat();
         writer_.AppendCharacter(c);
     }
-    void EnsureRunInGroupFormat()
+    // Inlined into each caller, whichever file of the class it stands in: the text's path
+    // through them is the reader's hottest.
+    [[gnu::always_inline]] void EnsureRunInGroupFormat()
     {
         EnsureGroupFontLookedUp();
         if (runFormatStale_) {
@@ -112,7 +122,7 @@ private:
     // A character of the text, after any high surrogate that waited for it in vain. A list's
     // mark that cannot be read (a bullet's byte in a font of unknown signs, taken for half of
     // a double-byte character) is a bullet, as word processors draw it.
-    void EmitCharacter(char32_t c)
+    [[gnu::always_inline]] void EmitCharacter(char32_t c)
     {
         ReplaceUnpairedSurrogate();
         if (c == kReplacementCharacter && groups_.Top().listMark) [[unlikely]]
@@ -149,13 +159,15 @@ private:
     SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
     bool fontLookupStale_ = true;         // the group's font is looked up before its next character
     bool runFormatStale_ = true;          // the run takes the group's format before its next text
-    ByteDecoder nameDecoder_;             // for the font names of the font table
     int documentCodePage_ = kWindowsLatin1;
     bool utf8Document_ = false;
     int defaultFont_ = -1;
     bool starred_ = false;   // "\*" seen: the group is skipped unless its word is known
     int fallbackToSkip_ = 0; // what is left of the characters after \uN that stand in for it
     char32_t highSurrogate_ = 0;
+    FontTableReader fontTable_;
+    ColorTableReader colorTable_;
+    ListTableReader listTables_;
 
     static constexpr std::size_t kNoGroup = ~std::size_t(0);
     PictureReader pictures_;

@@ -1,5 +1,7 @@
 #include "FontTable.h"
 
+#include "Utf8.h"
+
 namespace rtf {
 
 void FontTable::Begin(int number)
@@ -37,6 +39,60 @@ const Font* FontTable::FindInTable(int number) const noexcept
                    : nullptr;
     const auto found = byHighNumber_.find(number);
     return found == byHighNumber_.end() ? nullptr : found->second;
+}
+
+void FontTableReader::OnWord(const ControlWordEntry& entry, int parameter)
+{
+    if (entry.word == ControlWord::Font) {
+        fonts_.Begin(parameter);
+        return;
+    }
+    Font* font = fonts_.Current();
+    if (font == nullptr) return;
+    switch (entry.word) {
+    case ControlWord::FontCharset:
+        if (!font->codePageGiven) font->codePage = CodePageOfCharset(parameter);
+        break;
+    case ControlWord::FontCodePage:
+        if (parameter > 0) {
+            font->codePage = parameter;
+            font->codePageGiven = true;
+        }
+        break;
+    case ControlWord::FontPitch:
+        font->fixedPitch = parameter == 1;
+        break;
+    case ControlWord::FontFamily:
+        font->kind = static_cast<FontKind>(entry.value);
+        break;
+    default:
+        break;
+    }
+}
+
+void FontTableReader::OnByte(unsigned char byte, int page)
+{
+    Font* font = fonts_.Current();
+    if (font == nullptr) return;
+    if (byte == ';') {
+        decoder_.DropPending(); // no double-byte page has ";" for a trail byte
+        fonts_.End();
+        return;
+    }
+    if (byte < 0x80 && !decoder_.HasPending()) {
+        // Most names are ASCII: their font's code page is not built unless text needs it.
+        if (byte >= 0x20) font->name.push_back(static_cast<char>(byte));
+        return;
+    }
+    if (decoder_.Page()->Number() != page) decoder_.SetCodePage(&pages_.Get(page));
+    decoder_.Feed(byte, [font](char32_t c) {
+        if (c >= 0x20) AppendUtf8(font->name, c);
+    });
+}
+
+void FontTableReader::OnCharacter(char32_t c)
+{
+    if (Font* font = fonts_.Current()) AppendUtf8(font->name, c);
 }
 
 } // namespace rtf

@@ -3,6 +3,8 @@
 // the bytes of text set in it). Names never move once a font is complete, so a format may
 // point at them for the whole reading.
 
+#include "CodePage.h"
+#include "ControlWords.h"
 #include "DocumentSink.h"
 #include "SymbolSets.h"
 
@@ -55,6 +57,28 @@ private:
     // The last font looked up: text changes font far less often than it asks for one.
     int lastNumber_ = 0;
     const Font* lastFont_ = nullptr;
+};
+
+// The words and bytes of \fonttbl, as the reader meets them.
+class FontTableReader
+{
+public:
+    FontTableReader(FontTable& fonts, CodePages& pages, int documentPage)
+        : fonts_(fonts), pages_(pages)
+    {
+        decoder_.SetCodePage(&pages_.Get(documentPage));
+    }
+    // \f starts an entry; the other words of the table describe the entry being read.
+    void OnWord(const ControlWordEntry& entry, int parameter);
+    // A byte of the entry's name, in code page `page` (the font's); ";" ends the entry.
+    void OnByte(unsigned char byte, int page);
+    // A character of the entry's name given as \uN.
+    void OnCharacter(char32_t c);
+
+private:
+    FontTable& fonts_;
+    CodePages& pages_;
+    ByteDecoder decoder_;
 };
 
 } // namespace rtf

@@ -6,34 +6,40 @@
 
 #include "DocumentSink.h"
 
+#include <tuple>
+
 namespace rtf {
 
-// A field added to a format must be added to its copy below; these catch the forgetting
-// (on the 64-bit targets that the project builds for).
+// The character format's fields but those of its font's face, listed once for its copy and
+// for the run writer's comparison, which takes the face apart. A field added to a format must
+// be added to its list; the sizes below catch the forgetting (on the 64-bit targets that the
+// project builds for).
+inline constexpr auto kCharacterFormatOwnFields = std::make_tuple(
+    &CharacterFormat::bold, &CharacterFormat::italic, &CharacterFormat::strikeThrough,
+    &CharacterFormat::doubleStrikeThrough, &CharacterFormat::underline,
+    &CharacterFormat::verticalPosition, &CharacterFormat::baselineOffsetHalfPoints,
+    &CharacterFormat::capitals, &CharacterFormat::fontSizeHalfPoints, &CharacterFormat::effect,
+    &CharacterFormat::letterSpacingTwips, &CharacterFormat::kerningHalfPoints,
+    &CharacterFormat::textColor, &CharacterFormat::backgroundColor);
+inline constexpr auto kCharacterFormatFaceFields = std::make_tuple(
+    &CharacterFormat::fontFamily, &CharacterFormat::fontKind, &CharacterFormat::fixedPitch);
 static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 72,
-              "copy the new CharacterFormat field below");
+              "list the new CharacterFormat field in kCharacterFormatOwnFields");
 static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 144,
               "copy the new ParagraphFormat field below");
 
 inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) noexcept
 {
-    to.bold = from.bold;
-    to.italic = from.italic;
-    to.strikeThrough = from.strikeThrough;
-    to.doubleStrikeThrough = from.doubleStrikeThrough;
-    to.underline = from.underline;
-    to.verticalPosition = from.verticalPosition;
-    to.baselineOffsetHalfPoints = from.baselineOffsetHalfPoints;
-    to.capitals = from.capitals;
-    to.fontFamily = from.fontFamily;
-    to.fontKind = from.fontKind;
-    to.fixedPitch = from.fixedPitch;
-    to.fontSizeHalfPoints = from.fontSizeHalfPoints;
-    to.effect = from.effect;
-    to.letterSpacingTwips = from.letterSpacingTwips;
-    to.kerningHalfPoints = from.kerningHalfPoints;
-    to.textColor = from.textColor;
-    to.backgroundColor = from.backgroundColor;
+    const auto copy = [&to, &from](auto... field) { ((to.*field = from.*field), ...); };
+    std::apply(copy, kCharacterFormatOwnFields);
+    std::apply(copy, kCharacterFormatFaceFields);
+}
+
+// Whether `a` and `b` are equal in every field but their face's.
+inline bool SameBesidesFace(const CharacterFormat& a, const CharacterFormat& b) noexcept
+{
+    return std::apply([&a, &b](auto... field) { return ((a.*field == b.*field) && ...); },
+                      kCharacterFormatOwnFields);
 }
 
 inline void CopyFieldByField(ParagraphFormat& to, const ParagraphFormat& from)

@@ -6,6 +6,7 @@
 // none of them); its formats are shared with its parent, and a closing brace after a word
 // that changed them gives back those of the deepest stacked group.
 
+#include "ControlWords.h"
 #include "DocumentSink.h"
 #include "FormatCopy.h"
 
@@ -14,18 +15,6 @@
 #include <vector>
 
 namespace rtf {
-
-enum class Destination : unsigned char
-{
-    Body,      // shown
-    Container, // not shown itself, but a group inside may be (a field's result, \upr's \ud)
-    Skipped,   // nothing inside is shown or read
-    FontTable,
-    ColorTable,
-    Picture,          // a picture's description and data
-    FieldInstruction, // a field's instruction, kept to find a link's address
-    Lists,            // the list table and the list override table
-};
 
 struct GroupState
 {

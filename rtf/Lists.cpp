@@ -65,4 +65,31 @@ Alignment ListTable::MarkAlignment(int number, int level) const noexcept
     return levels[std::size_t(level)];
 }
 
+void ListTableReader::OnGroup(ControlWord word)
+{
+    if (word == ControlWord::ListDefinition)
+        lists_.BeginList();
+    else if (word == ControlWord::ListLevel)
+        lists_.BeginLevel();
+    else if (word == ControlWord::ListOverride)
+        lists_.BeginOverride();
+}
+
+void ListTableReader::OnWord(const ControlWordEntry& entry, int parameter)
+{
+    switch (entry.word) {
+    case ControlWord::ListId:
+        lists_.SetListId(parameter);
+        break;
+    case ControlWord::ListLevelAlignment:
+        lists_.SetLevelAlignment(parameter);
+        break;
+    case ControlWord::ListOverrideNumber:
+        lists_.SetOverrideNumber(parameter);
+        break;
+    default:
+        break; // the rest of a list's definition is its own, not the paragraph's
+    }
+}
+
 } // namespace rtf

@@ -4,6 +4,7 @@
 // (\ls, of \listoverridetable), which names a list of \listtable by its \listid, and its level
 // by \ilvl.
 
+#include "ControlWords.h"
 #include "DocumentSink.h"
 
 #include <cstddef>
@@ -38,6 +39,19 @@ private:
     int overrideNumber_ = 0;               // of the override being read, and its list
     int overrideListId_ = 0;
     bool inOverride_ = false;
+};
+
+// The groups and words of the list tables, as the reader meets them.
+class ListTableReader
+{
+public:
+    explicit ListTableReader(ListTable& lists) : lists_(lists) {}
+    // A {\list, {\listlevel or {\listoverride group inside the tables.
+    void OnGroup(ControlWord word);
+    void OnWord(const ControlWordEntry& entry, int parameter);
+
+private:
+    ListTable& lists_;
 };
 
 } // namespace rtf

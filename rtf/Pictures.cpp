@@ -9,14 +9,6 @@ namespace {
 constexpr int kMaxScale = 10000;  // percent
 constexpr int kMaxPixels = 65535; // what the size fields of the picture formats hold
 
-int HexValue(unsigned char c) noexcept
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    const unsigned char lower = c | 0x20;
-    if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-    return -1;
-}
-
 bool IsBitmap(PictureKind kind) noexcept
 {
     return kind == PictureKind::DeviceIndependentBitmap ||
@@ -24,7 +16,7 @@ bool IsBitmap(PictureKind kind) noexcept
 }
 
 // The size shown along one side: the goal when the document gives one, else \picw or \pich
-// (pixels at 96 per inch for a bitmap, hundredths of a millimetre otherwise); 0 when
+// (screen pixels for a bitmap, hundredths of a millimetre otherwise); 0 when
 // neither is known, for the sink to take the picture's own size.
 int ShownTwips(int goal, int source, int scale, PictureKind kind)
 {
@@ -32,7 +24,8 @@ int ShownTwips(int goal, int source, int scale, PictureKind kind)
     if (goal > 0)
         twips = goal;
     else if (source > 0)
-        twips = IsBitmap(kind) ? std::int64_t(source) * 15 : std::int64_t(source) * 1440 / 2540;
+        twips = IsBitmap(kind) ? std::int64_t(source) * kTwipsPerPixel
+                               : std::int64_t(source) * 1440 / 2540;
     if (twips == 0) return 0;
     twips = twips * scale / 100;
     return int(std::clamp<std::int64_t>(twips, 1, kLargestPageLengthTwips));
@@ -119,7 +112,7 @@ void PictureReader::OnHex(std::string_view text)
 {
     if (picture_.overLimit) return;
     for (const char c : text) {
-        const int value = HexValue(static_cast<unsigned char>(c));
+        const int value = HexDigitValue(static_cast<unsigned char>(c));
         if (value < 0) continue;
         if (highNibble_ < 0) {
             highNibble_ = value;

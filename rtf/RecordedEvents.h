@@ -77,7 +77,6 @@ public:
     {
         return paragraphFormats_[events_[index].payload];
     }
-    void Clear() noexcept;
 
 private:
     enum class Kind : std::uint8_t
@@ -156,18 +155,6 @@ private:
     std::vector<TableCell> cells_;
     std::vector<PictureData> pictures_;
 };
-
-inline void RecordedEvents::Clear() noexcept
-{
-    events_.clear();
-    bytes_.clear();
-    texts_.clear();
-    characterFormats_.clear();
-    paragraphFormats_.clear();
-    grids_.clear();
-    cells_.clear();
-    pictures_.clear();
-}
 
 inline void RecordedEvents::ReplayInto(DocumentSink& sink, std::size_t begin, std::size_t end) const
 {

@@ -10,21 +10,21 @@ void RunWriter::ReleaseParagraphEnd()
 
 void RunWriter::Tab(const CharacterFormat& format)
 {
-    Settle();
+    EnterWantedDepth();
     FlushAll();
     sink_->Tab(format);
 }
 
 void RunWriter::LineBreak(const CharacterFormat& format)
 {
-    Settle();
+    EnterWantedDepth();
     FlushAll();
     sink_->LineBreak(format);
 }
 
 void RunWriter::ParagraphEnd(const ParagraphFormat& format)
 {
-    Settle();
+    EnterWantedDepth();
     FlushAll();
     CopyFieldByField(heldParagraph_, format);
     paragraphEndHeld_ = true;
@@ -51,7 +51,7 @@ void RunWriter::EndCell(int depth, const ParagraphFormat& format)
 {
     const int following = wantedDepth_;
     wantedDepth_ = depth;
-    Settle();
+    EnterWantedDepth();
     FlushAll();
     sink_->EndCell(format);
     wantedDepth_ = following;
@@ -61,7 +61,7 @@ void RunWriter::EndRow(int depth)
 {
     const int following = wantedDepth_;
     wantedDepth_ = depth;
-    Settle();
+    EnterWantedDepth();
     FlushAll();
     sink_->EndRow();
     wantedDepth_ = following;
@@ -69,14 +69,14 @@ void RunWriter::EndRow(int depth)
 
 void RunWriter::PictureAt(const Picture& picture, const CharacterFormat& format)
 {
-    Settle();
+    EnterWantedDepth();
     FlushAll();
     sink_->PictureAt(picture, format);
 }
 
 void RunWriter::LinkBegin(std::string_view target)
 {
-    Settle();
+    EnterWantedDepth();
     FlushAll();
     sink_->LinkBegin(target);
 }

@@ -78,15 +78,7 @@ private:
     {
         return face.family.data() == b.fontFamily.data() &&
                face.family.size() == b.fontFamily.size() && face.kind == b.fontKind &&
-               face.fixedPitch == b.fixedPitch && a.bold == b.bold && a.italic == b.italic &&
-               a.strikeThrough == b.strikeThrough &&
-               a.doubleStrikeThrough == b.doubleStrikeThrough && a.underline == b.underline &&
-               a.verticalPosition == b.verticalPosition &&
-               a.baselineOffsetHalfPoints == b.baselineOffsetHalfPoints &&
-               a.capitals == b.capitals && a.fontSizeHalfPoints == b.fontSizeHalfPoints &&
-               a.effect == b.effect && a.letterSpacingTwips == b.letterSpacingTwips &&
-               a.kerningHalfPoints == b.kerningHalfPoints && a.textColor == b.textColor &&
-               a.backgroundColor == b.backgroundColor;
+               face.fixedPitch == b.fixedPitch && SameBesidesFace(a, b);
     }
 
     void FlushRun()
@@ -99,12 +91,12 @@ private:
     void BeforeText()
     {
         if (paragraphEndHeld_ || depth_ != wantedDepth_) [[unlikely]] {
-            Settle();
+            EnterWantedDepth();
             if (paragraphEndHeld_) ReleaseParagraphEnd();
         }
     }
     // Makes the table depth asked for the builder's, what came before being at the old one.
-    void Settle()
+    void EnterWantedDepth()
     {
         if (depth_ == wantedDepth_) return;
         FlushRun();

@@ -17,21 +17,6 @@ int Twips(int value) noexcept
     return std::clamp(value, -kLargestPageLengthTwips, kLargestPageLengthTwips);
 }
 
-// A cell of a row as it shows: the cells that \clmrg merges into it are part of it.
-struct ShownCell
-{
-    int left = 0;
-    int right = 0;
-    const CellDefinition* definition = nullptr;
-    const CellDefinition* rightmost = nullptr; // whose right border the cell takes
-    std::size_t firstContent = 0;              // the row's cells whose text it shows
-    std::size_t contents = 0;
-    int column = 0;
-    int columnSpan = 1;
-    int rowSpan = 1;
-    bool covered = false; // by a cell above it (\clvmrg)
-};
-
 } // namespace
 
 bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTable& colors)
@@ -172,7 +157,7 @@ void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
         return;
     }
     if (levels_.empty()) Enter(1);
-    Target(); // an empty cell is a cell too
+    OpenTarget(); // an empty cell is a cell too
     Level& level = *levels_.back();
     Cell& cell = level.rows.back().cells.back();
     // The cell's last paragraph ends outside its events, unless the text goes on in this
@@ -216,15 +201,45 @@ void TableBuilder::CloseTable()
     // is lost.
     if (level->cellOpen) level->rows.back().cells.back().end = level->events.Size();
     if (level->rows.empty()) return;
-    Report(*level, Target());
+    Report(*level, OpenTarget());
 }
+
+// A cell of a row as it shows: the cells that \clmrg merges into it are part of it.
+struct TableBuilder::ShownCell
+{
+    int left = 0;
+    int right = 0;
+    const CellDefinition* definition = nullptr;
+    const CellDefinition* rightmost = nullptr; // whose right border the cell takes
+    std::size_t firstContent = 0;              // the row's cells whose text it shows
+    std::size_t contents = 0;
+    int column = 0;
+    int columnSpan = 1;
+    int rowSpan = 1;
+    bool covered = false; // by a cell above it (\clvmrg)
+};
 
 void TableBuilder::Report(const Level& table, DocumentSink& to)
 {
-    const std::vector<Row>& rows = table.rows;
-    // Each row's cells between their edges, and every edge of the table on one grid.
-    std::vector<std::vector<ShownCell>> shown(rows.size());
     std::vector<int> edges;
+    ShownRows shown = ShownCells(table, edges);
+    const TableGrid grid = PlaceOnGrid(table, edges, shown);
+    MergeVertically(shown, grid.columnWidthsTwips.size());
+    to.TableBegin(grid);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        to.RowBegin();
+        for (const ShownCell& cell : shown[r])
+            if (!cell.covered) ReportCell(table, shown, r, cell, to);
+        to.RowEnd();
+    }
+    to.TableEnd();
+}
+
+TableBuilder::ShownRows TableBuilder::ShownCells(const Level& table, std::vector<int>& edges)
+{
+    const std::vector<Row>& rows = table.rows;
+    // Each row's cells between their edges, and every edge of the table.
+    ShownRows shown(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const RowDefinition& definition = table.definitions[rows[r].definition];
         const std::size_t count = std::max(rows[r].cells.size(), definition.cells.size());
@@ -252,12 +267,18 @@ void TableBuilder::Report(const Level& table, DocumentSink& to)
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return shown;
+}
+
+TableGrid TableBuilder::PlaceOnGrid(const Level& table, const std::vector<int>& edges,
+                                    ShownRows& shown)
+{
     // A table of too many distinct edges is laid out a cell a column.
     const bool onGrid = edges.size() - 1 <= kMaxGridColumns;
     std::size_t columns = 1;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::vector<ShownCell>& cells : shown) {
         int next = 0;
-        for (ShownCell& cell : shown[r]) {
+        for (ShownCell& cell : cells) {
             if (onGrid) {
                 cell.column =
                     int(std::lower_bound(edges.begin(), edges.end(), cell.left) - edges.begin());
@@ -270,8 +291,25 @@ void TableBuilder::Report(const Level& table, DocumentSink& to)
             columns = std::max(columns, std::size_t(cell.column + cell.columnSpan));
         }
     }
+    const RowDefinition& first = table.definitions[table.rows.front().definition];
+    TableGrid grid;
+    grid.rows = int(table.rows.size());
+    if (onGrid) {
+        for (std::size_t k = 0; k + 1 < edges.size(); ++k)
+            grid.columnWidthsTwips.push_back(edges[k + 1] - edges[k]);
+        grid.leftIndentTwips = edges.front();
+    } else {
+        grid.columnWidthsTwips.assign(columns, kDefaultCellWidthTwips);
+        grid.leftIndentTwips = first.leftTwips;
+    }
+    if (grid.columnWidthsTwips.empty()) grid.columnWidthsTwips.push_back(kDefaultCellWidthTwips);
+    grid.cellPaddingTwips = first.gapTwips;
+    return grid;
+}
 
-    // Vertical merges: a \clvmrg cell under the cell that starts the merge, of the same columns.
+void TableBuilder::MergeVertically(ShownRows& shown, std::size_t columns)
+{
+    // A \clvmrg cell under the cell that starts the merge, of the same columns.
     struct Owner
     {
         std::size_t row = 0;
@@ -279,7 +317,7 @@ void TableBuilder::Report(const Level& table, DocumentSink& to)
         bool valid = false;
     };
     std::vector<Owner> owners(columns);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t r = 0; r < shown.size(); ++r) {
         for (std::size_t i = 0; i < shown[r].size(); ++i) {
             ShownCell& cell = shown[r][i];
             const Owner owner = owners[std::size_t(cell.column)];
@@ -298,59 +336,42 @@ void TableBuilder::Report(const Level& table, DocumentSink& to)
                 owners[std::size_t(cell.column)] = {r, i, true};
         }
     }
+}
 
-    TableGrid grid;
-    grid.rows = int(rows.size());
-    if (onGrid) {
-        for (std::size_t k = 0; k + 1 < edges.size(); ++k)
-            grid.columnWidthsTwips.push_back(edges[k + 1] - edges[k]);
-        grid.leftIndentTwips = edges.front();
-    } else {
-        grid.columnWidthsTwips.assign(columns, kDefaultCellWidthTwips);
-        grid.leftIndentTwips = table.definitions[rows.front().definition].leftTwips;
-    }
-    if (grid.columnWidthsTwips.empty()) grid.columnWidthsTwips.push_back(kDefaultCellWidthTwips);
-    grid.cellPaddingTwips = table.definitions[rows.front().definition].gapTwips;
-
-    to.TableBegin(grid);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        to.RowBegin();
-        for (const ShownCell& cell : shown[r]) {
-            if (cell.covered) continue;
-            TableCell reported;
-            reported.row = int(r);
-            reported.column = cell.column;
-            reported.rowSpan = cell.rowSpan;
-            reported.columnSpan = cell.columnSpan;
-            reported.verticalAlignment = cell.definition->verticalAlignment;
-            reported.shading = cell.definition->shading;
-            reported.borders = cell.definition->borders;
-            reported.borders.right = cell.rightmost->borders.right;
-            to.CellBegin(reported);
-            // The text of the cells merged into this one follows its own, each cell's last
-            // paragraph ended, so that none is lost.
-            static const ParagraphFormat kPlain;
-            bool first = true;
-            const ParagraphFormat* last = &kPlain;
-            const auto tell = [&](const Cell& text) {
-                if (!first && text.begin == text.end) return;
-                if (!first) to.ParagraphEnd(*last);
-                table.events.ReplayInto(to, text.begin, text.end);
-                last = text.last != kNoEvent ? &table.events.ParagraphFormatOf(text.last) : &kPlain;
-                first = false;
-            };
-            for (std::size_t i = 0; i < cell.contents; ++i)
-                tell(rows[r].cells[cell.firstContent + i]);
-            for (std::size_t below = r + 1; below < r + std::size_t(cell.rowSpan); ++below)
-                for (const ShownCell& merged : shown[below])
-                    if (merged.covered && merged.column == cell.column)
-                        for (std::size_t i = 0; i < merged.contents; ++i)
-                            tell(rows[below].cells[merged.firstContent + i]);
-            to.CellEnd(*last);
-        }
-        to.RowEnd();
-    }
-    to.TableEnd();
+void TableBuilder::ReportCell(const Level& table, const ShownRows& shown, std::size_t r,
+                              const ShownCell& cell, DocumentSink& to)
+{
+    TableCell reported;
+    reported.row = int(r);
+    reported.column = cell.column;
+    reported.rowSpan = cell.rowSpan;
+    reported.columnSpan = cell.columnSpan;
+    reported.verticalAlignment = cell.definition->verticalAlignment;
+    reported.shading = cell.definition->shading;
+    reported.borders = cell.definition->borders;
+    reported.borders.right = cell.rightmost->borders.right;
+    to.CellBegin(reported);
+    // The text of the cells merged into this one follows its own, each cell's last
+    // paragraph ended, so that none is lost.
+    static const ParagraphFormat kPlain;
+    bool first = true;
+    const ParagraphFormat* last = &kPlain;
+    const auto replayCellText = [&](const Cell& text) {
+        if (!first && text.begin == text.end) return;
+        if (!first) to.ParagraphEnd(*last);
+        table.events.ReplayInto(to, text.begin, text.end);
+        last = text.last != kNoEvent ? &table.events.ParagraphFormatOf(text.last) : &kPlain;
+        first = false;
+    };
+    const std::vector<Row>& rows = table.rows;
+    for (std::size_t i = 0; i < cell.contents; ++i)
+        replayCellText(rows[r].cells[cell.firstContent + i]);
+    for (std::size_t below = r + 1; below < r + std::size_t(cell.rowSpan); ++below)
+        for (const ShownCell& merged : shown[below])
+            if (merged.covered && merged.column == cell.column)
+                for (std::size_t i = 0; i < merged.contents; ++i)
+                    replayCellText(rows[below].cells[merged.firstContent + i]);
+    to.CellEnd(*last);
 }
 
 } // namespace rtf

@@ -18,8 +18,8 @@ namespace rtf {
 
 // Deeper nesting than word processors write (they stop well before) is read as this depth.
 // It is kept low because a table's layout lays out the tables inside it again for each level
-// above them: in the view each level costs twice the one below, and a small file of a hundred
-// tables nested sixteen deep held the window 3.6 s when eight levels were kept, 1 s with six.
+// above them: in the view each level costs twice the one below, so that a small file of deeply
+// nested tables would hold the window for as long as its depth doubles.
 inline constexpr int kMaxTableDepth = 6;
 
 enum class CellMerge : std::uint8_t
@@ -75,9 +75,9 @@ private:
 // as 16 bytes, a cell (with its paragraph) 64.
 inline constexpr int kParagraphLayoutWeight = 16;
 inline constexpr int kCellLayoutWeight = 64;
-// In the view about 2 s at worst: 3,500 rows of three short cells, 45,000 short paragraphs
-// in one cell or 750 KB of text, all at depth 1; 0.6 s for 1,100 short paragraphs at the
-// deepest level.
+// Large enough for the tables that word processors write, small enough that the worst table
+// within it (of short cells, of short paragraphs in one cell, or of long text) lays out in the
+// view while its user waits.
 inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(3) << 19;
 
 class TableBuilder final : public DocumentSink
@@ -98,36 +98,36 @@ public:
 
     void Text(std::string_view utf8, const CharacterFormat& format) override
     {
-        Content(utf8.size(), &format).Text(utf8, format);
+        SpendOnContent(utf8.size(), &format).Text(utf8, format);
     }
-    void Tab(const CharacterFormat& format) override { Content(1, &format).Tab(format); }
+    void Tab(const CharacterFormat& format) override { SpendOnContent(1, &format).Tab(format); }
     void LineBreak(const CharacterFormat& format) override
     {
-        Content(1, &format).LineBreak(format);
+        SpendOnContent(1, &format).LineBreak(format);
     }
     void ParagraphEnd(const ParagraphFormat& format) override
     {
-        Content(kParagraphLayoutWeight).ParagraphEnd(format);
+        SpendOnContent(kParagraphLayoutWeight).ParagraphEnd(format);
         flatParagraphOpen_ = false;
     }
     void DocumentEnd(const ParagraphFormat& format) override;
-    void TableBegin(const TableGrid& grid) override { Content(0).TableBegin(grid); }
-    void RowBegin() override { Content(0).RowBegin(); }
-    void CellBegin(const TableCell& cell) override { Content(0).CellBegin(cell); }
+    void TableBegin(const TableGrid& grid) override { SpendOnContent(0).TableBegin(grid); }
+    void RowBegin() override { SpendOnContent(0).RowBegin(); }
+    void CellBegin(const TableCell& cell) override { SpendOnContent(0).CellBegin(cell); }
     void CellEnd(const ParagraphFormat& format) override
     {
-        Content(kCellLayoutWeight).CellEnd(format);
+        SpendOnContent(kCellLayoutWeight).CellEnd(format);
     }
-    void RowEnd() override { Content(0).RowEnd(); }
-    void TableEnd() override { Content(0).TableEnd(); }
+    void RowEnd() override { SpendOnContent(0).RowEnd(); }
+    void TableEnd() override { SpendOnContent(0).TableEnd(); }
     void PictureAt(const Picture& picture, const CharacterFormat& format) override
     {
-        Content(kParagraphLayoutWeight, &format).PictureAt(picture, format);
+        SpendOnContent(kParagraphLayoutWeight, &format).PictureAt(picture, format);
     }
-    void LinkBegin(std::string_view target) override { Target().LinkBegin(target); }
-    void LinkEnd() override { Target().LinkEnd(); }
-    void NoteBegin() override { Target().NoteBegin(); }
-    void NoteEnd(const ParagraphFormat& format) override { Target().NoteEnd(format); }
+    void LinkBegin(std::string_view target) override { OpenTarget().LinkBegin(target); }
+    void LinkEnd() override { OpenTarget().LinkEnd(); }
+    void NoteBegin() override { OpenTarget().NoteBegin(); }
+    void NoteEnd(const ParagraphFormat& format) override { OpenTarget().NoteEnd(format); }
 
 private:
     static constexpr std::size_t kNoEvent = ~std::size_t(0);
@@ -153,20 +153,21 @@ private:
         bool cellOpen = false;
     };
 
-    DocumentSink& Target()
+    // Where content goes, after opening the cells that it needs.
+    DocumentSink& OpenTarget()
     {
         if (flat_) return FlatTarget();
         if (levels_.empty()) return out_;
         if (!levels_.back()->cellOpen) OpenCells();
         return levels_.back()->events;
     }
-    // Where content of `weight` goes (in `format` if it is text), its layouts counted
-    // against the outermost table's budget: the content that would overspend it is the first
-    // flattened.
-    DocumentSink& Content(std::size_t weight, const CharacterFormat* format = nullptr)
+    // Spends the layouts of content of `weight` (in `format` if it is text) from the
+    // outermost table's budget, and opens where it goes: the content that would overspend it is the
+    // first flattened.
+    DocumentSink& SpendOnContent(std::size_t weight, const CharacterFormat* format = nullptr)
     {
         Spend(weight);
-        DocumentSink& target = Target();
+        DocumentSink& target = OpenTarget();
         if (flat_ && format) flatFormat_ = *format;
         return target;
     }
@@ -198,7 +199,21 @@ private:
     void Flatten();
     // The text leaves the flattened table: what it left open of a paragraph ends.
     void EndFlat();
+    // Reports a table whole: its cells placed on the grid of its edges, merged across and
+    // down, then each with its text.
     static void Report(const Level& table, DocumentSink& to);
+    struct ShownCell; // a cell as it shows, with the cells merged into it
+    using ShownRows = std::vector<std::vector<ShownCell>>;
+    // Each row's cells between their edges, those that \clmrg merges into one as one, and
+    // every edge of the table, sorted, in `edges`.
+    static ShownRows ShownCells(const Level& table, std::vector<int>& edges);
+    // The cells' columns on the grid of `edges`, and the grid.
+    static TableGrid PlaceOnGrid(const Level& table, const std::vector<int>& edges,
+                                 ShownRows& shown);
+    // Cells that \clvmrg merges into the one above span its rows.
+    static void MergeVertically(ShownRows& shown, std::size_t columns);
+    static void ReportCell(const Level& table, const ShownRows& shown, std::size_t row,
+                           const ShownCell& cell, DocumentSink& to);
 
     DocumentSink& out_;
     RowDefinitionReader& definitions_;

@@ -38,7 +38,22 @@ struct Token
     std::uint64_t nameKey =
         0; // ControlWord: the name's first eight letters, packed as ControlWordKey does
     std::string_view bytes;
+
+    // The parameter, or `absent` for a word written without one.
+    constexpr int ParameterOr(int absent) const noexcept
+    {
+        return hasParameter ? parameter : absent;
+    }
 };
+
+// The value of a hex digit, -1 for any other byte.
+constexpr int HexDigitValue(unsigned char c) noexcept
+{
+    if (static_cast<unsigned char>(c - '0') < 10) return c - '0';
+    const unsigned char lower = c | 0x20;
+    if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+    return -1;
+}
 
 inline constexpr std::size_t kMaxControlWordLetters = 32;
 inline constexpr int kMaxParameterDigits = 10;
@@ -108,13 +123,6 @@ private:
     {
         return static_cast<unsigned char>(c - '0') < 10;
     }
-    static int HexValue(unsigned char c) noexcept
-    {
-        if (IsDigit(c)) return c - '0';
-        const unsigned char lower = c | 0x20;
-        if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-        return -1;
-    }
 
     static constexpr std::array<bool, 256> kEndsText = [] {
         std::array<bool, 256> ends{};
@@ -181,9 +189,10 @@ private:
         }
         ++at_;
         if (c == '\'') {
-            const int high = at_ != end_ ? HexValue(static_cast<unsigned char>(at_[0])) : -1;
-            const int low =
-                high >= 0 && end_ - at_ >= 2 ? HexValue(static_cast<unsigned char>(at_[1])) : -1;
+            const int high = at_ != end_ ? HexDigitValue(static_cast<unsigned char>(at_[0])) : -1;
+            const int low = high >= 0 && end_ - at_ >= 2
+                                ? HexDigitValue(static_cast<unsigned char>(at_[1]))
+                                : -1;
             if (low < 0) {
                 // A broken escape is dropped; the characters after it read as they stand.
                 token.kind = Token::Kind::ControlSymbol;

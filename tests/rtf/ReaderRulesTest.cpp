@@ -74,6 +74,7 @@ const Case kCases[] = {
     {"UnknownStarredDestinationIsSkipped", "{\\rtf1 a{\\*\\unknown{x}y}b}", "ab"},
     {"KnownStarredDestinationIsRead", "{\\rtf1 a{\\*\\shppict{\\pict 0102}}b}", "a*b"},
     {"PictureDataIsNeverShown", "{\\rtf1 a{\\pict\\pngblip 89504e47{\\*\\blipuid 01}}b}", "a*b"},
+    {"PictureInHiddenTextIsNotShown", "{\\rtf1 a{\\v {\\pict\\pngblip 89504e47}}b}", "ab"},
     {"OnlyOneOfShapePictureAndItsFallback",
      "{\\rtf1 {\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 11}}x}", "*x"},
     {"FieldShowsItsResultOnly", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"u\"}{\\fldrslt link}}}",
@@ -113,6 +114,8 @@ const Case kCases[] = {
      "{\\rtf1\\deff0 a{\\fonttbl{\\f0\\fcharset204 Cyr;}}\\'e9}", "a\xD0\xB9"},
     {"FontCodePageOverridesItsCharset", "{\\rtf1{\\fonttbl{\\f1\\fcharset0\\cpg1253 G;}}\\f1\\'e1}",
      "\xCE\xB1"},
+    {"FontCodePageBeforeItsCharsetStillOverridesIt",
+     "{\\rtf1{\\fonttbl{\\f1\\cpg1253\\fcharset0 G;}}\\f1\\'e1}", "\xCE\xB1"},
     {"ShiftJisEscapedPair", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83\\'5c}",
      "\xE3\x81\x82\xE3\x82\xBD"},
     {"ShiftJisRawPairWithBackslashTrail", "{\\rtf1\\ansi\\ansicpg932 \x83\\x}", "\xE3\x82\xBDx"},
@@ -480,6 +483,41 @@ TEST_P(FontCharsets, ReadTheirCodePage)
 
 INSTANTIATE_TEST_SUITE_P(Table, FontCharsets, ::testing::ValuesIn(kCharsetCases),
                          [](const auto& info) { return std::to_string(info.param.charset); });
+
+// The size a picture shows at: its goal, else its source size (a bitmap's pixels at a
+// screen pixel's 15 twips, a metafile's hundredths of a millimetre), scaled.
+TEST(PictureSizes, GoalOrSourceSizeScaled)
+{
+    struct SizeCase
+    {
+        const char* name;
+        std::string_view rtf;
+        int widthTwips;
+        int heightTwips;
+    };
+    const SizeCase cases[] = {
+        {"DeviceIndependentBitmapWithoutGoals", "{\\rtf1{\\pict\\dibitmap0\\picw10\\pich20 00}}",
+         150, 300},
+        {"DeviceDependentBitmapWithoutGoals", "{\\rtf1{\\pict\\wbitmap0\\picw4\\pich2 00}}", 60,
+         30},
+        {"GoalsOutrankPixels",
+         "{\\rtf1{\\pict\\dibitmap0\\picw10\\pich20\\picwgoal500\\pichgoal700 00}}", 500, 700},
+        {"MetafileInHundredthsOfAMillimetre", "{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270 00}}",
+         1440, 720},
+        {"ScaledBitmap",
+         "{\\rtf1{\\pict\\dibitmap0\\picw10\\pich10\\picscalex50\\picscaley200 00}}", 75, 300},
+    };
+    for (const SizeCase& c : cases) {
+        RecordingSink sink;
+        ASSERT_TRUE(rtf::ReadRtf(c.rtf, sink)) << c.name;
+        const rtf::testing::Event* picture = nullptr;
+        for (const rtf::testing::Event& event : sink.Events())
+            if (event.kind == rtf::testing::Event::Kind::Picture) picture = &event;
+        ASSERT_NE(picture, nullptr) << c.name;
+        EXPECT_EQ(picture->picture.widthTwips, c.widthTwips) << c.name;
+        EXPECT_EQ(picture->picture.heightTwips, c.heightTwips) << c.name;
+    }
+}
 
 TEST(ReaderStart, RefusesWhatIsNotRtf)
 {

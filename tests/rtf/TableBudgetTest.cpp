@@ -43,27 +43,6 @@ std::string Chain(int depth, int paragraphs)
     return rtf;
 }
 
-// The layouts of Chain(depth, paragraphs)'s first table: each paragraph's text and end at
-// the innermost depth, then each level's cell end.
-std::uint64_t ChainWeight(int depth, int paragraphs)
-{
-    const std::uint64_t innermost =
-        std::uint64_t(paragraphs) * 6 + std::uint64_t(paragraphs - 1) * rtf::kParagraphLayoutWeight;
-    std::uint64_t weight = innermost << depth;
-    for (int level = 1; level <= depth; ++level)
-        weight += std::uint64_t(rtf::kCellLayoutWeight) << level;
-    return weight;
-}
-
-// The most paragraphs that Chain(depth, ...) holds within the budget.
-int MostParagraphsWithin(int depth)
-{
-    int paragraphs = 1;
-    while (ChainWeight(depth, paragraphs + 1) <= rtf::kTableLayoutBudget)
-        ++paragraphs;
-    return paragraphs;
-}
-
 struct Shape
 {
     int tables = 0;
@@ -100,9 +79,18 @@ Shape Read(const std::string& rtf)
 
 TEST(TableBudget, ANestedTableWithinKeepsItsShapeAndPastItReadsOnAsBodyText)
 {
-    for (const int depth : {1, 3, rtf::kMaxTableDepth}) {
+    // The most paragraphs that Chain(depth, ...) holds within the budget: each paragraph's
+    // text (6 bytes) and end (16) weigh 2^depth times over at the innermost depth, with each
+    // level's cell end (64 times 2^level) on top.
+    struct Edge
+    {
+        int depth;
+        int within;
+    };
+    for (const Edge edge : {Edge{1, 35744}, Edge{3, 8932}, Edge{rtf::kMaxTableDepth, 1112}}) {
+        const int depth = edge.depth;
+        const int within = edge.within;
         SCOPED_TRACE("depth " + std::to_string(depth));
-        const int within = MostParagraphsWithin(depth);
         const Shape kept = Read(Chain(depth, within));
         EXPECT_EQ(kept.tables, depth + 1); // the chain, and the table after it
         EXPECT_EQ(kept.deepest, depth);

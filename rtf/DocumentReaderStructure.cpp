@@ -79,20 +79,16 @@ void DocumentReader::OnStructureWord(ControlWord word, const Token& token)
     rowDefinitions_.OnWord(word, token.parameter, colors_);
 }
 
-void DocumentReader::OnStructureDestination(ControlWord word)
+void DocumentReader::OnStructureDestination(ControlWord word, bool shownOutside)
 {
     GroupState& state = groups_.Top();
     switch (word) {
     case ControlWord::Picture:
-        state.destination = Destination::Picture;
         pictures_.Begin();
         pictureDepth_ = groups_.Depth();
         return;
     case ControlWord::Field:
         fields_.Open(groups_.Depth());
-        return;
-    case ControlWord::FieldInstruction:
-        state.destination = Destination::FieldInstruction;
         return;
     case ControlWord::FieldResult:
         if (!ShowsText()) return;
@@ -103,7 +99,7 @@ void DocumentReader::OnStructureDestination(ControlWord word)
         return;
     case ControlWord::Footnote:
         // A note inside a note, or one that is hidden, is not shown.
-        if (!ShowsText() || noteDepth_ != kNoGroup) {
+        if (!shownOutside || noteDepth_ != kNoGroup) {
             state.destination = Destination::Skipped;
             return;
         }

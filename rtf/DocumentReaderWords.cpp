@@ -1,0 +1,344 @@
+// What each control word does to the reading: the row that the table of words gives it
+// (ControlWords.cpp) applied to the group's formats, its destination, its borders and the
+// document's own settings.
+#include "DocumentReader.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rtf {
+namespace {
+
+constexpr std::size_t kMaxTabStops = 64;
+
+template <class Field> void SetByValue(Field& field, int value) noexcept
+{
+    field = static_cast<Field>(value);
+}
+
+// Sets `field`, one choice of several, to `value` (0 is none), but leaves alone a choice
+// other than `own` that a word turning `own` off finds on.
+template <class Field> void SetUnlessOtherIsOn(Field& field, Field own, int value) noexcept
+{
+    if (value != 0 || field == own) field = static_cast<Field>(value);
+}
+
+} // namespace
+
+void DocumentReader::OnControlWord(const Token& token)
+{
+    const ControlWordEntry& entry = LookUpControlWord(token.name, token.nameKey);
+    GroupState& state = groups_.Top();
+    if (starred_) {
+        starred_ = false;
+        if (entry.part != WordPart::Destination) {
+            state.destination = Destination::Skipped; // a "\*" group that the reader does not know
+            return;
+        }
+    }
+    // The body's character format words, the most of a document's words, go the shortest way.
+    if (state.destination == Destination::Body && entry.part == WordPart::Character) {
+        OnCharacterFormatWord(entry, token);
+        return;
+    }
+    if (state.destination == Destination::Skipped || entry.part == WordPart::Ignored) return;
+    if (entry.part == WordPart::Destination) {
+        OnDestination(entry);
+        return;
+    }
+    if (entry.part == WordPart::Unicode) {
+        if (entry.word == ControlWord::Unicode)
+            OnUnicode(token.parameter);
+        else
+            state.unicodeSkipCount = ValueOfWord(entry, token);
+        return;
+    }
+    if (!OnTableWord(entry, token)) OnBodyWord(entry, token);
+}
+
+bool DocumentReader::OnTableWord(const ControlWordEntry& entry, const Token& token)
+{
+    GroupState& state = groups_.Top();
+    switch (state.destination) {
+    case Destination::FontTable:
+        if (entry.paragraph != ParagraphField::Pard && entry.word != ControlWord::Par) {
+            fontTable_.OnWord(entry, token.parameter);
+            return true;
+        }
+        // A font table whose closing brace is missing: the document's text has begun.
+        fonts_.End();
+        state.destination = Destination::Body;
+        return false;
+    case Destination::ColorTable:
+        colorTable_.OnWord(entry, token.parameter);
+        return true;
+    case Destination::Lists:
+        listTables_.OnWord(entry, token.parameter);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentReader::OnBodyWord(const ControlWordEntry& entry, const Token& token)
+{
+    switch (entry.part) {
+    case WordPart::Document:
+        OnDocumentWord(entry, token);
+        return;
+    case WordPart::Break:
+        EmitBreak(entry.word);
+        return;
+    case WordPart::NamedCharacter:
+        if (ShowsText()) EmitCharacter(static_cast<char32_t>(entry.value));
+        return;
+    case WordPart::Character:
+        OnCharacterFormatWord(entry, token);
+        return;
+    case WordPart::Paragraph:
+        OnParagraphFormatWord(entry, token);
+        return;
+    case WordPart::Border:
+        OnBorderWord(entry.word, token);
+        return;
+    case WordPart::Structure:
+        OnStructureWord(entry.word, token);
+        return;
+    default:
+        return; // a word of the font, colour or list tables outside them
+    }
+}
+
+void DocumentReader::OnDocumentWord(const ControlWordEntry& entry, const Token& token)
+{
+    switch (entry.word) {
+    case ControlWord::Urtf:
+        utf8Document_ = true;
+        break;
+    case ControlWord::DocumentCodePage:
+        documentCodePage_ = entry.value;
+        break;
+    case ControlWord::AnsiCodePage:
+        if (token.parameter > 0) documentCodePage_ = token.parameter;
+        break;
+    case ControlWord::DefaultFont:
+        defaultFont_ = token.parameter;
+        break;
+    default:
+        return;
+    }
+    NoteCharacterFormatChange();
+}
+
+void DocumentReader::OnDestination(const ControlWordEntry& entry)
+{
+    GroupState& state = groups_.Top();
+    if (entry.opens == Destination::Skipped) {
+        state.destination = Destination::Skipped;
+        return;
+    }
+    if (entry.opens == Destination::Lists) {
+        OnListDestination(entry.word);
+        return;
+    }
+    if (state.destination != Destination::Body && state.destination != Destination::Container)
+        return;
+    const bool shownOutside = ShowsText();
+    state.destination = entry.opens;
+    if (entry.word == ControlWord::ListText) state.listMark = true;
+    OnStructureDestination(entry.word, shownOutside);
+}
+
+void DocumentReader::OnCharacterFormatWord(const ControlWordEntry& entry, const Token& token)
+{
+    GroupState& state = groups_.Top();
+    CharacterFormat& format = state.character;
+    const int value = ValueOfWord(entry, token);
+    switch (entry.character) {
+    case CharacterField::None:
+        return;
+    case CharacterField::Plain:
+        format = CharacterFormat();
+        state.fontNumber = -1;
+        state.hidden = false;
+        break;
+    case CharacterField::Bold:
+        SetByValue(format.bold, value);
+        break;
+    case CharacterField::Italic:
+        SetByValue(format.italic, value);
+        break;
+    case CharacterField::StrikeThrough:
+        SetByValue(format.strikeThrough, value);
+        break;
+    case CharacterField::DoubleStrikeThrough:
+        SetByValue(format.doubleStrikeThrough, value);
+        break;
+    case CharacterField::Underline:
+        SetByValue(format.underline, value);
+        break;
+    case CharacterField::VerticalPosition:
+        SetByValue(format.verticalPosition, value);
+        break;
+    case CharacterField::BaselineOffset:
+        SetByValue(format.baselineOffsetHalfPoints, value);
+        break;
+    // Each kind of capitals, and each effect, is turned off by its own word only.
+    case CharacterField::Capitals:
+        SetUnlessOtherIsOn(format.capitals, static_cast<Capitals>(entry.value), value);
+        break;
+    case CharacterField::Effect:
+        SetUnlessOtherIsOn(format.effect, static_cast<TextEffect>(entry.value), value);
+        break;
+    case CharacterField::FontSize:
+        SetByValue(format.fontSizeHalfPoints, value);
+        break;
+    case CharacterField::LetterSpacing:
+        SetByValue(format.letterSpacingTwips, value);
+        break;
+    case CharacterField::Kerning:
+        SetByValue(format.kerningHalfPoints, value);
+        break;
+    case CharacterField::TextColor:
+        format.textColor = colors_.Find(token.parameter);
+        break;
+    case CharacterField::BackgroundColor:
+        format.backgroundColor = colors_.Find(token.parameter);
+        break;
+    case CharacterField::Font:
+        SetByValue(state.fontNumber, value);
+        break;
+    case CharacterField::Hidden:
+        SetByValue(state.hidden, value);
+        return; // not a format: hidden text never reaches the sink
+    }
+    NoteCharacterFormatChange();
+}
+
+void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token)
+{
+    GroupState& state = groups_.Top();
+    ParagraphFormat& format = state.paragraph;
+    const int value = ValueOfWord(entry, token);
+    switch (entry.paragraph) {
+    case ParagraphField::None:
+        break;
+    case ParagraphField::Pard:
+        ResetParagraphFormat();
+        break;
+    case ParagraphField::Alignment:
+        SetByValue(format.alignment, value);
+        break;
+    case ParagraphField::LeftIndent:
+        SetByValue(format.leftIndentTwips, value);
+        break;
+    case ParagraphField::RightIndent:
+        SetByValue(format.rightIndentTwips, value);
+        break;
+    case ParagraphField::FirstLineIndent:
+        SetByValue(format.firstLineIndentTwips, value);
+        break;
+    case ParagraphField::SpaceBefore:
+        SetByValue(format.spaceBeforeTwips, value);
+        break;
+    case ParagraphField::SpaceAfter:
+        SetByValue(format.spaceAfterTwips, value);
+        break;
+    case ParagraphField::LineSpacing:
+        SetByValue(format.lineSpacingTwips, value);
+        break;
+    case ParagraphField::LineSpacingMultiple:
+        SetByValue(format.lineSpacingMultiple, value);
+        break;
+    case ParagraphField::TabPosition:
+        // Word processors keep a few dozen stops a paragraph; a bound keeps each copy of the
+        // format (at every group and paragraph end) from growing with a hostile document.
+        if (format.tabStops.size() < kMaxTabStops)
+            format.tabStops.push_back({value, state.nextTabKind, state.nextTabLeader});
+        state.nextTabKind = TabStop::Kind::Left;
+        state.nextTabLeader = TabStop::Leader::None;
+        break;
+    case ParagraphField::NextTabKind:
+        SetByValue(state.nextTabKind, value);
+        break;
+    case ParagraphField::NextTabLeader:
+        SetByValue(state.nextTabLeader, value);
+        break;
+    case ParagraphField::Style:
+        SetByValue(format.style, value);
+        break;
+    case ParagraphField::ContextualSpacing:
+        SetByValue(format.contextualSpacing, value);
+        break;
+    case ParagraphField::ListOverride:
+        SetByValue(state.listOverride, value);
+        format.listMarkAlignment = lists_.MarkAlignment(state.listOverride, state.listLevel);
+        break;
+    case ParagraphField::ListLevel:
+        SetByValue(state.listLevel, value);
+        format.listMarkAlignment = lists_.MarkAlignment(state.listOverride, state.listLevel);
+        break;
+    case ParagraphField::ShadingFill:
+        format.shading.fill = colors_.Find(token.parameter);
+        break;
+    case ParagraphField::ShadingPattern:
+        format.shading.pattern = colors_.Find(token.parameter);
+        break;
+    case ParagraphField::ShadingPercent:
+        SetByValue(format.shading.patternHundredths, value);
+        break;
+    }
+}
+
+void DocumentReader::ResetParagraphFormat()
+{
+    GroupState& state = groups_.Top();
+    ParagraphFormat& format = state.paragraph;
+    auto tabStops = std::move(format.tabStops); // keeps its storage for the next paragraph's stops
+    tabStops.clear();
+    format = ParagraphFormat();
+    format.tabStops = std::move(tabStops);
+    state.nextTabKind = TabStop::Kind::Left;
+    state.nextTabLeader = TabStop::Leader::None;
+    state.inTable = false;
+    state.tableLevel = 0;
+    writer_.SetTableDepth(0);
+    state.listOverride = state.listLevel = 0;
+    if (openBorder_.owner == BorderOwner::Paragraph) openBorder_ = {};
+}
+
+void DocumentReader::OnBorderWord(ControlWord word, const Token& token)
+{
+    if (word <= ControlWord::OtherBorder) {
+        openBorder_ = BorderOpenedBy(word);
+        return;
+    }
+    switch (openBorder_.owner) {
+    case BorderOwner::Paragraph:
+        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, word, token, colors_);
+        break;
+    case BorderOwner::Cell:
+        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, word, token,
+                       colors_);
+        break;
+    case BorderOwner::None:
+        break;
+    }
+}
+
+void DocumentReader::OnListDestination(ControlWord word)
+{
+    GroupState& state = groups_.Top();
+    if (word == ControlWord::ListTable || word == ControlWord::ListOverrideTable) {
+        state.destination = Destination::Lists;
+        return;
+    }
+    // A list, a level or an override outside the tables is not read.
+    if (state.destination != Destination::Lists) {
+        state.destination = Destination::Skipped;
+        return;
+    }
+    listTables_.OnGroup(word);
+}
+
+} // namespace rtf
