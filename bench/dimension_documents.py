@@ -364,7 +364,7 @@ class Dimension:
 
 DIMENSIONS = [
     Dimension("fonts-table", fonts_table, 1000, 1 << 22, "N fonts in the font table, none used"),
-    Dimension("fonts-used", fonts_used, 1000, 1 << 22,
+    Dimension("fonts-used", fonts_used, 125, 1 << 22,
               "N fonts in the font table, faces no machine has, each used once"),
     Dimension("fonts-installed", fonts_installed, 1000, 1 << 22,
               "N fonts in the font table, faces the machine has, each used once"),
@@ -377,8 +377,8 @@ DIMENSIONS = [
               "N lists of nine levels each, with their overrides, an item in each"),
     Dimension("list-levels", list_levels, 1000, 1 << 20, "one list of N levels, an item at each"),
     Dimension("list-items", list_items, 1000, 1 << 22, "N list items over four lists"),
-    Dimension("tab-stops", tab_stops, 1000, 1 << 22, "one paragraph of N tab stops, a tab to each"),
-    Dimension("tabs", tabs, 16000, 1 << 24, "one paragraph of N tabs over 2,000 tab stops"),
+    Dimension("tab-stops", tab_stops, 125, 1 << 22, "one paragraph of N tab stops, a tab to each"),
+    Dimension("tabs", tabs, 250, 1 << 24, "one paragraph of N tabs over 2,000 tab stops"),
     Dimension("tab-paragraphs", tab_paragraphs, 500, 1 << 22,
               "N paragraphs, each with ten tab stops and a tab to each"),
     Dimension("borders", borders, 1000, 1 << 22, "N boxed paragraphs"),
@@ -396,7 +396,7 @@ DIMENSIONS = [
               "N rows whose edges all differ, a column of the grid for each"),
     Dimension("cell-borders", cell_borders, 500, 1 << 22,
               "N rows of 3 cells with borders, shading and vertical alignment"),
-    Dimension("merged-cells", merged_cells, 500, 1 << 22,
+    Dimension("merged-cells", merged_cells, 16, 1 << 22,
               "one table of N rows, its first column merged down the whole table"),
     Dimension("pictures", pictures, 1000, 1 << 22, "N pictures of one pixel (PNG in hex)"),
     Dimension("picture-sizes", picture_sizes, 250, 1 << 22,

@@ -26,7 +26,8 @@ through the window before, at their N (with --window, through the window as well
 # is a cost linear in N, about 4x quadratic; figures of a few milliseconds are noise.
 # "peak / size" is the peak memory over the file's size. "over T s" is a run stopped at
 # its timeout, "ended" a process that ended without its figures (a crash or the memory
-# limit).
+# limit). "slowest step" is the step of the click offscreen that took the most time, with
+# its share of the whole, or the step a stall stopped in.
 
 import os
 import resource
@@ -48,33 +49,57 @@ def limited():
     resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
 
-class Run:
-    """One opening of one file: seconds, peak MB (None when unknown) and outcome."""
+# The click's steps in the order click_steps_benchmark takes them.
+STEPS = ("RichEdit1 load", "Memo1 load", "RichEdit1 text", "converter", "Memo2 text",
+         "event loop and painting")
 
-    def __init__(self, seconds, peak, outcome):
-        self.seconds, self.peak, self.outcome = seconds, peak, outcome
+
+class Run:
+    """One opening of one file: seconds, peak MB (None when unknown), outcome, and the step
+    that took the most time (or that a stall stopped in)."""
+
+    def __init__(self, seconds, peak, outcome, step=""):
+        self.seconds, self.peak, self.outcome, self.step = seconds, peak, outcome, step
 
     @property
     def stalled(self):
         return self.outcome.startswith("over ")
 
 
+def steps(output):
+    """(name, seconds) of each step that click_steps_benchmark printed."""
+    found = []
+    for line in output.splitlines():
+        for name in STEPS:
+            if line.strip().startswith(name + " "):
+                found.append((name, float(line.strip()[len(name):].split()[0])))
+    return found
+
+
 def offscreen(build, path, timeout):
     """The click's steps offscreen, read from click_steps_benchmark's "total" line."""
-    program = os.path.join(build, "bench", "click_steps_benchmark")
+    # Line-buffered, so that a stall's output says which step it stopped in.
+    command = ["stdbuf", "-oL", os.path.join(build, "bench", "click_steps_benchmark"), path]
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     try:
-        done = subprocess.run([program, path], capture_output=True, text=True, timeout=timeout,
+        done = subprocess.run(command, capture_output=True, text=True, timeout=timeout,
                               env=environment, stdin=subprocess.DEVNULL, preexec_fn=limited)
-    except subprocess.TimeoutExpired:
-        return Run(timeout, None, f"over {timeout:g} s")
+    except subprocess.TimeoutExpired as stall:
+        output = stall.stdout.decode() if isinstance(stall.stdout, bytes) else stall.stdout or ""
+        done_steps = len(steps(output))
+        step = "in " + STEPS[done_steps] if done_steps < len(STEPS) else ""
+        return Run(timeout, None, f"over {timeout:g} s", step)
+    taken = steps(done.stdout)
+    slowest = max(taken, key=lambda step: step[1], default=("", 0))
     outcome = "shown"
     for line in done.stdout.splitlines():
         words = line.split()
         if words[:1] == ["error:"]:
             outcome = "message: " + " ".join(words[1:])
         if words[:1] == ["total"]:
-            return Run(float(words[1]), float(words[-2]), outcome)
+            total = float(words[1])
+            share = f" {100 * slowest[1] / total:.0f}%" if total > 0 else ""
+            return Run(total, float(words[-2]), outcome, slowest[0] + share)
     return Run(None, None, f"ended ({done.returncode})")
 
 
@@ -124,15 +149,17 @@ class Series:
     def __init__(self, name, window):
         self.window = window
         self.previous = (None, None)
-        header = ["N", "size", "seconds", "peak MB", "peak / size"]
+        figures = ["N", "size", "seconds", "peak MB", "peak / size"]
+        words = ["slowest step"]
         if window:
-            header += ["window s", "window peak MB", "window peak / size"]
+            words += ["window s", "window peak MB", "window peak / size"]
         print(f"\n## {name}: {BY_NAME[name].what}\n")
-        print("| " + " | ".join(header + ["outcome"]) + " |")
-        print("|" + "---:|" * len(header) + "---|", flush=True)
+        print("| " + " | ".join(figures + words + ["outcome"]) + " |")
+        print("|" + "---:|" * len(figures) + "---|" + "---:|" * (len(words) - 1) + "---|",
+              flush=True)
 
     def add(self, n, size, run, window_run):
-        row = [f"{n:,}", shown_size(size)] + cells(run, self.previous[0], size)
+        row = [f"{n:,}", shown_size(size)] + cells(run, self.previous[0], size) + [run.step]
         outcome = run.outcome
         if self.window:
             row += cells(window_run, self.previous[1], size)
