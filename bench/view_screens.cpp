@@ -5,11 +5,12 @@
 //
 // Usage: view_screens [--screens N] [--view-size WxH] FILE PREFIX
 //
-// Writes PREFIX-01.png, PREFIX-02.png, ... (at most N screens, 40 by default) and prints one
-// line for each, "PATH X Y", X and Y being the scroll bars' values, in pixels, at which the
-// screen was taken. A document wider than the view (a wide table or picture) is taken a
-// row of screens at a time, left to right. The last screen of a row or of the document stops
-// at the end and so shows again part of the one before it. A failed load is told on standard
+// Writes PREFIX-01.png, PREFIX-02.png, ... and prints one line for each, "PATH X Y", X and Y
+// being the scroll bars' values, in pixels, at which the screen was taken. A document wider
+// than the view (a wide table or picture) is taken a row of screens at a time, left to right.
+// The last screen of a row or of the document stops at the end and so shows again part of the
+// one before it. After N rows (40 by default) it stops, and prints "more H", H being the
+// document's height in pixels. A failed load is told on standard
 // error and the screens show what the view holds, as the window would.
 // --view-size gives the view other bounds than the window's own (for pages of a given
 // width), the window grown to hold it where it must. Run by bench/compare_rendering.
@@ -114,13 +115,17 @@ int GrabScreens(QTextEdit& view, const Options& options)
     QScrollBar& across = *view.horizontalScrollBar();
     down.setValue(down.minimum());
     int screen = 0;
-    do {
+    for (int row = 1;; ++row) {
         across.setValue(across.minimum());
         do {
             QApplication::processEvents();
             if (!Save(view, ++screen, options)) return 1;
-        } while (screen < options.screens && NextPage(across));
-    } while (screen < options.screens && NextPage(down));
+        } while (NextPage(across));
+        if (down.value() >= down.maximum()) return 0;
+        if (row == options.screens) break;
+        NextPage(down);
+    }
+    std::printf("more %d\n", down.maximum() + down.pageStep());
     return 0;
 }
 
