@@ -82,7 +82,9 @@ def main():
         large += [document(int(mb)) for mb in args.documents.split(",") if mb]
         for path in large:
             # Each large document in a process of its own, so that each peak is its own.
-            subprocess.run([program, small, path, small], check=True,
+            # The word-processor documents' pictures are not images: the image reader's
+            # complaints about them go to /dev/null.
+            subprocess.run([program, small, path, small], check=True, stderr=subprocess.DEVNULL,
                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
 
 
