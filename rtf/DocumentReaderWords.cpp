@@ -61,7 +61,7 @@ bool DocumentReader::OnTableWord(const ControlWordEntry& entry, const Token& tok
     GroupState& state = groups_.Top();
     switch (state.destination) {
     case Destination::FontTable:
-        if (entry.paragraph != ParagraphField::Pard && entry.word != ControlWord::Par) {
+        if (entry.paragraph != ParagraphField::Pard && entry.breaks != BreakKind::Paragraph) {
             fontTable_.OnWord(entry, token.parameter);
             return true;
         }
@@ -87,7 +87,7 @@ void DocumentReader::OnBodyWord(const ControlWordEntry& entry, const Token& toke
         OnDocumentWord(entry, token);
         return;
     case WordPart::Break:
-        EmitBreak(entry.word);
+        OnBreakWord(entry);
         return;
     case WordPart::NamedCharacter:
         if (ShowsText()) EmitCharacter(static_cast<char32_t>(entry.value));
@@ -99,7 +99,10 @@ void DocumentReader::OnBodyWord(const ControlWordEntry& entry, const Token& toke
         OnParagraphFormatWord(entry, token);
         return;
     case WordPart::Border:
-        OnBorderWord(entry.word, token);
+        OnBorderWord(entry, token);
+        return;
+    case WordPart::Picture:
+        if (groups_.Top().destination == Destination::Picture) pictures_.OnWord(entry, token);
         return;
     case WordPart::Structure:
         OnStructureWord(entry.word, token);
@@ -307,18 +310,18 @@ void DocumentReader::ResetParagraphFormat()
     if (openBorder_.owner == BorderOwner::Paragraph) openBorder_ = {};
 }
 
-void DocumentReader::OnBorderWord(ControlWord word, const Token& token)
+void DocumentReader::OnBorderWord(const ControlWordEntry& entry, const Token& token)
 {
-    if (word <= ControlWord::OtherBorder) {
-        openBorder_ = BorderOpenedBy(word);
+    if (OpensBorder(entry)) {
+        openBorder_ = BorderOpenedBy(entry);
         return;
     }
     switch (openBorder_.owner) {
     case BorderOwner::Paragraph:
-        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, word, token, colors_);
+        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, entry, token, colors_);
         break;
     case BorderOwner::Cell:
-        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, word, token,
+        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, entry, token,
                        colors_);
         break;
     case BorderOwner::None:
