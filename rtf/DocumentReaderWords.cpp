@@ -4,6 +4,7 @@
 #include "DocumentReader.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace rtf {
@@ -22,6 +23,37 @@ template <class Field> void SetUnlessOtherIsOn(Field& field, Field own, int valu
 {
     if (value != 0 || field == own) field = static_cast<Field>(value);
 }
+
+// A format word's field beside the member that the word sets to its value.
+template <auto Field, auto Member> struct FieldSets
+{
+    static constexpr auto field = Field;
+    static constexpr auto member = Member;
+};
+
+// Sets the member of `object` that `field` names among the pairs `Members`; false when none
+// names it.
+template <class... Members, class Object, class Field>
+bool SetNamedMember(std::tuple<Members...>, Object& object, Field field, int value) noexcept
+{
+    return ((field == Members::field && (SetByValue(object.*Members::member, value), true)) || ...);
+}
+
+// The paragraph format's fields that a word sets to its value, and the group's beside it.
+using ParagraphFormatMembers = std::tuple<
+    FieldSets<ParagraphField::Alignment, &ParagraphFormat::alignment>,
+    FieldSets<ParagraphField::LeftIndent, &ParagraphFormat::leftIndentTwips>,
+    FieldSets<ParagraphField::RightIndent, &ParagraphFormat::rightIndentTwips>,
+    FieldSets<ParagraphField::FirstLineIndent, &ParagraphFormat::firstLineIndentTwips>,
+    FieldSets<ParagraphField::SpaceBefore, &ParagraphFormat::spaceBeforeTwips>,
+    FieldSets<ParagraphField::SpaceAfter, &ParagraphFormat::spaceAfterTwips>,
+    FieldSets<ParagraphField::LineSpacing, &ParagraphFormat::lineSpacingTwips>,
+    FieldSets<ParagraphField::LineSpacingMultiple, &ParagraphFormat::lineSpacingMultiple>,
+    FieldSets<ParagraphField::Style, &ParagraphFormat::style>,
+    FieldSets<ParagraphField::ContextualSpacing, &ParagraphFormat::contextualSpacing>>;
+using ParagraphStateMembers =
+    std::tuple<FieldSets<ParagraphField::NextTabKind, &GroupState::nextTabKind>,
+               FieldSets<ParagraphField::NextTabLeader, &GroupState::nextTabLeader>>;
 
 } // namespace
 
@@ -223,35 +255,12 @@ void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const 
     GroupState& state = groups_.Top();
     ParagraphFormat& format = state.paragraph;
     const int value = ValueOfWord(entry, token);
+    if (SetNamedMember(ParagraphFormatMembers(), format, entry.paragraph, value) ||
+        SetNamedMember(ParagraphStateMembers(), state, entry.paragraph, value))
+        return;
     switch (entry.paragraph) {
-    case ParagraphField::None:
-        break;
     case ParagraphField::Pard:
         ResetParagraphFormat();
-        break;
-    case ParagraphField::Alignment:
-        SetByValue(format.alignment, value);
-        break;
-    case ParagraphField::LeftIndent:
-        SetByValue(format.leftIndentTwips, value);
-        break;
-    case ParagraphField::RightIndent:
-        SetByValue(format.rightIndentTwips, value);
-        break;
-    case ParagraphField::FirstLineIndent:
-        SetByValue(format.firstLineIndentTwips, value);
-        break;
-    case ParagraphField::SpaceBefore:
-        SetByValue(format.spaceBeforeTwips, value);
-        break;
-    case ParagraphField::SpaceAfter:
-        SetByValue(format.spaceAfterTwips, value);
-        break;
-    case ParagraphField::LineSpacing:
-        SetByValue(format.lineSpacingTwips, value);
-        break;
-    case ParagraphField::LineSpacingMultiple:
-        SetByValue(format.lineSpacingMultiple, value);
         break;
     case ParagraphField::TabPosition:
         // Word processors keep a few dozen stops a paragraph; a bound keeps each copy of the
@@ -260,18 +269,6 @@ void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const 
             format.tabStops.push_back({value, state.nextTabKind, state.nextTabLeader});
         state.nextTabKind = TabStop::Kind::Left;
         state.nextTabLeader = TabStop::Leader::None;
-        break;
-    case ParagraphField::NextTabKind:
-        SetByValue(state.nextTabKind, value);
-        break;
-    case ParagraphField::NextTabLeader:
-        SetByValue(state.nextTabLeader, value);
-        break;
-    case ParagraphField::Style:
-        SetByValue(format.style, value);
-        break;
-    case ParagraphField::ContextualSpacing:
-        SetByValue(format.contextualSpacing, value);
         break;
     case ParagraphField::ListOverride:
         SetByValue(state.listOverride, value);
@@ -290,6 +287,8 @@ void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const 
     case ParagraphField::ShadingPercent:
         SetByValue(format.shading.patternHundredths, value);
         break;
+    default:
+        break; // none, or a member set above
     }
 }
 
