@@ -39,6 +39,19 @@ bool SetNamedMember(std::tuple<Members...>, Object& object, Field field, int val
     return ((field == Members::field && (SetByValue(object.*Members::member, value), true)) || ...);
 }
 
+// The character format's fields that a word sets to its value.
+using CharacterFormatMembers = std::tuple<
+    FieldSets<CharacterField::Bold, &CharacterFormat::bold>,
+    FieldSets<CharacterField::Italic, &CharacterFormat::italic>,
+    FieldSets<CharacterField::StrikeThrough, &CharacterFormat::strikeThrough>,
+    FieldSets<CharacterField::DoubleStrikeThrough, &CharacterFormat::doubleStrikeThrough>,
+    FieldSets<CharacterField::Underline, &CharacterFormat::underline>,
+    FieldSets<CharacterField::VerticalPosition, &CharacterFormat::verticalPosition>,
+    FieldSets<CharacterField::BaselineOffset, &CharacterFormat::baselineOffsetHalfPoints>,
+    FieldSets<CharacterField::FontSize, &CharacterFormat::fontSizeHalfPoints>,
+    FieldSets<CharacterField::LetterSpacing, &CharacterFormat::letterSpacingTwips>,
+    FieldSets<CharacterField::Kerning, &CharacterFormat::kerningHalfPoints>>;
+
 // The paragraph format's fields that a word sets to its value, and the group's beside it.
 using ParagraphFormatMembers = std::tuple<
     FieldSets<ParagraphField::Alignment, &ParagraphFormat::alignment>,
@@ -189,63 +202,37 @@ void DocumentReader::OnCharacterFormatWord(const ControlWordEntry& entry, const 
     GroupState& state = groups_.Top();
     CharacterFormat& format = state.character;
     const int value = ValueOfWord(entry, token);
-    switch (entry.character) {
-    case CharacterField::None:
-        return;
-    case CharacterField::Plain:
-        format = CharacterFormat();
-        state.fontNumber = -1;
-        state.hidden = false;
-        break;
-    case CharacterField::Bold:
-        SetByValue(format.bold, value);
-        break;
-    case CharacterField::Italic:
-        SetByValue(format.italic, value);
-        break;
-    case CharacterField::StrikeThrough:
-        SetByValue(format.strikeThrough, value);
-        break;
-    case CharacterField::DoubleStrikeThrough:
-        SetByValue(format.doubleStrikeThrough, value);
-        break;
-    case CharacterField::Underline:
-        SetByValue(format.underline, value);
-        break;
-    case CharacterField::VerticalPosition:
-        SetByValue(format.verticalPosition, value);
-        break;
-    case CharacterField::BaselineOffset:
-        SetByValue(format.baselineOffsetHalfPoints, value);
-        break;
-    // Each kind of capitals, and each effect, is turned off by its own word only.
-    case CharacterField::Capitals:
-        SetUnlessOtherIsOn(format.capitals, static_cast<Capitals>(entry.value), value);
-        break;
-    case CharacterField::Effect:
-        SetUnlessOtherIsOn(format.effect, static_cast<TextEffect>(entry.value), value);
-        break;
-    case CharacterField::FontSize:
-        SetByValue(format.fontSizeHalfPoints, value);
-        break;
-    case CharacterField::LetterSpacing:
-        SetByValue(format.letterSpacingTwips, value);
-        break;
-    case CharacterField::Kerning:
-        SetByValue(format.kerningHalfPoints, value);
-        break;
-    case CharacterField::TextColor:
-        format.textColor = colors_.Find(token.parameter);
-        break;
-    case CharacterField::BackgroundColor:
-        format.backgroundColor = colors_.Find(token.parameter);
-        break;
-    case CharacterField::Font:
-        SetByValue(state.fontNumber, value);
-        break;
-    case CharacterField::Hidden:
-        SetByValue(state.hidden, value);
-        return; // not a format: hidden text never reaches the sink
+    if (!SetNamedMember(CharacterFormatMembers(), format, entry.character, value)) {
+        switch (entry.character) {
+        case CharacterField::None:
+            return;
+        case CharacterField::Plain:
+            format = CharacterFormat();
+            state.fontNumber = -1;
+            state.hidden = false;
+            break;
+        // Each kind of capitals, and each effect, is turned off by its own word only.
+        case CharacterField::Capitals:
+            SetUnlessOtherIsOn(format.capitals, static_cast<Capitals>(entry.value), value);
+            break;
+        case CharacterField::Effect:
+            SetUnlessOtherIsOn(format.effect, static_cast<TextEffect>(entry.value), value);
+            break;
+        case CharacterField::TextColor:
+            format.textColor = colors_.Find(token.parameter);
+            break;
+        case CharacterField::BackgroundColor:
+            format.backgroundColor = colors_.Find(token.parameter);
+            break;
+        case CharacterField::Font:
+            SetByValue(state.fontNumber, value);
+            break;
+        case CharacterField::Hidden:
+            SetByValue(state.hidden, value);
+            return; // not a format: hidden text never reaches the sink
+        default:
+            break; // a member set above
+        }
     }
     NoteCharacterFormatChange();
 }
