@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace rtf {
@@ -8,6 +9,14 @@ namespace {
 
 constexpr int kMaxScale = 10000;  // percent
 constexpr int kMaxPixels = 65535; // what the size fields of the picture formats hold
+
+// Each byte's value as a hex digit, -1 for any other byte.
+constexpr auto kHexDigits = [] {
+    std::array<signed char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = static_cast<signed char>(HexDigitValue(static_cast<unsigned char>(c)));
+    return table;
+}();
 
 bool IsBitmap(PictureKind kind) noexcept
 {
@@ -96,30 +105,31 @@ bool PictureReader::OnWord(ControlWord word, int parameter, bool hasParameter)
     }
 }
 
-void PictureReader::Keep(char byte)
-{
-    if (picture_.overLimit) return;
-    if (data_.size() >= kMaxPictureBytes) {
-        picture_.overLimit = true;
-        data_.clear();
-        data_.shrink_to_fit();
-        return;
-    }
-    data_.push_back(byte);
-}
-
 void PictureReader::OnHex(std::string_view text)
 {
     if (picture_.overLimit) return;
+    // A picture's digits are most of a document that holds photographs: room for the bytes
+    // they make is made once for each piece of text, and the bytes are written in place.
+    const std::size_t kept = data_.size();
+    data_.resize(kept + (text.size() + 1) / 2);
+    char* out = data_.data() + kept;
+    int high = highNibble_;
     for (const char c : text) {
-        const int value = HexDigitValue(static_cast<unsigned char>(c));
+        const int value = kHexDigits[static_cast<unsigned char>(c)];
         if (value < 0) continue;
-        if (highNibble_ < 0) {
-            highNibble_ = value;
+        if (high < 0) {
+            high = value;
             continue;
         }
-        Keep(static_cast<char>(highNibble_ << 4 | value));
-        highNibble_ = -1;
+        *out++ = static_cast<char>(high << 4 | value);
+        high = -1;
+    }
+    highNibble_ = high;
+    data_.resize(static_cast<std::size_t>(out - data_.data()));
+    if (data_.size() > kMaxPictureBytes) {
+        picture_.overLimit = true;
+        data_.clear();
+        data_.shrink_to_fit();
     }
 }
 

@@ -29,8 +29,6 @@ public:
     Picture Finish();
 
 private:
-    void Keep(char byte);
-
     Picture picture_;
     int width_ = 0, height_ = 0;         // \picw, \pich
     int widthGoal_ = 0, heightGoal_ = 0; // \picwgoal, \pichgoal (twips)

@@ -440,6 +440,12 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double text
     return qt;
 }
 
+void DropOwnTabStops(QTextBlockFormat& format)
+{
+    format.clearProperty(QTextFormat::TabPositions);
+    format.clearProperty(kTabLeadersProperty);
+}
+
 void UseDefaultTabInterval(QTextDocument& document)
 {
     QTextOption option = document.defaultTextOption();

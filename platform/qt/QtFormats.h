@@ -82,5 +82,19 @@ rtf::ParagraphFormat ReadableIndents(const rtf::ParagraphFormat& format, double 
 // paragraph is not shaded.
 std::optional<QColor> ShadingColor(const rtf::Shading& shading);
 
+// Qt's layout, for each tab that goes to one of its paragraph's own stops, measures all the
+// text after it in the paragraph, and again each time it draws the tab's line: a paragraph of
+// N such tabs costs it N times its length. Past this many tabs a paragraph loses its own stops
+// (and their leaders) and its tabs stop every half inch from its lines' start, as in a
+// paragraph of no stops, which Qt measures at once; its text stays whole. A word processor's
+// paragraph has as many stops at most.
+inline constexpr int kMostTabsAtOwnStops = 64;
+constexpr bool TabsAtOwnStops(int tabs) noexcept
+{
+    return tabs <= kMostTabsAtOwnStops;
+}
+// Takes a paragraph's own stops and their leaders out of its block's format.
+void DropOwnTabStops(QTextBlockFormat& format);
+
 // Tabs stop every half inch, the default of RTF (\deftab720), in text loaded either way.
 void UseDefaultTabInterval(QTextDocument& document);
