@@ -22,7 +22,8 @@ namespace {
 
 // A document whose header holds `table` and whose body is word(i) for i below `count`, in
 // paragraphs of 16 words.
-std::string Document(const std::string& table, int count, const std::function<std::string(int)>& word)
+std::string Document(const std::string& table, int count,
+                     const std::function<std::string(int)>& word)
 {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}" + table +
                       "\\pard\\plain\\f0\\fs24 Before.\\par\n";
@@ -67,7 +68,8 @@ TEST(ManyFonts, FacesNoMachineHasNameFewFamilies)
     constexpr int kFonts = 20000;
     std::string table;
     for (int i = 0; i < kFonts; ++i)
-        table += "{\\f" + std::to_string(i + 1) + "\\fswiss No Such Face " + std::to_string(i) + ";}";
+        table +=
+            "{\\f" + std::to_string(i + 1) + "\\fswiss No Such Face " + std::to_string(i) + ";}";
     const std::string rtf = Document(table + "}", kFonts, [](int i) {
         return "\\f" + std::to_string(i + 1) + " x" + std::to_string(i) + " ";
     });
@@ -83,8 +85,7 @@ TEST(ManyFonts, FacesNoMachineHasNameFewFamilies)
     const QTextCharFormat first = FormatOf(document, QStringLiteral("x0"));
     EXPECT_EQ(Families(first), "No Such Face 0");
     EXPECT_EQ(first.fontStyleHint(), QFont::SansSerif);
-    const QTextCharFormat last =
-        FormatOf(document, QStringLiteral("x%1").arg(kFonts - 1));
+    const QTextCharFormat last = FormatOf(document, QStringLiteral("x%1").arg(kFonts - 1));
     EXPECT_EQ(Families(last), FaceLookup().CatchAll(QFont::SansSerif).toStdString());
     EXPECT_EQ(last.fontStyleHint(), QFont::SansSerif);
 }
@@ -96,8 +97,8 @@ TEST(ManyColours, PairsFromBothEndsLoadInLinearTime)
     constexpr int kColours = 24000;
     std::string table = "}{\\colortbl;";
     for (int i = 0; i < kColours; ++i)
-        table += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256) +
-                 "\\blue77;";
+        table +=
+            "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256) + "\\blue77;";
     const std::string rtf = Document(table + "}", kColours, [](int i) {
         return "\\cf" + std::to_string(i + 1) + "\\cb" + std::to_string(kColours - i) + " x" +
                std::to_string(i) + " ";
@@ -105,8 +106,7 @@ TEST(ManyColours, PairsFromBothEndsLoadInLinearTime)
     QTextDocument document;
     LoadWithin(rtf, document, std::chrono::seconds(30));
 
-    const QTextCharFormat last =
-        FormatOf(document, QStringLiteral("x%1").arg(kColours - 1));
+    const QTextCharFormat last = FormatOf(document, QStringLiteral("x%1").arg(kColours - 1));
     EXPECT_EQ(last.foreground().color(), QColor((kColours - 1) % 256, (kColours - 1) / 256, 77));
     EXPECT_EQ(last.background().color(), QColor(0, 0, 77));
 }
