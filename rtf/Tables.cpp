@@ -223,16 +223,21 @@ void TableBuilder::Report(const Level& table, DocumentSink& to)
 {
     std::vector<int> edges;
     ShownRows shown = ShownCells(table, edges);
-    const TableGrid grid = PlaceOnGrid(table, edges, shown);
+    TableGrid grid = PlaceOnGrid(table, edges, shown);
     MergeVertically(shown, grid.columnWidthsTwips.size());
-    to.TableBegin(grid);
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        to.RowBegin();
-        for (const ShownCell& cell : shown[r])
-            if (!cell.covered) ReportCell(table, shown, r, cell, to);
-        to.RowEnd();
+    // A long table shows as tables of its columns one under the other, a piece of rows each.
+    for (std::size_t start = 0; start < table.rows.size(); start += kRowsPerPiece) {
+        const std::size_t end = std::min(start + kRowsPerPiece, table.rows.size());
+        grid.rows = int(end - start);
+        to.TableBegin(grid);
+        for (std::size_t r = start; r < end; ++r) {
+            to.RowBegin();
+            for (const ShownCell& cell : shown[r])
+                if (!cell.covered) ReportCell(table, shown, r, start, cell, to);
+            to.RowEnd();
+        }
+        to.TableEnd();
     }
-    to.TableEnd();
 }
 
 TableBuilder::ShownRows TableBuilder::ShownCells(const Level& table, std::vector<int>& edges)
@@ -318,6 +323,8 @@ void TableBuilder::MergeVertically(ShownRows& shown, std::size_t columns)
     };
     std::vector<Owner> owners(columns);
     for (std::size_t r = 0; r < shown.size(); ++r) {
+        // A merge stays within its piece of the table.
+        if (r % kRowsPerPiece == 0) owners.assign(columns, {});
         for (std::size_t i = 0; i < shown[r].size(); ++i) {
             ShownCell& cell = shown[r][i];
             const Owner owner = owners[std::size_t(cell.column)];
@@ -339,10 +346,10 @@ void TableBuilder::MergeVertically(ShownRows& shown, std::size_t columns)
 }
 
 void TableBuilder::ReportCell(const Level& table, const ShownRows& shown, std::size_t r,
-                              const ShownCell& cell, DocumentSink& to)
+                              std::size_t pieceStart, const ShownCell& cell, DocumentSink& to)
 {
     TableCell reported;
-    reported.row = int(r);
+    reported.row = int(r - pieceStart);
     reported.column = cell.column;
     reported.rowSpan = cell.rowSpan;
     reported.columnSpan = cell.columnSpan;

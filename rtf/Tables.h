@@ -80,6 +80,12 @@ inline constexpr int kCellLayoutWeight = 64;
 // view while its user waits.
 inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(3) << 19;
 
+// The view lays a table out whole at each step of its layout that reaches into the table, and
+// a cell merged down again for each row that it spans: a table of many rows is reported as
+// tables of at most this many rows, one under the other on the same grid, and a cell is
+// merged down only within its piece.
+inline constexpr std::size_t kRowsPerPiece = 64;
+
 class TableBuilder final : public DocumentSink
 {
 public:
@@ -212,8 +218,9 @@ private:
                                  ShownRows& shown);
     // Cells that \clvmrg merges into the one above span its rows.
     static void MergeVertically(ShownRows& shown, std::size_t columns);
+    // `row` of the table, in its piece that starts at `pieceStart`.
     static void ReportCell(const Level& table, const ShownRows& shown, std::size_t row,
-                           const ShownCell& cell, DocumentSink& to);
+                           std::size_t pieceStart, const ShownCell& cell, DocumentSink& to);
 
     DocumentSink& out_;
     RowDefinitionReader& definitions_;
