@@ -86,7 +86,10 @@ void TableBuilder::Enter(int depth)
         if (wanted == 0) EndFlat();
         return;
     }
-    if (levels_.empty() && wanted > 0) spent_ = 0;
+    if (levels_.empty() && wanted > 0 && budget_.Overspent()) {
+        Flatten();
+        return;
+    }
     while (levels_.size() > wanted)
         CloseTable();
     while (levels_.size() < wanted)
@@ -150,13 +153,13 @@ void TableBuilder::Flatten()
 
 void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
 {
+    if (levels_.empty()) Enter(1);
     if (flat_) {
         FlatTarget(); // an empty cell is a cell too
         flatParagraph_ = lastParagraph;
         cellEndHeld_ = true;
         return;
     }
-    if (levels_.empty()) Enter(1);
     OpenTarget(); // an empty cell is a cell too
     Level& level = *levels_.back();
     Cell& cell = level.rows.back().cells.back();
@@ -171,13 +174,14 @@ void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
 
 void TableBuilder::EndRow()
 {
+    if (levels_.empty()) Enter(1);
     if (flat_) {
         definitions_.TakeNew(); // the row's, not the next table's
+        // The row whose last cell overspent the budget ended in its table.
+        if (cellEndHeld_ || flatParagraphOpen_) out_.ParagraphEnd(flatParagraph_);
         cellEndHeld_ = flatParagraphOpen_ = false;
-        out_.ParagraphEnd(flatParagraph_);
         return;
     }
-    if (levels_.empty()) Enter(1);
     Level& level = *levels_.back();
     if (level.cellOpen) {
         // Text after the last \cell is a cell of its own.
@@ -323,24 +327,26 @@ void TableBuilder::MergeVertically(ShownRows& shown, std::size_t columns)
     };
     std::vector<Owner> owners(columns);
     for (std::size_t r = 0; r < shown.size(); ++r) {
-        // A merge stays within its piece of the table.
-        if (r % kRowsPerPiece == 0) owners.assign(columns, {});
+        const std::size_t pieceStart = r - r % kRowsPerPiece;
         for (std::size_t i = 0; i < shown[r].size(); ++i) {
             ShownCell& cell = shown[r][i];
             const Owner owner = owners[std::size_t(cell.column)];
+            bool startsMerge = cell.definition->vertical == CellMerge::First;
             if (cell.definition->vertical == CellMerge::Continued && owner.valid) {
                 ShownCell& above = shown[owner.row][owner.cell];
                 if (above.column == cell.column && above.columnSpan == cell.columnSpan &&
                     owner.row + std::size_t(above.rowSpan) == r) {
-                    ++above.rowSpan;
-                    cell.covered = true;
-                    continue;
+                    if (owner.row >= pieceStart) {
+                        ++above.rowSpan;
+                        cell.covered = true;
+                        continue;
+                    }
+                    startsMerge = true; // the merge goes on from the first row of the piece
                 }
             }
             for (int c = cell.column; c < cell.column + cell.columnSpan; ++c)
                 owners[std::size_t(c)] = {};
-            if (cell.definition->vertical == CellMerge::First)
-                owners[std::size_t(cell.column)] = {r, i, true};
+            if (startsMerge) owners[std::size_t(cell.column)] = {r, i, true};
         }
     }
 }

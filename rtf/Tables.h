@@ -68,17 +68,35 @@ private:
 // Tables nested in tables cost the view dearly: Qt lays out a table's cells twice (once at
 // an unbounded width to find the columns, once at the real one), and so every table inside
 // them, so that what lies d tables deep is laid out 2^d times; and a table is laid out whole,
-// where the body is laid out as it comes into sight. Each outermost table has a budget of
-// layouts: past it, what is left of the table reads as body text, as a word processor turns
-// a table into text (a cell's end a tab, a row's end the end of a paragraph).
+// where the body is laid out as it comes into sight. A document's tables have a budget of
+// layouts: past it, what is left of the table being read, and every table after it, reads as
+// body text, as a word processor turns a table into text (a cell's end a tab, a row's end the
+// end of a paragraph).
 // Weights, in bytes of text laid out once, as measured in the view: a paragraph costs as much
 // as 16 bytes, a cell (with its paragraph) 64.
 inline constexpr int kParagraphLayoutWeight = 16;
 inline constexpr int kCellLayoutWeight = 64;
-// Large enough for the tables that word processors write, small enough that the worst table
-// within it (of short cells, of short paragraphs in one cell, or of long text) lays out in the
+// Large enough for the tables that word processors write, small enough that the worst tables
+// within it (of short cells, of short paragraphs in one cell, or of long text) lay out in the
 // view while its user waits.
 inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(3) << 19;
+
+// The layouts spent on a document's tables. The body's tables and the notes' share one, spent
+// in the order the reader meets them: the view lays out both.
+class TableLayoutBudget
+{
+public:
+    // False once the layouts spent so far overspend the budget.
+    bool Spend(std::uint64_t layouts) noexcept
+    {
+        spent_ += layouts;
+        return !Overspent();
+    }
+    bool Overspent() const noexcept { return spent_ > kTableLayoutBudget; }
+
+private:
+    std::uint64_t spent_ = 0;
+};
 
 // The view lays a table out whole at each step of its layout that reaches into the table, and
 // a cell merged down again for each row that it spans: a table of many rows is reported as
@@ -89,8 +107,8 @@ inline constexpr std::size_t kRowsPerPiece = 64;
 class TableBuilder final : public DocumentSink
 {
 public:
-    TableBuilder(DocumentSink& out, RowDefinitionReader& definitions)
-        : out_(out), definitions_(definitions)
+    TableBuilder(DocumentSink& out, RowDefinitionReader& definitions, TableLayoutBudget& budget)
+        : out_(out), definitions_(definitions), budget_(budget)
     {
     }
     ~TableBuilder() override;
@@ -168,7 +186,7 @@ private:
         return levels_.back()->events;
     }
     // Spends the layouts of content of `weight` (in `format` if it is text) from the
-    // outermost table's budget, and opens where it goes: the content that would overspend it is the
+    // document's budget, and opens where it goes: the content that would overspend it is the
     // first flattened.
     DocumentSink& SpendOnContent(std::size_t weight, const CharacterFormat* format = nullptr)
     {
@@ -180,8 +198,7 @@ private:
     void Spend(std::size_t weight)
     {
         if (flat_ || levels_.empty()) return;
-        spent_ += std::uint64_t(weight) << levels_.size();
-        if (spent_ > kTableLayoutBudget) Flatten();
+        if (!budget_.Spend(std::uint64_t(weight) << levels_.size())) Flatten();
     }
     // The body, for the content of a flattened table: the tab of a cell's end waits for what
     // follows, so that a row's end takes it away.
@@ -201,7 +218,7 @@ private:
     void SetDefinition(Level& level, Row& row, RowDefinition&& definition);
     void CloseTable();
     // Reports the tables open, as far as they go, and reads the rest of the outermost one
-    // as body text.
+    // (or the whole of a table met past the budget) as body text.
     void Flatten();
     // The text leaves the flattened table: what it left open of a paragraph ends.
     void EndFlat();
@@ -227,7 +244,7 @@ private:
     std::vector<std::unique_ptr<Level>> levels_;
     // The definition that a row at each depth takes when none was written for it.
     std::vector<RowDefinition> lastDefinitions_ = std::vector<RowDefinition>(kMaxTableDepth + 1);
-    std::uint64_t spent_ = 0; // the layouts of the outermost table's content so far
+    TableLayoutBudget& budget_;
     // Past the budget until the text leaves the outermost table.
     bool flat_ = false;
     bool cellEndHeld_ = false;
