@@ -90,8 +90,8 @@ TEST(TableBudget, ANestedTableWithinKeepsItsShapeAndPastItReadsOnAsBodyText)
         int whole;
         int chain;
     };
-    for (const Edge edge : {Edge{1, 35744, 35747}, Edge{3, 8932, 8937},
-                            Edge{rtf::kMaxTableDepth, 1112, 1117}}) {
+    for (const Edge edge :
+         {Edge{1, 35744, 35747}, Edge{3, 8932, 8937}, Edge{rtf::kMaxTableDepth, 1112, 1117}}) {
         const int depth = edge.depth;
         SCOPED_TRACE("depth " + std::to_string(depth));
         const Shape kept = Read(Chain(depth, edge.whole));
