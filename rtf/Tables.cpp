@@ -79,8 +79,19 @@ std::optional<RowDefinition> RowDefinitionReader::TakeNew()
 
 TableBuilder::~TableBuilder() = default;
 
+std::size_t TableBuilder::TextWeight(std::string_view utf8) noexcept
+{
+    std::size_t weight = utf8.size();
+    for (const char c : utf8) {
+        wordBytes_ = c == ' ' ? 0 : wordBytes_ + 1;
+        weight += wordBytes_ >> kLongWordBytesShift;
+    }
+    return weight;
+}
+
 void TableBuilder::Enter(int depth)
 {
+    wordBytes_ = 0;
     const auto wanted = static_cast<std::size_t>(std::clamp(depth, 0, kMaxTableDepth));
     if (flat_) {
         if (wanted == 0) EndFlat();
@@ -166,6 +177,7 @@ void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
     // The cell's last paragraph ends outside its events, unless the text goes on in this
     // cell (past the most cells a row may have): then it is a paragraph end like any other.
     cell.end = cell.last = level.events.Size();
+    wordBytes_ = 0;
     level.events.ParagraphEnd(lastParagraph);
     level.cellOpen = false;
     // The cell that overspends the budget is still whole in its table.

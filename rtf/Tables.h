@@ -76,6 +76,10 @@ private:
 // as 16 bytes, a cell (with its paragraph) 64.
 inline constexpr int kParagraphLayoutWeight = 16;
 inline constexpr int kCellLayoutWeight = 64;
+// A word too long for its line costs the view about its length squared, each of its lines found
+// from the word's start: past this many bytes, each byte of a word weighs one more for each time
+// as many bytes before it in the word.
+inline constexpr int kLongWordBytesShift = 8;
 // Large enough for the tables that word processors write, small enough that the worst tables
 // within it (of short cells, of short paragraphs in one cell, or of long text) lay out in the
 // view while its user waits.
@@ -122,7 +126,7 @@ public:
 
     void Text(std::string_view utf8, const CharacterFormat& format) override
     {
-        SpendOnContent(utf8.size(), &format).Text(utf8, format);
+        SpendOnText(utf8, format).Text(utf8, format);
     }
     void Tab(const CharacterFormat& format) override { SpendOnContent(1, &format).Tab(format); }
     void LineBreak(const CharacterFormat& format) override
@@ -190,6 +194,17 @@ private:
     // first flattened.
     DocumentSink& SpendOnContent(std::size_t weight, const CharacterFormat* format = nullptr)
     {
+        wordBytes_ = 0; // what is not text ends a word
+        return SpendOn(weight, format);
+    }
+    DocumentSink& SpendOnText(std::string_view utf8, const CharacterFormat& format)
+    {
+        return SpendOn(flat_ || levels_.empty() ? 0 : TextWeight(utf8), &format);
+    }
+    // The weight of text in a table, its long words weighing more.
+    std::size_t TextWeight(std::string_view utf8) noexcept;
+    DocumentSink& SpendOn(std::size_t weight, const CharacterFormat* format)
+    {
         Spend(weight);
         DocumentSink& target = OpenTarget();
         if (flat_ && format) flatFormat_ = *format;
@@ -245,6 +260,7 @@ private:
     // The definition that a row at each depth takes when none was written for it.
     std::vector<RowDefinition> lastDefinitions_ = std::vector<RowDefinition>(kMaxTableDepth + 1);
     TableLayoutBudget& budget_;
+    std::size_t wordBytes_ = 0; // of the word that the text in a table ends in
     // Past the budget until the text leaves the outermost table.
     bool flat_ = false;
     bool cellEndHeld_ = false;

@@ -235,3 +235,29 @@ TEST(TableBudget, ALongTableIsReportedInPiecesOnItsGridAndItsMergesStayInThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableBudget, ALongWordWeighsMoreThanItsBytes)
+{
+    // The same 40,000 bytes in a cell, in words of eight and in one word: by its bytes the
+    // word is well within the budget, but the view lays out a word too long for its lines at
+    // about its length squared.
+    const std::size_t bytes = 40000;
+    std::string words;
+    while (words.size() < bytes)
+        words += "xxxxxxx ";
+    for (const bool oneWord : {false, true}) {
+        SCOPED_TRACE(oneWord ? "one word" : "words");
+        const std::string text = oneWord ? std::string(bytes, 'x') : words;
+        RecordingSink sink;
+        ASSERT_TRUE(rtf::ReadRtf("{\\rtf1 \\trowd\\cellx3000\\pard\\intbl " + text + "\\cell\\row}",
+                                 sink));
+        EXPECT_EQ(TablesOf(sink), oneWord ? 0 : 1);
+        const std::string plain = sink.PlainText();
+        EXPECT_EQ(std::count(plain.begin(), plain.end(), 'x'),
+                  std::count(text.begin(), text.end(), 'x'));
+    }
+}
+
+} // namespace
