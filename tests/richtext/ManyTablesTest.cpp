@@ -44,31 +44,39 @@ TEST(ManyTables, LoadInTheViewWithoutStallingAndKeepEveryCellsText)
     const Case cases[] = {
         // The view laid a cell merged down again for each row it spans, with the text of
         // the cells merged into it: a quadratic cost.
-        {"first column merged down", Document(1024, [](int i) {
-             return Row(i, std::string(i ? "\\clvmrg" : "\\clvmgf") +
-                               "\\cellx3000\\clmgf\\cellx6000\\clmrg\\cellx9000");
-         }),
+        {"first column merged down",
+         Document(1024,
+                  [](int i) {
+                      return Row(i, std::string(i ? "\\clvmrg" : "\\clvmgf") +
+                                        "\\cellx3000\\clmgf\\cellx6000\\clmrg\\cellx9000");
+                  }),
          1024},
         {"one table of many rows",
          Document(4096, [](int i) { return Row(i, "\\cellx3000\\cellx6000\\cellx9000"); }), 4096},
         {"absurd cell edges",
          Document(8192, [](int i) { return Row(i, "\\cellx-5000\\cellx40000\\cellx100000000"); }),
          8192},
-        {"many small tables", Document(8192, [](int i) {
-             return Row(i, "\\cellx1000\\cellx2000\\cellx3000") + "\\pard between\\par\n";
-         }),
+        {"many small tables",
+         Document(8192,
+                  [](int i) {
+                      return Row(i, "\\cellx1000\\cellx2000\\cellx3000") + "\\pard between\\par\n";
+                  }),
          8192},
-        {"a table nested deep", Document(1, [](int) {
-             std::string text;
-             for (int level = 1; level <= 16384; ++level)
-                 text += "\\pard\\intbl\\itap" + std::to_string(level) + " n" +
-                         std::to_string(level - 1) + ".";
-             for (int level = 16384; level > 1; --level)
-                 text += "\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}\\pard\\intbl"
+        {"a table nested deep",
+         Document(
+             1,
+             [](int) {
+                 std::string text;
+                 for (int level = 1; level <= 16384; ++level)
+                     text += "\\pard\\intbl\\itap" + std::to_string(level) + " n" +
+                             std::to_string(level - 1) + ".";
+                 for (int level = 16384; level > 1; --level)
+                     text +=
+                         "\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}\\pard\\intbl"
                          "\\itap" +
                          std::to_string(level - 1) + ' ';
-             return text + "\\cell\\trowd\\cellx1000\\row\\pard\\par\n";
-         }),
+                 return text + "\\cell\\trowd\\cellx1000\\row\\pard\\par\n";
+             }),
          16384},
     };
     for (const Case& c : cases) {
@@ -81,7 +89,8 @@ TEST(ManyTables, LoadInTheViewWithoutStallingAndKeepEveryCellsText)
         // Laid out to its end, as the view does while it shows the document.
         EXPECT_GT(document.documentLayout()->documentSize().height(), 0);
         EXPECT_GT(document.pageCount(), 0);
-        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+        const auto seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
         // A second or two here, however slow the build; a stall takes far longer.
         EXPECT_LT(seconds.count(), 40.0);
 

@@ -251,8 +251,8 @@ TEST(TableBudget, ALongWordWeighsMoreThanItsBytes)
         SCOPED_TRACE(oneWord ? "one word" : "words");
         const std::string text = oneWord ? std::string(bytes, 'x') : words;
         RecordingSink sink;
-        ASSERT_TRUE(rtf::ReadRtf("{\\rtf1 \\trowd\\cellx3000\\pard\\intbl " + text + "\\cell\\row}",
-                                 sink));
+        ASSERT_TRUE(
+            rtf::ReadRtf("{\\rtf1 \\trowd\\cellx3000\\pard\\intbl " + text + "\\cell\\row}", sink));
         EXPECT_EQ(TablesOf(sink), oneWord ? 0 : 1);
         const std::string plain = sink.PlainText();
         EXPECT_EQ(std::count(plain.begin(), plain.end(), 'x'),
