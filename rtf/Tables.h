@@ -106,7 +106,7 @@ private:
 // a cell merged down again for each row that it spans: a table of many rows is reported as
 // tables of at most this many rows, one under the other on the same grid, and a cell is
 // merged down only within its piece.
-inline constexpr std::size_t kRowsPerPiece = 64;
+inline constexpr std::size_t kRowsPerPiece = 32;
 
 class TableBuilder final : public DocumentSink
 {

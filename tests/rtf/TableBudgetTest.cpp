@@ -226,8 +226,8 @@ TEST(TableBudget, ALongTableIsReportedInPiecesOnItsGridAndItsMergesStayInThem)
             texts.push_back(event.text);
         }
     }
-    const int piece = int(rtf::kRowsPerPiece);
-    EXPECT_EQ(pieceRows, (std::vector<int>{piece, piece, rows - 2 * piece}));
+    static_assert(rtf::kRowsPerPiece == 32);
+    EXPECT_EQ(pieceRows, (std::vector<int>{32, 32, 32, 32, 22}));
     EXPECT_EQ(spans, pieceRows);
     ASSERT_EQ(texts.size(), std::size_t(rows));
     for (int r = 0; r < rows; ++r)
