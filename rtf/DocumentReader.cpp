@@ -37,9 +37,9 @@ bool IsLowSurrogateWord(const Token& token) noexcept
 } // namespace
 
 DocumentReader::DocumentReader(std::string_view bytes, DocumentSink& sink)
-    : tokenizer_(bytes), tables_(sink, rowDefinitions_), noteTables_(notes_, rowDefinitions_),
-      writer_(tables_), fontTable_(fonts_, codePages_, documentCodePage_), colorTable_(colors_),
-      listTables_(lists_)
+    : tokenizer_(bytes), tables_(sink, rowDefinitions_, tableLayouts_),
+      noteTables_(notes_, rowDefinitions_, tableLayouts_), writer_(tables_),
+      fontTable_(fonts_, codePages_, documentCodePage_), colorTable_(colors_), listTables_(lists_)
 {
     decoder_.SetCodePage(&codePages_.Get(documentCodePage_));
 }

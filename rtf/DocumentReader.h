@@ -153,6 +153,7 @@ private:
 
     Tokenizer tokenizer_;
     RowDefinitionReader rowDefinitions_;
+    TableLayoutBudget tableLayouts_; // the body's tables and the notes' share it
     TableBuilder tables_;
     RecordedEvents notes_; // shown after the body
     TableBuilder noteTables_;

@@ -79,14 +79,28 @@ std::optional<RowDefinition> RowDefinitionReader::TakeNew()
 
 TableBuilder::~TableBuilder() = default;
 
+std::size_t TableBuilder::TextWeight(std::string_view utf8) noexcept
+{
+    std::size_t weight = utf8.size();
+    for (const char c : utf8) {
+        wordBytes_ = c == ' ' ? 0 : wordBytes_ + 1;
+        weight += wordBytes_ >> kLongWordBytesShift;
+    }
+    return weight;
+}
+
 void TableBuilder::Enter(int depth)
 {
+    wordBytes_ = 0;
     const auto wanted = static_cast<std::size_t>(std::clamp(depth, 0, kMaxTableDepth));
     if (flat_) {
         if (wanted == 0) EndFlat();
         return;
     }
-    if (levels_.empty() && wanted > 0) spent_ = 0;
+    if (levels_.empty() && wanted > 0 && budget_.Overspent()) {
+        Flatten();
+        return;
+    }
     while (levels_.size() > wanted)
         CloseTable();
     while (levels_.size() < wanted)
@@ -150,19 +164,20 @@ void TableBuilder::Flatten()
 
 void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
 {
+    if (levels_.empty()) Enter(1);
     if (flat_) {
         FlatTarget(); // an empty cell is a cell too
         flatParagraph_ = lastParagraph;
         cellEndHeld_ = true;
         return;
     }
-    if (levels_.empty()) Enter(1);
     OpenTarget(); // an empty cell is a cell too
     Level& level = *levels_.back();
     Cell& cell = level.rows.back().cells.back();
     // The cell's last paragraph ends outside its events, unless the text goes on in this
     // cell (past the most cells a row may have): then it is a paragraph end like any other.
     cell.end = cell.last = level.events.Size();
+    wordBytes_ = 0;
     level.events.ParagraphEnd(lastParagraph);
     level.cellOpen = false;
     // The cell that overspends the budget is still whole in its table.
@@ -171,13 +186,14 @@ void TableBuilder::EndCell(const ParagraphFormat& lastParagraph)
 
 void TableBuilder::EndRow()
 {
+    if (levels_.empty()) Enter(1);
     if (flat_) {
         definitions_.TakeNew(); // the row's, not the next table's
+        // The row whose last cell overspent the budget ended in its table.
+        if (cellEndHeld_ || flatParagraphOpen_) out_.ParagraphEnd(flatParagraph_);
         cellEndHeld_ = flatParagraphOpen_ = false;
-        out_.ParagraphEnd(flatParagraph_);
         return;
     }
-    if (levels_.empty()) Enter(1);
     Level& level = *levels_.back();
     if (level.cellOpen) {
         // Text after the last \cell is a cell of its own.
@@ -223,16 +239,21 @@ void TableBuilder::Report(const Level& table, DocumentSink& to)
 {
     std::vector<int> edges;
     ShownRows shown = ShownCells(table, edges);
-    const TableGrid grid = PlaceOnGrid(table, edges, shown);
+    TableGrid grid = PlaceOnGrid(table, edges, shown);
     MergeVertically(shown, grid.columnWidthsTwips.size());
-    to.TableBegin(grid);
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        to.RowBegin();
-        for (const ShownCell& cell : shown[r])
-            if (!cell.covered) ReportCell(table, shown, r, cell, to);
-        to.RowEnd();
+    // A long table shows as tables of its columns one under the other, a piece of rows each.
+    for (std::size_t start = 0; start < table.rows.size(); start += kRowsPerPiece) {
+        const std::size_t end = std::min(start + kRowsPerPiece, table.rows.size());
+        grid.rows = int(end - start);
+        to.TableBegin(grid);
+        for (std::size_t r = start; r < end; ++r) {
+            to.RowBegin();
+            for (const ShownCell& cell : shown[r])
+                if (!cell.covered) ReportCell(table, shown, r, start, cell, to);
+            to.RowEnd();
+        }
+        to.TableEnd();
     }
-    to.TableEnd();
 }
 
 TableBuilder::ShownRows TableBuilder::ShownCells(const Level& table, std::vector<int>& edges)
@@ -318,31 +339,35 @@ void TableBuilder::MergeVertically(ShownRows& shown, std::size_t columns)
     };
     std::vector<Owner> owners(columns);
     for (std::size_t r = 0; r < shown.size(); ++r) {
+        const std::size_t pieceStart = r - r % kRowsPerPiece;
         for (std::size_t i = 0; i < shown[r].size(); ++i) {
             ShownCell& cell = shown[r][i];
             const Owner owner = owners[std::size_t(cell.column)];
+            bool startsMerge = cell.definition->vertical == CellMerge::First;
             if (cell.definition->vertical == CellMerge::Continued && owner.valid) {
                 ShownCell& above = shown[owner.row][owner.cell];
                 if (above.column == cell.column && above.columnSpan == cell.columnSpan &&
                     owner.row + std::size_t(above.rowSpan) == r) {
-                    ++above.rowSpan;
-                    cell.covered = true;
-                    continue;
+                    if (owner.row >= pieceStart) {
+                        ++above.rowSpan;
+                        cell.covered = true;
+                        continue;
+                    }
+                    startsMerge = true; // the merge goes on from the first row of the piece
                 }
             }
             for (int c = cell.column; c < cell.column + cell.columnSpan; ++c)
                 owners[std::size_t(c)] = {};
-            if (cell.definition->vertical == CellMerge::First)
-                owners[std::size_t(cell.column)] = {r, i, true};
+            if (startsMerge) owners[std::size_t(cell.column)] = {r, i, true};
         }
     }
 }
 
 void TableBuilder::ReportCell(const Level& table, const ShownRows& shown, std::size_t r,
-                              const ShownCell& cell, DocumentSink& to)
+                              std::size_t pieceStart, const ShownCell& cell, DocumentSink& to)
 {
     TableCell reported;
-    reported.row = int(r);
+    reported.row = int(r - pieceStart);
     reported.column = cell.column;
     reported.rowSpan = cell.rowSpan;
     reported.columnSpan = cell.columnSpan;

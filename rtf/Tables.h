@@ -68,23 +68,51 @@ private:
 // Tables nested in tables cost the view dearly: Qt lays out a table's cells twice (once at
 // an unbounded width to find the columns, once at the real one), and so every table inside
 // them, so that what lies d tables deep is laid out 2^d times; and a table is laid out whole,
-// where the body is laid out as it comes into sight. Each outermost table has a budget of
-// layouts: past it, what is left of the table reads as body text, as a word processor turns
-// a table into text (a cell's end a tab, a row's end the end of a paragraph).
+// where the body is laid out as it comes into sight. A document's tables have a budget of
+// layouts: past it, what is left of the table being read, and every table after it, reads as
+// body text, as a word processor turns a table into text (a cell's end a tab, a row's end the
+// end of a paragraph).
 // Weights, in bytes of text laid out once, as measured in the view: a paragraph costs as much
 // as 16 bytes, a cell (with its paragraph) 64.
 inline constexpr int kParagraphLayoutWeight = 16;
 inline constexpr int kCellLayoutWeight = 64;
-// Large enough for the tables that word processors write, small enough that the worst table
-// within it (of short cells, of short paragraphs in one cell, or of long text) lays out in the
+// A word too long for its line costs the view about its length squared, each of its lines found
+// from the word's start: past this many bytes, each byte of a word weighs one more for each time
+// as many bytes before it in the word.
+inline constexpr int kLongWordBytesShift = 8;
+// Large enough for the tables that word processors write, small enough that the worst tables
+// within it (of short cells, of short paragraphs in one cell, or of long text) lay out in the
 // view while its user waits.
 inline constexpr std::uint64_t kTableLayoutBudget = std::uint64_t(3) << 19;
+
+// The layouts spent on a document's tables. The body's tables and the notes' share one, spent
+// in the order the reader meets them: the view lays out both.
+class TableLayoutBudget
+{
+public:
+    // False once the layouts spent so far overspend the budget.
+    bool Spend(std::uint64_t layouts) noexcept
+    {
+        spent_ += layouts;
+        return !Overspent();
+    }
+    bool Overspent() const noexcept { return spent_ > kTableLayoutBudget; }
+
+private:
+    std::uint64_t spent_ = 0;
+};
+
+// The view lays a table out whole at each step of its layout that reaches into the table, and
+// a cell merged down again for each row that it spans: a table of many rows is reported as
+// tables of at most this many rows, one under the other on the same grid, and a cell is
+// merged down only within its piece.
+inline constexpr std::size_t kRowsPerPiece = 32;
 
 class TableBuilder final : public DocumentSink
 {
 public:
-    TableBuilder(DocumentSink& out, RowDefinitionReader& definitions)
-        : out_(out), definitions_(definitions)
+    TableBuilder(DocumentSink& out, RowDefinitionReader& definitions, TableLayoutBudget& budget)
+        : out_(out), definitions_(definitions), budget_(budget)
     {
     }
     ~TableBuilder() override;
@@ -98,7 +126,7 @@ public:
 
     void Text(std::string_view utf8, const CharacterFormat& format) override
     {
-        SpendOnContent(utf8.size(), &format).Text(utf8, format);
+        SpendOnText(utf8, format).Text(utf8, format);
     }
     void Tab(const CharacterFormat& format) override { SpendOnContent(1, &format).Tab(format); }
     void LineBreak(const CharacterFormat& format) override
@@ -162,9 +190,20 @@ private:
         return levels_.back()->events;
     }
     // Spends the layouts of content of `weight` (in `format` if it is text) from the
-    // outermost table's budget, and opens where it goes: the content that would overspend it is the
+    // document's budget, and opens where it goes: the content that would overspend it is the
     // first flattened.
     DocumentSink& SpendOnContent(std::size_t weight, const CharacterFormat* format = nullptr)
+    {
+        wordBytes_ = 0; // what is not text ends a word
+        return SpendOn(weight, format);
+    }
+    DocumentSink& SpendOnText(std::string_view utf8, const CharacterFormat& format)
+    {
+        return SpendOn(flat_ || levels_.empty() ? 0 : TextWeight(utf8), &format);
+    }
+    // The weight of text in a table, its long words weighing more.
+    std::size_t TextWeight(std::string_view utf8) noexcept;
+    DocumentSink& SpendOn(std::size_t weight, const CharacterFormat* format)
     {
         Spend(weight);
         DocumentSink& target = OpenTarget();
@@ -174,8 +213,7 @@ private:
     void Spend(std::size_t weight)
     {
         if (flat_ || levels_.empty()) return;
-        spent_ += std::uint64_t(weight) << levels_.size();
-        if (spent_ > kTableLayoutBudget) Flatten();
+        if (!budget_.Spend(std::uint64_t(weight) << levels_.size())) Flatten();
     }
     // The body, for the content of a flattened table: the tab of a cell's end waits for what
     // follows, so that a row's end takes it away.
@@ -195,7 +233,7 @@ private:
     void SetDefinition(Level& level, Row& row, RowDefinition&& definition);
     void CloseTable();
     // Reports the tables open, as far as they go, and reads the rest of the outermost one
-    // as body text.
+    // (or the whole of a table met past the budget) as body text.
     void Flatten();
     // The text leaves the flattened table: what it left open of a paragraph ends.
     void EndFlat();
@@ -212,15 +250,17 @@ private:
                                  ShownRows& shown);
     // Cells that \clvmrg merges into the one above span its rows.
     static void MergeVertically(ShownRows& shown, std::size_t columns);
+    // `row` of the table, in its piece that starts at `pieceStart`.
     static void ReportCell(const Level& table, const ShownRows& shown, std::size_t row,
-                           const ShownCell& cell, DocumentSink& to);
+                           std::size_t pieceStart, const ShownCell& cell, DocumentSink& to);
 
     DocumentSink& out_;
     RowDefinitionReader& definitions_;
     std::vector<std::unique_ptr<Level>> levels_;
     // The definition that a row at each depth takes when none was written for it.
     std::vector<RowDefinition> lastDefinitions_ = std::vector<RowDefinition>(kMaxTableDepth + 1);
-    std::uint64_t spent_ = 0; // the layouts of the outermost table's content so far
+    TableLayoutBudget& budget_;
+    std::size_t wordBytes_ = 0; // of the word that the text in a table ends in
     // Past the budget until the text leaves the outermost table.
     bool flat_ = false;
     bool cellEndHeld_ = false;
