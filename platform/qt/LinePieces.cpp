@@ -13,8 +13,9 @@ namespace {
 // How far back from the longest length a piece looks for a space to end after.
 constexpr qsizetype kSpaceSearch = 512;
 // A word longer than this fits no line of the view at any usual size: Qt breaks it anywhere,
-// and it is the words that Qt measures to their end again for each line.
-constexpr qsizetype kLongestWord = 256;
+// and it is the words that Qt measures to their end again for each line. (Few paragraphs are
+// longer, so that few have their runs looked at.)
+constexpr qsizetype kLongestWord = 512;
 // The most runs of one format each in a piece of such a word: a line or two of a word of
 // note marks, each after a letter, where the whole word cost the square of its runs.
 constexpr std::size_t kWordRunsInAPiece = 32;
@@ -25,6 +26,27 @@ bool IsOneWord(QStringView text)
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), text.size());
     const qsizetype next = breaks.toNextBoundary();
     return next < 0 || next >= text.size();
+}
+
+// Whether `block` holds kWordRunsInAPiece runs or more, which it needs to have a word of as many.
+bool HasManyRuns(const QTextBlock& block)
+{
+    std::size_t runs = 0;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (++runs == kWordRunsInAPiece) return true;
+    return false;
+}
+
+// Whether `text` holds a word longer than kLongestWord.
+bool HasLongWord(QStringView text)
+{
+    qsizetype word = 0; // where the word being looked at starts
+    while (text.size() - word > kLongestWord) {
+        const qsizetype space = text.mid(word, kLongestWord + 1).lastIndexOf(u' ');
+        if (space < 0) return true;
+        word += space + 1;
+    }
+    return false;
 }
 
 // Where pieces of `block`, whose text is `text`, start inside its words longer than
@@ -42,10 +64,13 @@ std::vector<qsizetype> WordRunCuts(const QTextBlock& block, QStringView text)
                 if (!text[runs[k]].isLowSurrogate()) cuts.push_back(runs[k]);
         runs.clear();
     };
+    // The runs of a block follow one another from its start (a run's own position is a
+    // look-up in the whole document's tree).
+    qsizetype next = 0;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const qsizetype from = fragment.position() - block.position();
-        const QStringView run = text.mid(from, fragment.length());
+        const qsizetype from = next;
+        const QStringView run = text.mid(from, it.fragment().length());
+        next += run.size();
         const qsizetype firstSpace = run.indexOf(u' ');
         if (from > word && firstSpace != 0) runs.push_back(from);
         if (firstSpace < 0) continue;
@@ -60,9 +85,14 @@ std::vector<qsizetype> WordRunCuts(const QTextBlock& block, QStringView text)
 // short enough and holds no long word of many runs.
 std::vector<qsizetype> PieceCuts(const QTextBlock& block)
 {
-    if (block.length() - 1 <= kLongestWord) return {};
+    // The text is read only where it may need cuts: most paragraphs are short, and most
+    // long ones have but a few runs.
+    const bool longLine = block.length() - 1 > kLongestBlock;
+    const bool manyRuns = block.length() - 1 > kLongestWord && HasManyRuns(block);
+    if (!longLine && !manyRuns) return {};
     const QString text = block.text();
-    std::vector<qsizetype> cuts = WordRunCuts(block, text);
+    std::vector<qsizetype> cuts;
+    if (manyRuns && HasLongWord(text)) cuts = WordRunCuts(block, text);
     for (qsizetype start = 0; text.size() - start > kLongestBlock;)
         cuts.push_back(start += PieceLength(QStringView(text).mid(start)));
     std::sort(cuts.begin(), cuts.end());

@@ -74,22 +74,25 @@ TEST(ManyNotes, AWordOfThousandsOfNoteMarksLaysOutAsWordsDo)
     EXPECT_EQ(ViewText(bytes, false), text);
 }
 
-// The words of a paragraph are cut only where Qt would break them anyway: a word that fits
-// a line, however many runs it holds, and a long one of a single run, stay in one piece.
+// The words of a paragraph are cut only where Qt would break them anyway, and only where
+// they cost: a word of many runs up to 512 characters long, and a long one of a single run,
+// stay in one piece.
 TEST(ManyNotes, OnlyLongWordsOfManyRunsArePieced)
 {
-    std::string manyRuns;
+    std::string manyRuns; // 120 characters in 120 runs
     for (int k = 0; k < 60; ++k)
         manyRuns += R"(a{\b b})";
-    std::string longWord(2'000, 'w');
+    const std::string longWord(2'000, 'w');
     const struct
     {
         std::string body;
         int blocks;
     } cases[] = {
         {manyRuns + " " + manyRuns + " " + manyRuns, 1},
+        {"start " + manyRuns + manyRuns + manyRuns + manyRuns + " end", 1},
         {longWord + " " + longWord, 1},
-        {"start " + manyRuns + manyRuns + manyRuns + " end", 12},
+        // 600 runs: a piece for each 32.
+        {"start " + manyRuns + manyRuns + manyRuns + manyRuns + manyRuns + " end", 19},
     };
     for (const auto& [body, blocks] : cases) {
         QTextDocument document;
