@@ -17,12 +17,20 @@
 
 namespace {
 
-long PeakResidentMegabytes()
+// A field of the process's status in megabytes: VmHWM its peak resident size, VmRSS its
+// resident size now.
+long StatusMegabytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
+    const std::string name = std::string(field) + ":";
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+        if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size())) / 1024;
     return -1;
+}
+
+long PeakResidentMegabytes()
+{
+    return StatusMegabytes("VmHWM");
 }
 
 // Seconds since the last call.
@@ -71,7 +79,8 @@ void Measure(TForm1& form, const std::string& fileName)
     QApplication::processEvents();
     form.repaint();
     step("event loop and painting");
-    std::printf("  %-28s %7.3f s, peak memory %ld MB\n", "total", total, PeakResidentMegabytes());
+    std::printf("  %-28s %7.3f s, peak memory %ld MB, resident now %ld MB\n", "total", total,
+                PeakResidentMegabytes(), StatusMegabytes("VmRSS"));
 }
 
 } // namespace

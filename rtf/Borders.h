@@ -19,18 +19,37 @@ enum class BorderOwner : std::uint8_t
     Cell       // the cell of a row's definition whose \cellx has not come yet
 };
 
+// The sides of Borders, which a side word's row opens.
+enum : std::uint8_t
+{
+    kBorderTop = 1,
+    kBorderBottom = 2,
+    kBorderLeft = 4,
+    kBorderRight = 8,
+    kAllBorderSides = 15
+};
+
+// Word's widest line is 6 points.
+inline constexpr int kWidestBorderTwips = 120;
+
 struct OpenBorder
 {
     BorderOwner owner = BorderOwner::None;
-    std::uint8_t sides = 0; // of Borders: 1 top, 2 bottom, 4 left, 8 right
+    std::uint8_t sides = 0; // of Borders
 };
 
-// The border that a side word opens (none for OtherBorder).
-OpenBorder BorderOpenedBy(ControlWord word) noexcept;
+constexpr bool OpensBorder(const ControlWordEntry& entry) noexcept
+{
+    return entry.border == BorderField::ParagraphSides || entry.border == BorderField::CellSides ||
+           entry.border == BorderField::OtherSides;
+}
 
-// Applies a word that describes a border (\brdrnone, a style, \brdrw, \brdrcf, \brsp) to the
-// `sides` of `borders`.
-void DescribeBorder(Borders& borders, std::uint8_t sides, ControlWord word, const Token& token,
-                    const ColorTable& colors);
+// The border that a side word opens (none for one of something the view does not draw).
+OpenBorder BorderOpenedBy(const ControlWordEntry& entry) noexcept;
+
+// Sets the field of the `sides` of `borders` that a word after the side word names (its
+// style, \brdrw, \brdrcf, \brsp).
+void DescribeBorder(Borders& borders, std::uint8_t sides, const ControlWordEntry& entry,
+                    const Token& token, const ColorTable& colors);
 
 } // namespace rtf

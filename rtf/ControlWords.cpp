@@ -1,7 +1,9 @@
 #include "ControlWords.h"
 
+#include "Borders.h"
 #include "CodePage.h"
 #include "DocumentSink.h"
+#include "Pictures.h"
 
 #include <array>
 
@@ -40,51 +42,70 @@ constexpr Setting kPositiveLength = Number(0, 0, kLargestPageLengthTwips);
 // \up and \dn without a parameter.
 constexpr int kDefaultShiftHalfPoints = 6;
 constexpr int kFullShadingHundredths = 10000;
+// A picture's size in its own pixels or units, and its scaling (100 percent without one).
+constexpr Setting kPixels = Number(0, 0, kMaxPicturePixels);
+constexpr Setting kScale{ValueRule::Positive, 100, 1, kMaxPictureScale};
 
+// `entry` with the rule, value, bounds and scale of `setting`.
+constexpr ControlWordEntry Sets(ControlWordEntry entry, Setting setting)
+{
+    entry.rule = setting.rule;
+    entry.scale = static_cast<std::int8_t>(setting.scale);
+    entry.value = setting.value;
+    entry.low = setting.low;
+    entry.high = setting.high;
+    return entry;
+}
 constexpr ControlWordEntry Character(CharacterField field, Setting setting)
 {
-    return {WordPart::Character,
-            ControlWord::None,
-            field,
-            ParagraphField::None,
-            Destination::Body,
-            setting.rule,
-            static_cast<std::int8_t>(setting.scale),
-            setting.value,
-            setting.low,
-            setting.high};
+    return Sets({.part = WordPart::Character, .character = field}, setting);
 }
 constexpr ControlWordEntry Paragraph(ParagraphField field, Setting setting)
 {
-    return {WordPart::Paragraph,
-            ControlWord::None,
-            CharacterField::None,
-            field,
-            Destination::Body,
-            setting.rule,
-            static_cast<std::int8_t>(setting.scale),
-            setting.value,
-            setting.low,
-            setting.high};
+    return Sets({.part = WordPart::Paragraph, .paragraph = field}, setting);
 }
+constexpr ControlWordEntry Picture(PictureField field, Setting setting)
+{
+    return Sets({.part = WordPart::Picture, .picture = field}, setting);
+}
+constexpr ControlWordEntry PictureFormat(PictureKind kind)
+{
+    return Picture(PictureField::Kind, Fixed(kind));
+}
+constexpr ControlWordEntry Border(BorderField field, Setting setting)
+{
+    return Sets({.part = WordPart::Border, .border = field}, setting);
+}
+constexpr ControlWordEntry BorderStyleWord(BorderStyle style)
+{
+    return Border(BorderField::Style, Fixed(style));
+}
+constexpr ControlWordEntry ParagraphBorder(std::uint8_t sides)
+{
+    return Border(BorderField::ParagraphSides, Fixed(sides));
+}
+constexpr ControlWordEntry CellBorder(std::uint8_t sides)
+{
+    return Border(BorderField::CellSides, Fixed(sides));
+}
+constexpr ControlWordEntry kOtherBorder = Border(BorderField::OtherSides, Fixed(0));
 constexpr ControlWordEntry Opens(Destination destination, ControlWord word = ControlWord::None)
 {
-    return {WordPart::Destination, word, CharacterField::None, ParagraphField::None, destination};
+    return {.part = WordPart::Destination, .word = word, .opens = destination};
 }
 constexpr ControlWordEntry kSkipped = Opens(Destination::Skipped);
 constexpr ControlWordEntry Word(WordPart part, ControlWord word, int value = 0)
 {
-    ControlWordEntry entry{part, word};
-    entry.value = value;
-    return entry;
+    return {.part = part, .word = word, .value = value};
 }
 constexpr ControlWordEntry Structure(ControlWord word)
 {
     return Word(WordPart::Structure, word);
 }
-constexpr ControlWordEntry Border(ControlWord word)
+// A break word; `depth` is the table's whose cell or row it ends.
+constexpr ControlWordEntry Breaks(BreakKind kind, int depth = 0)
 {
-    return Word(WordPart::Border, word);
+    return {.part = WordPart::Break, .breaks = kind, .value = depth};
 }
 constexpr ControlWordEntry Named(char32_t character)
 {
@@ -258,16 +279,15 @@ constexpr NamedWord kWords[] = {
     {"red", Word(WordPart::ColorTable, ControlWord::None, 0)},
     {"green", Word(WordPart::ColorTable, ControlWord::None, 1)},
     {"blue", Word(WordPart::ColorTable, ControlWord::None, 2)},
-    {"uc",
-     {WordPart::Unicode, ControlWord::UnicodeSkipCount, CharacterField::None, ParagraphField::None,
-      Destination::Body, ValueRule::Number, 1, 1, 0}},
+    {"uc", Sets({.part = WordPart::Unicode, .word = ControlWord::UnicodeSkipCount},
+                Number(1, 0, std::numeric_limits<int>::max()))},
     {"u", Word(WordPart::Unicode, ControlWord::Unicode)},
 
-    {"par", Word(WordPart::Break, ControlWord::Par)},
-    {"sect", Word(WordPart::Break, ControlWord::Sect)},
-    {"page", Word(WordPart::Break, ControlWord::Page)},
-    {"line", Word(WordPart::Break, ControlWord::Line)},
-    {"tab", Word(WordPart::Break, ControlWord::Tab)},
+    {"par", Breaks(BreakKind::Paragraph)},
+    {"sect", Breaks(BreakKind::Section)},
+    {"page", Breaks(BreakKind::Page)},
+    {"line", Breaks(BreakKind::Line)},
+    {"tab", Breaks(BreakKind::Tab)},
     {"emdash", Named(U'\u2014')},
     {"endash", Named(U'\u2013')},
     {"bullet", Named(U'\u2022')},
@@ -326,9 +346,10 @@ constexpr NamedWord kWords[] = {
     {"dn", Character(CharacterField::BaselineOffset,
                      Number(kDefaultShiftHalfPoints, 0, kLargestFontHalfPoints, -1))},
     {"v", Character(CharacterField::Hidden, kFlag)},
-    {"f",
-     {WordPart::Character, ControlWord::Font, CharacterField::Font, ParagraphField::None,
-      Destination::Body, ValueRule::Number, 1, 0, 0}},
+    {"f", Sets({.part = WordPart::Character,
+                .word = ControlWord::Font,
+                .character = CharacterField::Font},
+               Number(0, 0, std::numeric_limits<int>::max()))},
     // \fs0 (or no size at all) is the default size.
     {"fs",
      Character(CharacterField::FontSize, {ValueRule::Positive, CharacterFormat().fontSizeHalfPoints,
@@ -365,9 +386,10 @@ constexpr NamedWord kWords[] = {
     {"tleq", Paragraph(ParagraphField::NextTabLeader, Fixed(TabStop::Leader::Equals))},
     {"s", Paragraph(ParagraphField::Style, kParameter)},
     {"contextualspace", Paragraph(ParagraphField::ContextualSpacing, kFlag)},
-    {"ls",
-     {WordPart::Paragraph, ControlWord::ListOverrideNumber, CharacterField::None,
-      ParagraphField::ListOverride, Destination::Body, ValueRule::Number}},
+    {"ls", Sets({.part = WordPart::Paragraph,
+                 .word = ControlWord::ListOverrideNumber,
+                 .paragraph = ParagraphField::ListOverride},
+                kParameter)},
     {"ilvl", Paragraph(ParagraphField::ListLevel, kParameter)},
     {"listid", Word(WordPart::ListTable, ControlWord::ListId)},
     {"leveljc", Word(WordPart::ListTable, ControlWord::ListLevelAlignment)},
@@ -376,64 +398,64 @@ constexpr NamedWord kWords[] = {
     {"cfpat", Paragraph(ParagraphField::ShadingPattern, kColor)},
     {"shading", Paragraph(ParagraphField::ShadingPercent, Number(0, 0, kFullShadingHundredths))},
 
-    {"brdrt", Border(ControlWord::BorderTop)},
-    {"brdrb", Border(ControlWord::BorderBottom)},
-    {"brdrl", Border(ControlWord::BorderLeft)},
-    {"brdrr", Border(ControlWord::BorderRight)},
-    {"box", Border(ControlWord::BorderBox)},
-    {"clbrdrt", Border(ControlWord::CellBorderTop)},
-    {"clbrdrl", Border(ControlWord::CellBorderLeft)},
-    {"clbrdrb", Border(ControlWord::CellBorderBottom)},
-    {"clbrdrr", Border(ControlWord::CellBorderRight)},
+    {"brdrt", ParagraphBorder(kBorderTop)},
+    {"brdrb", ParagraphBorder(kBorderBottom)},
+    {"brdrl", ParagraphBorder(kBorderLeft)},
+    {"brdrr", ParagraphBorder(kBorderRight)},
+    {"box", ParagraphBorder(kAllBorderSides)},
+    {"clbrdrt", CellBorder(kBorderTop)},
+    {"clbrdrl", CellBorder(kBorderLeft)},
+    {"clbrdrb", CellBorder(kBorderBottom)},
+    {"clbrdrr", CellBorder(kBorderRight)},
     // Borders of rows, between and beside paragraphs, of pages and of characters, which the
     // view does not draw: the words after them change no border.
-    {"brdrbtw", Border(ControlWord::OtherBorder)},
-    {"brdrbar", Border(ControlWord::OtherBorder)},
-    {"trbrdrt", Border(ControlWord::OtherBorder)},
-    {"trbrdrb", Border(ControlWord::OtherBorder)},
-    {"trbrdrl", Border(ControlWord::OtherBorder)},
-    {"trbrdrr", Border(ControlWord::OtherBorder)},
-    {"trbrdrh", Border(ControlWord::OtherBorder)},
-    {"trbrdrv", Border(ControlWord::OtherBorder)},
-    {"chbrdr", Border(ControlWord::OtherBorder)},
-    {"pgbrdrt", Border(ControlWord::OtherBorder)},
-    {"pgbrdrb", Border(ControlWord::OtherBorder)},
-    {"pgbrdrl", Border(ControlWord::OtherBorder)},
-    {"pgbrdrr", Border(ControlWord::OtherBorder)},
-    {"brdrnone", Border(ControlWord::BorderNone)},
-    {"brdrnil", Border(ControlWord::BorderNone)},
-    {"brdrtbl", Border(ControlWord::BorderNone)},
+    {"brdrbtw", kOtherBorder},
+    {"brdrbar", kOtherBorder},
+    {"trbrdrt", kOtherBorder},
+    {"trbrdrb", kOtherBorder},
+    {"trbrdrl", kOtherBorder},
+    {"trbrdrr", kOtherBorder},
+    {"trbrdrh", kOtherBorder},
+    {"trbrdrv", kOtherBorder},
+    {"chbrdr", kOtherBorder},
+    {"pgbrdrt", kOtherBorder},
+    {"pgbrdrb", kOtherBorder},
+    {"pgbrdrl", kOtherBorder},
+    {"pgbrdrr", kOtherBorder},
+    {"brdrnone", BorderStyleWord(BorderStyle::None)},
+    {"brdrnil", BorderStyleWord(BorderStyle::None)},
+    {"brdrtbl", BorderStyleWord(BorderStyle::None)},
     // The many line styles come to the few that a view draws.
-    {"brdrs", Border(ControlWord::BorderSingle)},
-    {"brdrhair", Border(ControlWord::BorderSingle)},
-    {"brdrsh", Border(ControlWord::BorderSingle)},
-    {"brdrwavy", Border(ControlWord::BorderSingle)},
-    {"brdrwavydb", Border(ControlWord::BorderDouble)},
-    {"brdremboss", Border(ControlWord::BorderSingle)},
-    {"brdrengrave", Border(ControlWord::BorderSingle)},
-    {"brdrinset", Border(ControlWord::BorderSingle)},
-    {"brdroutset", Border(ControlWord::BorderSingle)},
-    {"brdrth", Border(ControlWord::BorderThick)},
-    {"brdrdb", Border(ControlWord::BorderDouble)},
-    {"brdrtriple", Border(ControlWord::BorderDouble)},
-    {"brdrtnthsg", Border(ControlWord::BorderDouble)},
-    {"brdrthtnsg", Border(ControlWord::BorderDouble)},
-    {"brdrtnthtnsg", Border(ControlWord::BorderDouble)},
-    {"brdrtnthmg", Border(ControlWord::BorderDouble)},
-    {"brdrthtnmg", Border(ControlWord::BorderDouble)},
-    {"brdrtnthtnmg", Border(ControlWord::BorderDouble)},
-    {"brdrtnthlg", Border(ControlWord::BorderDouble)},
-    {"brdrthtnlg", Border(ControlWord::BorderDouble)},
-    {"brdrtnthtnlg", Border(ControlWord::BorderDouble)},
-    {"brdrdot", Border(ControlWord::BorderDotted)},
-    {"brdrdash", Border(ControlWord::BorderDashed)},
-    {"brdrdashsm", Border(ControlWord::BorderDashed)},
-    {"brdrdashd", Border(ControlWord::BorderDashed)},
-    {"brdrdashdd", Border(ControlWord::BorderDashed)},
-    {"brdrdashdotstr", Border(ControlWord::BorderDashed)},
-    {"brdrw", Border(ControlWord::BorderWidth)},
-    {"brdrcf", Border(ControlWord::BorderColor)},
-    {"brsp", Border(ControlWord::BorderSpace)},
+    {"brdrs", BorderStyleWord(BorderStyle::Single)},
+    {"brdrhair", BorderStyleWord(BorderStyle::Single)},
+    {"brdrsh", BorderStyleWord(BorderStyle::Single)},
+    {"brdrwavy", BorderStyleWord(BorderStyle::Single)},
+    {"brdrwavydb", BorderStyleWord(BorderStyle::Double)},
+    {"brdremboss", BorderStyleWord(BorderStyle::Single)},
+    {"brdrengrave", BorderStyleWord(BorderStyle::Single)},
+    {"brdrinset", BorderStyleWord(BorderStyle::Single)},
+    {"brdroutset", BorderStyleWord(BorderStyle::Single)},
+    {"brdrth", BorderStyleWord(BorderStyle::Thick)},
+    {"brdrdb", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtriple", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtnthsg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrthtnsg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtnthtnsg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtnthmg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrthtnmg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtnthtnmg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtnthlg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrthtnlg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtnthtnlg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrdot", BorderStyleWord(BorderStyle::Dotted)},
+    {"brdrdash", BorderStyleWord(BorderStyle::Dashed)},
+    {"brdrdashsm", BorderStyleWord(BorderStyle::Dashed)},
+    {"brdrdashd", BorderStyleWord(BorderStyle::Dashed)},
+    {"brdrdashdd", BorderStyleWord(BorderStyle::Dashed)},
+    {"brdrdashdotstr", BorderStyleWord(BorderStyle::Dashed)},
+    {"brdrw", Border(BorderField::Width, Number(0, 0, kWidestBorderTwips))},
+    {"brdrcf", Border(BorderField::Color, kColor)},
+    {"brsp", Border(BorderField::Space, kPositiveLength)},
 
     {"intbl", Structure(ControlWord::InTable)},
     {"itap", Structure(ControlWord::TableLevel)},
@@ -450,27 +472,27 @@ constexpr NamedWord kWords[] = {
     {"clvertalb", Structure(ControlWord::CellAlignBottom)},
     {"clcbpat", Structure(ControlWord::CellShading)},
 
-    {"pngblip", Structure(ControlWord::PngBlip)},
-    {"jpegblip", Structure(ControlWord::JpegBlip)},
-    {"emfblip", Structure(ControlWord::EmfBlip)},
-    {"wmetafile", Structure(ControlWord::WindowsMetafile)},
-    {"macpict", Structure(ControlWord::MacPicture)},
-    {"dibitmap", Structure(ControlWord::DeviceIndependentBitmap)},
-    {"wbitmap", Structure(ControlWord::WindowsBitmap)},
-    {"picw", Structure(ControlWord::PictureWidth)},
-    {"pich", Structure(ControlWord::PictureHeight)},
-    {"picwgoal", Structure(ControlWord::PictureWidthGoal)},
-    {"pichgoal", Structure(ControlWord::PictureHeightGoal)},
-    {"picscalex", Structure(ControlWord::PictureScaleX)},
-    {"picscaley", Structure(ControlWord::PictureScaleY)},
-    {"wbmbitspixel", Structure(ControlWord::BitmapBitsPerPixel)},
-    {"wbmwidthbytes", Structure(ControlWord::BitmapWidthBytes)},
+    {"pngblip", PictureFormat(PictureKind::Png)},
+    {"jpegblip", PictureFormat(PictureKind::Jpeg)},
+    {"emfblip", PictureFormat(PictureKind::EnhancedMetafile)},
+    {"wmetafile", PictureFormat(PictureKind::WindowsMetafile)},
+    {"macpict", PictureFormat(PictureKind::MacintoshPicture)},
+    {"dibitmap", PictureFormat(PictureKind::DeviceIndependentBitmap)},
+    {"wbitmap", PictureFormat(PictureKind::DeviceDependentBitmap)},
+    {"picw", Picture(PictureField::Width, kPixels)},
+    {"pich", Picture(PictureField::Height, kPixels)},
+    {"picwgoal", Picture(PictureField::WidthGoal, kPositiveLength)},
+    {"pichgoal", Picture(PictureField::HeightGoal, kPositiveLength)},
+    {"picscalex", Picture(PictureField::ScaleX, kScale)},
+    {"picscaley", Picture(PictureField::ScaleY, kScale)},
+    {"wbmbitspixel", Picture(PictureField::BitsPerPixel, Number(1, 1, kMaxBitsPerPixel))},
+    {"wbmwidthbytes", Picture(PictureField::BytesPerRow, Number(0, 0, kMaxPictureBytesPerRow))},
 
     {"chftn", Structure(ControlWord::FootnoteMark)},
-    {"cell", Structure(ControlWord::Cell)},
-    {"nestcell", Structure(ControlWord::NestedCell)},
-    {"row", Structure(ControlWord::Row)},
-    {"nestrow", Structure(ControlWord::NestedRow)},
+    {"cell", Breaks(BreakKind::Cell, kOutermostTable)},
+    {"nestcell", Breaks(BreakKind::Cell, kParagraphsTable)},
+    {"row", Breaks(BreakKind::Row, kOutermostTable)},
+    {"nestrow", Breaks(BreakKind::Row, kParagraphsTable)},
 };
 
 constexpr std::size_t kSlotBits = 10;

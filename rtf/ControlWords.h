@@ -1,7 +1,8 @@
 #pragma once
 // The control words that the reader acts on, each a row of one table (ControlWords.cpp) that
-// says what the word does: the part of the reader that takes it, and for a format word the
-// field it sets, the value, the default when it has no parameter, and the clamp. Every other
+// says what the word does: the part of the reader that takes it; for a word that sets a field
+// (of a format, a picture's description or a border) the field, the value, the default when
+// it has no parameter, and the clamp; for a break word what it ends or makes. Every other
 // word is read and ignored.
 
 #include "Tokenizer.h"
@@ -36,12 +37,13 @@ enum class WordPart : std::uint8_t
     ColorTable,     // the colour component `value` (0 red, 1 green, 2 blue) of an entry
     ListTable,      // the list tables' own words
     Unicode,        // \u and \uc
-    Break,          // ends a paragraph or a line, or tabs
+    Break,          // ends what `breaks` names, or makes that break
     NamedCharacter, // stands for the character `value`
     Character,      // sets the field `character` of the group's character format
     Paragraph,      // sets the field `paragraph` of the group's paragraph format
-    Border,         // opens a border, or describes the one open (Borders.h)
-    Structure,      // tables, pictures, fields and notes
+    Border,         // opens a border, or sets the field `border` of the one open (Borders.h)
+    Picture,        // sets the field `picture` of the picture being read (Pictures.h)
+    Structure,      // the definitions of table rows, and notes' marks
 };
 
 // The words that their part tells apart by name; a row whose data says all that its word
@@ -79,40 +81,9 @@ enum class ControlWord : std::uint8_t
     // Unicode
     UnicodeSkipCount,
     Unicode,
-    // Breaks
-    Par,
-    Sect,
-    Page,
-    Line,
-    Tab,
-    // Borders, of paragraphs and of cells alike: a side word opens one, and the words after
-    // it describe it until the next side word.
-    BorderTop,
-    BorderBottom,
-    BorderLeft,
-    BorderRight,
-    BorderBox,
-    CellBorderTop,
-    CellBorderLeft,
-    CellBorderBottom,
-    CellBorderRight,
-    OtherBorder, // of a row, a page or characters, which the view does not draw
-    BorderNone,
-    BorderSingle,
-    BorderThick,
-    BorderDouble,
-    BorderDotted,
-    BorderDashed,
-    BorderWidth,
-    BorderColor,
-    BorderSpace,
-    // Tables, pictures and notes: the words of the document's structure
-    Cell,
-    Row,
+    // Tables and notes: the words of the document's structure
     InTable,
     TableLevel,
-    NestedCell,
-    NestedRow,
     RowDefaults,
     CellRightEdge,
     RowLeft,
@@ -125,22 +96,56 @@ enum class ControlWord : std::uint8_t
     CellAlignCenter,
     CellAlignBottom,
     CellShading,
-    PngBlip,
-    JpegBlip,
-    EmfBlip,
-    WindowsMetafile,
-    MacPicture,
-    DeviceIndependentBitmap,
-    WindowsBitmap,
-    PictureWidth,
-    PictureHeight,
-    PictureWidthGoal,
-    PictureHeightGoal,
-    PictureScaleX,
-    PictureScaleY,
-    BitmapBitsPerPixel,
-    BitmapWidthBytes,
     FootnoteMark,
+};
+
+// What a break word ends, or the break it makes. \cell and \row end a cell and a row of the
+// table at the depth `value` (0: the paragraph's own depth); outside tables they read as a
+// tab and a paragraph's end.
+enum class BreakKind : std::uint8_t
+{
+    None,
+    Paragraph, // \par
+    Section,   // \sect: a paragraph's end, as the view draws no sections
+    Page,      // \page: a paragraph's end with a page break after it
+    Line,
+    Tab,
+    Cell,
+    Row,
+};
+
+// The depths of table that \cell and \row end (`value`), and \nestcell and \nestrow.
+inline constexpr int kOutermostTable = 1;
+inline constexpr int kParagraphsTable = 0;
+
+// What a border word does: a side word opens the border of a paragraph's or a cell's sides
+// (`value`, of Borders: 1 top, 2 bottom, 4 left, 8 right) or of something the view does not
+// draw, and the words after it set a field of that border.
+enum class BorderField : std::uint8_t
+{
+    None,
+    ParagraphSides,
+    CellSides,
+    OtherSides,
+    Style,
+    Width,
+    Color,
+    Space,
+};
+
+// The fields of a picture's description that its words set; Kind is the picture's format.
+enum class PictureField : std::uint8_t
+{
+    None,
+    Kind,
+    Width,
+    Height,
+    WidthGoal,
+    HeightGoal,
+    ScaleX,
+    ScaleY,
+    BitsPerPixel,
+    BytesPerRow,
 };
 
 // The fields that character format words set; Font and Hidden are the group's, beside its
@@ -210,6 +215,9 @@ struct ControlWordEntry
     ControlWord word = ControlWord::None;
     CharacterField character = CharacterField::None;
     ParagraphField paragraph = ParagraphField::None;
+    BreakKind breaks = BreakKind::None;
+    BorderField border = BorderField::None;
+    PictureField picture = PictureField::None;
     Destination opens = Destination::Body;
     ValueRule rule = ValueRule::Fixed;
     std::int8_t scale = 1;

@@ -159,18 +159,26 @@ const CharacterFormat& DocumentReader::CharacterFormatWithFace()
     return formatWithFace_;
 }
 
-void DocumentReader::EmitBreak(ControlWord word)
+void DocumentReader::OnBreakWord(const ControlWordEntry& entry)
+{
+    if (entry.breaks == BreakKind::Cell || entry.breaks == BreakKind::Row)
+        EndTableCellOrRow(entry.breaks, entry.value);
+    else
+        EmitBreak(entry.breaks);
+}
+
+void DocumentReader::EmitBreak(BreakKind kind)
 {
     if (!ShowsText()) return;
     ReplaceUnpairedSurrogate();
-    switch (word) {
-    case ControlWord::Line:
+    switch (kind) {
+    case BreakKind::Line:
         writer_.LineBreak(CharacterFormatWithFace());
         break;
-    case ControlWord::Tab:
+    case BreakKind::Tab:
         writer_.Tab(CharacterFormatWithFace());
         break;
-    case ControlWord::Page:
+    case BreakKind::Page:
         CopyFieldByField(pageEnd_, groups_.Top().paragraph);
         pageEnd_.pageBreakAfter = true;
         writer_.ParagraphEnd(pageEnd_);
@@ -256,7 +264,7 @@ void DocumentReader::OnByte(unsigned char byte)
     if (!ShowsText()) return;
     EnsureGroupFontLookedUp();
     if (!decoder_.HasPending() && byte < 0x20) {
-        if (byte == '\t') EmitBreak(ControlWord::Tab);
+        if (byte == '\t') EmitBreak(BreakKind::Tab);
         return; // other control characters are not text
     }
     if (symbols_ != SymbolSet::None) {
@@ -290,7 +298,7 @@ void DocumentReader::OnControlSymbol(unsigned char symbol)
         return;
     }
     case '\n':
-        EmitBreak(ControlWord::Par);
+        EmitBreak(BreakKind::Paragraph);
         return;
     default:
         break;

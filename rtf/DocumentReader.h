@@ -52,7 +52,7 @@ private:
     void OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token);
     void ResetParagraphFormat();
     // A side word opens a paragraph's or a cell's border; the words after it describe it.
-    void OnBorderWord(ControlWord word, const Token& token);
+    void OnBorderWord(const ControlWordEntry& entry, const Token& token);
     // The list tables: what the view needs of them is how each level aligns its numbers.
     void OnListDestination(ControlWord word);
     void OnUnicode(int parameter);
@@ -69,6 +69,13 @@ private:
     {
         const GroupState& state = groups_.Top();
         return state.inTable ? std::max<int>(state.tableLevel, 1) : state.tableLevel;
+    }
+
+    // Whether a table's cells and rows are built where the group is.
+    bool StructureShown() noexcept
+    {
+        const Destination destination = groups_.Top().destination;
+        return destination == Destination::Body || destination == Destination::Container;
     }
 
     bool ShowsText() noexcept
@@ -136,7 +143,11 @@ private:
         highSurrogate_ = 0;
         AppendToRun(kReplacementCharacter);
     }
-    void EmitBreak(ControlWord word);
+    // A break that the row of \par, \line, \cell... names (DocumentReaderStructure.cpp for
+    // a cell's and a row's end).
+    void OnBreakWord(const ControlWordEntry& entry);
+    void EmitBreak(BreakKind kind);
+    void EndTableCellOrRow(BreakKind ends, int depth);
     void FinishDoubleByte();
     void OnFontNameByte(unsigned char byte);
 

@@ -11,8 +11,6 @@ namespace rtf {
 void DocumentReader::OnStructureWord(ControlWord word, const Token& token)
 {
     GroupState& state = groups_.Top();
-    const bool structureShown =
-        state.destination == Destination::Body || state.destination == Destination::Container;
     // A new row's or cell's definition: the border words no longer describe the last cell.
     if ((word == ControlWord::RowDefaults || word == ControlWord::CellRightEdge) &&
         openBorder_.owner == BorderOwner::Cell)
@@ -27,38 +25,9 @@ void DocumentReader::OnStructureWord(ControlWord word, const Token& token)
             static_cast<std::uint8_t>(std::clamp(token.parameter, 0, kMaxTableDepth));
         writer_.SetTableDepth(TableDepth());
         return;
-    // \cell and \row end the outermost table's cells and rows; \nestcell and \nestrow those
-    // of the paragraph's own depth. In a paragraph outside tables a cell's end reads as a
-    // tab and a row's as a paragraph's end, so that its text still reads in lines.
-    case ControlWord::Cell:
-    case ControlWord::NestedCell:
-        if (!structureShown) return;
-        if (TableDepth() == 0) {
-            EmitBreak(ControlWord::Tab);
-            return;
-        }
-        ReplaceUnpairedSurrogate();
-        writer_.EndCell(word == ControlWord::Cell ? 1 : TableDepth(), state.paragraph);
-        return;
-    case ControlWord::Row:
-    case ControlWord::NestedRow:
-        if (!structureShown) return;
-        if (TableDepth() == 0) {
-            EmitBreak(ControlWord::Par);
-            return;
-        }
-        ReplaceUnpairedSurrogate();
-        writer_.EndRow(word == ControlWord::Row ? 1 : TableDepth());
-        if (word == ControlWord::Row) {
-            // What follows a table's last row is outside it, unless it says otherwise.
-            state.inTable = false;
-            state.tableLevel = 0;
-            writer_.SetTableDepth(0);
-        }
-        return;
     case ControlWord::RowDefaults:
         // Some writers give no \intbl: the paragraphs after a row's definition are its cells.
-        if (TableDepth() == 0 && structureShown) {
+        if (TableDepth() == 0 && StructureShown()) {
             state.inTable = true;
             writer_.SetTableDepth(1);
         }
@@ -72,11 +41,35 @@ void DocumentReader::OnStructureWord(ControlWord word, const Token& token)
     default:
         break;
     }
-    if (state.destination == Destination::Picture) {
-        pictures_.OnWord(word, token.parameter, token.hasParameter);
+    // A picture's description is not a row's.
+    if (state.destination != Destination::Picture)
+        rowDefinitions_.OnWord(word, token.parameter, colors_);
+}
+
+// \cell and \row end the outermost table's cells and rows; \nestcell and \nestrow those of
+// the paragraph's own depth. In a paragraph outside tables a cell's end reads as a tab and a
+// row's as a paragraph's end, so that its text still reads in lines.
+void DocumentReader::EndTableCellOrRow(BreakKind ends, int depth)
+{
+    if (!StructureShown()) return;
+    if (TableDepth() == 0) {
+        EmitBreak(ends == BreakKind::Cell ? BreakKind::Tab : BreakKind::Paragraph);
         return;
     }
-    rowDefinitions_.OnWord(word, token.parameter, colors_);
+    ReplaceUnpairedSurrogate();
+    GroupState& state = groups_.Top();
+    const int ended = depth != kParagraphsTable ? depth : TableDepth();
+    if (ends == BreakKind::Cell) {
+        writer_.EndCell(ended, state.paragraph);
+        return;
+    }
+    writer_.EndRow(ended);
+    if (depth == kOutermostTable) {
+        // What follows a table's last row is outside it, unless it says otherwise.
+        state.inTable = false;
+        state.tableLevel = 0;
+        writer_.SetTableDepth(0);
+    }
 }
 
 void DocumentReader::OnStructureDestination(ControlWord word, bool shownOutside)

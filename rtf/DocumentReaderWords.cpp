@@ -4,6 +4,7 @@
 #include "DocumentReader.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace rtf {
@@ -22,6 +23,50 @@ template <class Field> void SetUnlessOtherIsOn(Field& field, Field own, int valu
 {
     if (value != 0 || field == own) field = static_cast<Field>(value);
 }
+
+// A format word's field beside the member that the word sets to its value.
+template <auto Field, auto Member> struct FieldSets
+{
+    static constexpr auto field = Field;
+    static constexpr auto member = Member;
+};
+
+// Sets the member of `object` that `field` names among the pairs `Members`; false when none
+// names it.
+template <class... Members, class Object, class Field>
+bool SetNamedMember(std::tuple<Members...>, Object& object, Field field, int value) noexcept
+{
+    return ((field == Members::field && (SetByValue(object.*Members::member, value), true)) || ...);
+}
+
+// The character format's fields that a word sets to its value.
+using CharacterFormatMembers = std::tuple<
+    FieldSets<CharacterField::Bold, &CharacterFormat::bold>,
+    FieldSets<CharacterField::Italic, &CharacterFormat::italic>,
+    FieldSets<CharacterField::StrikeThrough, &CharacterFormat::strikeThrough>,
+    FieldSets<CharacterField::DoubleStrikeThrough, &CharacterFormat::doubleStrikeThrough>,
+    FieldSets<CharacterField::Underline, &CharacterFormat::underline>,
+    FieldSets<CharacterField::VerticalPosition, &CharacterFormat::verticalPosition>,
+    FieldSets<CharacterField::BaselineOffset, &CharacterFormat::baselineOffsetHalfPoints>,
+    FieldSets<CharacterField::FontSize, &CharacterFormat::fontSizeHalfPoints>,
+    FieldSets<CharacterField::LetterSpacing, &CharacterFormat::letterSpacingTwips>,
+    FieldSets<CharacterField::Kerning, &CharacterFormat::kerningHalfPoints>>;
+
+// The paragraph format's fields that a word sets to its value, and the group's beside it.
+using ParagraphFormatMembers = std::tuple<
+    FieldSets<ParagraphField::Alignment, &ParagraphFormat::alignment>,
+    FieldSets<ParagraphField::LeftIndent, &ParagraphFormat::leftIndentTwips>,
+    FieldSets<ParagraphField::RightIndent, &ParagraphFormat::rightIndentTwips>,
+    FieldSets<ParagraphField::FirstLineIndent, &ParagraphFormat::firstLineIndentTwips>,
+    FieldSets<ParagraphField::SpaceBefore, &ParagraphFormat::spaceBeforeTwips>,
+    FieldSets<ParagraphField::SpaceAfter, &ParagraphFormat::spaceAfterTwips>,
+    FieldSets<ParagraphField::LineSpacing, &ParagraphFormat::lineSpacingTwips>,
+    FieldSets<ParagraphField::LineSpacingMultiple, &ParagraphFormat::lineSpacingMultiple>,
+    FieldSets<ParagraphField::Style, &ParagraphFormat::style>,
+    FieldSets<ParagraphField::ContextualSpacing, &ParagraphFormat::contextualSpacing>>;
+using ParagraphStateMembers =
+    std::tuple<FieldSets<ParagraphField::NextTabKind, &GroupState::nextTabKind>,
+               FieldSets<ParagraphField::NextTabLeader, &GroupState::nextTabLeader>>;
 
 } // namespace
 
@@ -61,7 +106,7 @@ bool DocumentReader::OnTableWord(const ControlWordEntry& entry, const Token& tok
     GroupState& state = groups_.Top();
     switch (state.destination) {
     case Destination::FontTable:
-        if (entry.paragraph != ParagraphField::Pard && entry.word != ControlWord::Par) {
+        if (entry.paragraph != ParagraphField::Pard && entry.breaks != BreakKind::Paragraph) {
             fontTable_.OnWord(entry, token.parameter);
             return true;
         }
@@ -87,7 +132,7 @@ void DocumentReader::OnBodyWord(const ControlWordEntry& entry, const Token& toke
         OnDocumentWord(entry, token);
         return;
     case WordPart::Break:
-        EmitBreak(entry.word);
+        OnBreakWord(entry);
         return;
     case WordPart::NamedCharacter:
         if (ShowsText()) EmitCharacter(static_cast<char32_t>(entry.value));
@@ -99,7 +144,10 @@ void DocumentReader::OnBodyWord(const ControlWordEntry& entry, const Token& toke
         OnParagraphFormatWord(entry, token);
         return;
     case WordPart::Border:
-        OnBorderWord(entry.word, token);
+        OnBorderWord(entry, token);
+        return;
+    case WordPart::Picture:
+        if (groups_.Top().destination == Destination::Picture) pictures_.OnWord(entry, token);
         return;
     case WordPart::Structure:
         OnStructureWord(entry.word, token);
@@ -154,63 +202,37 @@ void DocumentReader::OnCharacterFormatWord(const ControlWordEntry& entry, const 
     GroupState& state = groups_.Top();
     CharacterFormat& format = state.character;
     const int value = ValueOfWord(entry, token);
-    switch (entry.character) {
-    case CharacterField::None:
-        return;
-    case CharacterField::Plain:
-        format = CharacterFormat();
-        state.fontNumber = -1;
-        state.hidden = false;
-        break;
-    case CharacterField::Bold:
-        SetByValue(format.bold, value);
-        break;
-    case CharacterField::Italic:
-        SetByValue(format.italic, value);
-        break;
-    case CharacterField::StrikeThrough:
-        SetByValue(format.strikeThrough, value);
-        break;
-    case CharacterField::DoubleStrikeThrough:
-        SetByValue(format.doubleStrikeThrough, value);
-        break;
-    case CharacterField::Underline:
-        SetByValue(format.underline, value);
-        break;
-    case CharacterField::VerticalPosition:
-        SetByValue(format.verticalPosition, value);
-        break;
-    case CharacterField::BaselineOffset:
-        SetByValue(format.baselineOffsetHalfPoints, value);
-        break;
-    // Each kind of capitals, and each effect, is turned off by its own word only.
-    case CharacterField::Capitals:
-        SetUnlessOtherIsOn(format.capitals, static_cast<Capitals>(entry.value), value);
-        break;
-    case CharacterField::Effect:
-        SetUnlessOtherIsOn(format.effect, static_cast<TextEffect>(entry.value), value);
-        break;
-    case CharacterField::FontSize:
-        SetByValue(format.fontSizeHalfPoints, value);
-        break;
-    case CharacterField::LetterSpacing:
-        SetByValue(format.letterSpacingTwips, value);
-        break;
-    case CharacterField::Kerning:
-        SetByValue(format.kerningHalfPoints, value);
-        break;
-    case CharacterField::TextColor:
-        format.textColor = colors_.Find(token.parameter);
-        break;
-    case CharacterField::BackgroundColor:
-        format.backgroundColor = colors_.Find(token.parameter);
-        break;
-    case CharacterField::Font:
-        SetByValue(state.fontNumber, value);
-        break;
-    case CharacterField::Hidden:
-        SetByValue(state.hidden, value);
-        return; // not a format: hidden text never reaches the sink
+    if (!SetNamedMember(CharacterFormatMembers(), format, entry.character, value)) {
+        switch (entry.character) {
+        case CharacterField::None:
+            return;
+        case CharacterField::Plain:
+            format = CharacterFormat();
+            state.fontNumber = -1;
+            state.hidden = false;
+            break;
+        // Each kind of capitals, and each effect, is turned off by its own word only.
+        case CharacterField::Capitals:
+            SetUnlessOtherIsOn(format.capitals, static_cast<Capitals>(entry.value), value);
+            break;
+        case CharacterField::Effect:
+            SetUnlessOtherIsOn(format.effect, static_cast<TextEffect>(entry.value), value);
+            break;
+        case CharacterField::TextColor:
+            format.textColor = colors_.Find(token.parameter);
+            break;
+        case CharacterField::BackgroundColor:
+            format.backgroundColor = colors_.Find(token.parameter);
+            break;
+        case CharacterField::Font:
+            SetByValue(state.fontNumber, value);
+            break;
+        case CharacterField::Hidden:
+            SetByValue(state.hidden, value);
+            return; // not a format: hidden text never reaches the sink
+        default:
+            break; // a member set above
+        }
     }
     NoteCharacterFormatChange();
 }
@@ -220,35 +242,12 @@ void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const 
     GroupState& state = groups_.Top();
     ParagraphFormat& format = state.paragraph;
     const int value = ValueOfWord(entry, token);
+    if (SetNamedMember(ParagraphFormatMembers(), format, entry.paragraph, value) ||
+        SetNamedMember(ParagraphStateMembers(), state, entry.paragraph, value))
+        return;
     switch (entry.paragraph) {
-    case ParagraphField::None:
-        break;
     case ParagraphField::Pard:
         ResetParagraphFormat();
-        break;
-    case ParagraphField::Alignment:
-        SetByValue(format.alignment, value);
-        break;
-    case ParagraphField::LeftIndent:
-        SetByValue(format.leftIndentTwips, value);
-        break;
-    case ParagraphField::RightIndent:
-        SetByValue(format.rightIndentTwips, value);
-        break;
-    case ParagraphField::FirstLineIndent:
-        SetByValue(format.firstLineIndentTwips, value);
-        break;
-    case ParagraphField::SpaceBefore:
-        SetByValue(format.spaceBeforeTwips, value);
-        break;
-    case ParagraphField::SpaceAfter:
-        SetByValue(format.spaceAfterTwips, value);
-        break;
-    case ParagraphField::LineSpacing:
-        SetByValue(format.lineSpacingTwips, value);
-        break;
-    case ParagraphField::LineSpacingMultiple:
-        SetByValue(format.lineSpacingMultiple, value);
         break;
     case ParagraphField::TabPosition:
         // Word processors keep a few dozen stops a paragraph; a bound keeps each copy of the
@@ -257,18 +256,6 @@ void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const 
             format.tabStops.push_back({value, state.nextTabKind, state.nextTabLeader});
         state.nextTabKind = TabStop::Kind::Left;
         state.nextTabLeader = TabStop::Leader::None;
-        break;
-    case ParagraphField::NextTabKind:
-        SetByValue(state.nextTabKind, value);
-        break;
-    case ParagraphField::NextTabLeader:
-        SetByValue(state.nextTabLeader, value);
-        break;
-    case ParagraphField::Style:
-        SetByValue(format.style, value);
-        break;
-    case ParagraphField::ContextualSpacing:
-        SetByValue(format.contextualSpacing, value);
         break;
     case ParagraphField::ListOverride:
         SetByValue(state.listOverride, value);
@@ -287,6 +274,8 @@ void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const 
     case ParagraphField::ShadingPercent:
         SetByValue(format.shading.patternHundredths, value);
         break;
+    default:
+        break; // none, or a member set above
     }
 }
 
@@ -307,18 +296,18 @@ void DocumentReader::ResetParagraphFormat()
     if (openBorder_.owner == BorderOwner::Paragraph) openBorder_ = {};
 }
 
-void DocumentReader::OnBorderWord(ControlWord word, const Token& token)
+void DocumentReader::OnBorderWord(const ControlWordEntry& entry, const Token& token)
 {
-    if (word <= ControlWord::OtherBorder) {
-        openBorder_ = BorderOpenedBy(word);
+    if (OpensBorder(entry)) {
+        openBorder_ = BorderOpenedBy(entry);
         return;
     }
     switch (openBorder_.owner) {
     case BorderOwner::Paragraph:
-        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, word, token, colors_);
+        DescribeBorder(groups_.Top().paragraph.borders, openBorder_.sides, entry, token, colors_);
         break;
     case BorderOwner::Cell:
-        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, word, token,
+        DescribeBorder(rowDefinitions_.PendingCellBorders(), openBorder_.sides, entry, token,
                        colors_);
         break;
     case BorderOwner::None:

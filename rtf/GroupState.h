@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace rtf {
@@ -34,6 +35,33 @@ struct GroupState
     CharacterFormat character; // fontFamily is filled in when text is reported
     ParagraphFormat paragraph;
 };
+
+// A value that becomes a field of any type, to count an aggregate's fields.
+struct AnyField
+{
+    template <class Field> operator Field() const; // only ever named, never called
+};
+
+// The number of fields of the aggregate `T`: the most that a brace list of AnyField can
+// initialise.
+template <class T, class... Fields> consteval std::size_t CountOfFields(Fields... fields)
+{
+    if constexpr (requires { T{fields..., AnyField{}}; })
+        return CountOfFields<T>(fields..., AnyField{});
+    else
+        return sizeof...(fields);
+}
+
+// What a new group takes from its parent: all but characterFormatChanged, which each group
+// starts false. A field added to GroupState must be added here, or to the count below.
+inline constexpr auto kInheritedGroupFields =
+    std::make_tuple(&GroupState::destination, &GroupState::hidden, &GroupState::listMark,
+                    &GroupState::unicodeSkipCount, &GroupState::fontNumber,
+                    &GroupState::nextTabKind, &GroupState::nextTabLeader, &GroupState::inTable,
+                    &GroupState::tableLevel, &GroupState::listOverride, &GroupState::listLevel,
+                    &GroupState::character, &GroupState::paragraph);
+static_assert(CountOfFields<GroupState>() == std::tuple_size_v<decltype(kInheritedGroupFields)> + 1,
+              "list the new GroupState field in kInheritedGroupFields");
 
 inline constexpr std::size_t kMaxStackedGroups = 1000;
 
@@ -90,19 +118,13 @@ private:
 
     static void Copy(GroupState& to, const GroupState& from)
     {
-        to.destination = from.destination;
-        to.hidden = from.hidden;
-        to.listMark = from.listMark;
-        to.unicodeSkipCount = from.unicodeSkipCount;
-        to.fontNumber = from.fontNumber;
-        to.nextTabKind = from.nextTabKind;
-        to.nextTabLeader = from.nextTabLeader;
-        to.inTable = from.inTable;
-        to.tableLevel = from.tableLevel;
-        to.listOverride = from.listOverride;
-        to.listLevel = from.listLevel;
-        CopyFieldByField(to.character, from.character);
-        CopyFieldByField(to.paragraph, from.paragraph);
+        const auto copy = [&to, &from](auto field) {
+            if constexpr (requires { CopyFieldByField(to.*field, from.*field); })
+                CopyFieldByField(to.*field, from.*field);
+            else
+                to.*field = from.*field;
+        };
+        std::apply([&copy](auto... fields) { (copy(fields), ...); }, kInheritedGroupFields);
     }
 
     // Groups past the cap share one state, the slot after the deepest stacked group's.

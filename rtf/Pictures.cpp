@@ -1,13 +1,19 @@
 #include "Pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace rtf {
 namespace {
 
-constexpr int kMaxScale = 10000;  // percent
-constexpr int kMaxPixels = 65535; // what the size fields of the picture formats hold
+// Each byte's value as a hex digit, -1 for any other byte.
+constexpr auto kHexDigits = [] {
+    std::array<signed char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = static_cast<signed char>(HexDigitValue(static_cast<unsigned char>(c)));
+    return table;
+}();
 
 bool IsBitmap(PictureKind kind) noexcept
 {
@@ -36,90 +42,44 @@ int ShownTwips(int goal, int source, int scale, PictureKind kind)
 void PictureReader::Begin()
 {
     picture_ = Picture();
-    width_ = height_ = widthGoal_ = heightGoal_ = 0;
-    scaleX_ = scaleY_ = 100;
+    fields_.fill(0);
+    Field(PictureField::Kind) = static_cast<int>(picture_.kind);
+    Field(PictureField::ScaleX) = Field(PictureField::ScaleY) = 100;
+    Field(PictureField::BitsPerPixel) = picture_.bitsPerPixel;
     data_.clear();
     highNibble_ = -1;
 }
 
-bool PictureReader::OnWord(ControlWord word, int parameter, bool hasParameter)
+void PictureReader::OnWord(const ControlWordEntry& entry, const Token& token) noexcept
 {
-    const int positive = std::max(parameter, 0);
-    switch (word) {
-    case ControlWord::PngBlip:
-        picture_.kind = PictureKind::Png;
-        return true;
-    case ControlWord::JpegBlip:
-        picture_.kind = PictureKind::Jpeg;
-        return true;
-    case ControlWord::EmfBlip:
-        picture_.kind = PictureKind::EnhancedMetafile;
-        return true;
-    case ControlWord::WindowsMetafile:
-        picture_.kind = PictureKind::WindowsMetafile;
-        return true;
-    case ControlWord::MacPicture:
-        picture_.kind = PictureKind::MacintoshPicture;
-        return true;
-    case ControlWord::DeviceIndependentBitmap:
-        picture_.kind = PictureKind::DeviceIndependentBitmap;
-        return true;
-    case ControlWord::WindowsBitmap:
-        picture_.kind = PictureKind::DeviceDependentBitmap;
-        return true;
-    case ControlWord::PictureWidth:
-        width_ = std::min(positive, kMaxPixels);
-        return true;
-    case ControlWord::PictureHeight:
-        height_ = std::min(positive, kMaxPixels);
-        return true;
-    case ControlWord::PictureWidthGoal:
-        widthGoal_ = std::min(positive, kLargestPageLengthTwips);
-        return true;
-    case ControlWord::PictureHeightGoal:
-        heightGoal_ = std::min(positive, kLargestPageLengthTwips);
-        return true;
-    case ControlWord::PictureScaleX:
-        scaleX_ = hasParameter && parameter > 0 ? std::min(parameter, kMaxScale) : 100;
-        return true;
-    case ControlWord::PictureScaleY:
-        scaleY_ = hasParameter && parameter > 0 ? std::min(parameter, kMaxScale) : 100;
-        return true;
-    case ControlWord::BitmapBitsPerPixel:
-        picture_.bitsPerPixel = std::clamp(parameter, 1, 32);
-        return true;
-    case ControlWord::BitmapWidthBytes:
-        picture_.bytesPerRow = std::min(positive, kMaxPixels * 4);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void PictureReader::Keep(char byte)
-{
-    if (picture_.overLimit) return;
-    if (data_.size() >= kMaxPictureBytes) {
-        picture_.overLimit = true;
-        data_.clear();
-        data_.shrink_to_fit();
-        return;
-    }
-    data_.push_back(byte);
+    if (entry.picture != PictureField::None) Field(entry.picture) = ValueOfWord(entry, token);
 }
 
 void PictureReader::OnHex(std::string_view text)
 {
     if (picture_.overLimit) return;
+    // A picture's digits are most of a document that holds photographs: room for the bytes
+    // they make is made once for each piece of text, and the bytes are written in place.
+    const std::size_t kept = data_.size();
+    data_.resize(kept + (text.size() + 1) / 2);
+    char* out = data_.data() + kept;
+    int high = highNibble_;
     for (const char c : text) {
-        const int value = HexDigitValue(static_cast<unsigned char>(c));
+        const int value = kHexDigits[static_cast<unsigned char>(c)];
         if (value < 0) continue;
-        if (highNibble_ < 0) {
-            highNibble_ = value;
+        if (high < 0) {
+            high = value;
             continue;
         }
-        Keep(static_cast<char>(highNibble_ << 4 | value));
-        highNibble_ = -1;
+        *out++ = static_cast<char>(high << 4 | value);
+        high = -1;
+    }
+    highNibble_ = high;
+    data_.resize(static_cast<std::size_t>(out - data_.data()));
+    if (data_.size() > kMaxPictureBytes) {
+        picture_.overLimit = true;
+        data_.clear();
+        data_.shrink_to_fit();
     }
 }
 
@@ -138,10 +98,15 @@ void PictureReader::OnBinary(std::string_view bytes)
 Picture PictureReader::Finish()
 {
     Picture picture = picture_;
-    picture.sourceWidth = width_;
-    picture.sourceHeight = height_;
-    picture.widthTwips = ShownTwips(widthGoal_, width_, scaleX_, picture.kind);
-    picture.heightTwips = ShownTwips(heightGoal_, height_, scaleY_, picture.kind);
+    picture.kind = static_cast<PictureKind>(Field(PictureField::Kind));
+    picture.sourceWidth = Field(PictureField::Width);
+    picture.sourceHeight = Field(PictureField::Height);
+    picture.bitsPerPixel = Field(PictureField::BitsPerPixel);
+    picture.bytesPerRow = Field(PictureField::BytesPerRow);
+    picture.widthTwips = ShownTwips(Field(PictureField::WidthGoal), picture.sourceWidth,
+                                    Field(PictureField::ScaleX), picture.kind);
+    picture.heightTwips = ShownTwips(Field(PictureField::HeightGoal), picture.sourceHeight,
+                                     Field(PictureField::ScaleY), picture.kind);
     picture.data = data_;
     return picture;
 }

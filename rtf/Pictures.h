@@ -5,6 +5,7 @@
 #include "ControlWords.h"
 #include "DocumentSink.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,13 +15,19 @@ namespace rtf {
 // Pictures larger than this (in their file's bytes) show as a placeholder of their size: far
 // above a photograph a word processor embeds, and a bound on what one picture may cost.
 inline constexpr std::size_t kMaxPictureBytes = std::size_t(32) << 20;
+// The bounds of a picture's description: what the size fields of the picture formats hold,
+// and a scaling in percent.
+inline constexpr int kMaxPicturePixels = 65535;
+inline constexpr int kMaxPictureScale = 10000;
+inline constexpr int kMaxBitsPerPixel = 32;
+inline constexpr int kMaxPictureBytesPerRow = kMaxPicturePixels * 4;
 
 class PictureReader
 {
 public:
     void Begin();
-    // True when `word` describes the picture (and was taken).
-    bool OnWord(ControlWord word, int parameter, bool hasParameter);
+    // Sets the field of the description that the word's row names.
+    void OnWord(const ControlWordEntry& entry, const Token& token) noexcept;
     // Hex digits of the data; anything else between them is not data.
     void OnHex(std::string_view text);
     // A \bin block.
@@ -29,12 +36,12 @@ public:
     Picture Finish();
 
 private:
-    void Keep(char byte);
+    int& Field(PictureField field) noexcept { return fields_[static_cast<std::size_t>(field)]; }
 
     Picture picture_;
-    int width_ = 0, height_ = 0;         // \picw, \pich
-    int widthGoal_ = 0, heightGoal_ = 0; // \picwgoal, \pichgoal (twips)
-    int scaleX_ = 100, scaleY_ = 100;    // percent
+    // The description, by PictureField: the kind, \picw, \pich, \picwgoal, \pichgoal (twips),
+    // \picscalex, \picscaley (percent), \wbmbitspixel, \wbmwidthbytes.
+    std::array<int, static_cast<std::size_t>(PictureField::BytesPerRow) + 1> fields_{};
     std::string data_;
     int highNibble_ = -1; // a hex digit waiting for its pair
 };

@@ -2,16 +2,32 @@
 
 #include "LineBreaks.h"
 
+std::string_view UpToFirstZero(std::string_view text) noexcept
+{
+    return text.substr(0, text.find('\0'));
+}
+
 std::string PaneText(std::string_view text)
 {
-    if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos)
-        text = text.substr(0, zero);
+    text = UpToFirstZero(text);
     std::string shown;
     shown.reserve(text.size() + text.size() / 32);
     ForEachLine(
         text, [&shown](std::string_view line) { shown.append(line); },
         [&shown] { shown += "\r\n"; });
     return shown;
+}
+
+PaneShape ShapeOfPaneText(std::string_view text) noexcept
+{
+    PaneShape shape{0, 1};
+    ForEachLine(
+        UpToFirstZero(text), [&shape](std::string_view line) { shape.size += line.size(); },
+        [&shape] {
+            shape.size += 2;
+            ++shape.lines;
+        });
+    return shape;
 }
 
 bool IsPaneText(std::string_view text) noexcept

@@ -1,12 +1,26 @@
 #pragma once
 // What a plain-text pane makes of the text put into it, apart from any toolkit.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 // The text as a pane shows it: only up to its first zero byte, and with every lone
 // CR and every lone LF turned into the line break CR LF.
 std::string PaneText(std::string_view text);
+
+// The text up to its first zero byte: all of it that a pane holds.
+std::string_view UpToFirstZero(std::string_view text) noexcept;
+
+struct PaneShape
+{
+    std::size_t size;  // bytes of PaneText(text)
+    std::size_t lines; // its lines: one more than its breaks
+};
+
+// What PaneText(text) would be, without making it: the panes weigh a text against their
+// capacity before they take any of it in.
+PaneShape ShapeOfPaneText(std::string_view text) noexcept;
 
 // Whether the text is already as a pane shows it (PaneText would give it back unchanged).
 bool IsPaneText(std::string_view text) noexcept;

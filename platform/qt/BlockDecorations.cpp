@@ -75,6 +75,64 @@ Stretch StretchOn(const QTextLine& line, int from, int to)
     return {line.cursorToX(start), line.cursorToX(end), false};
 }
 
+int LineEnd(const QTextLine& line)
+{
+    return line.textStart() + line.textLength();
+}
+
+// The lines of a block that the painted area shows, asked for in the order of their text: a
+// paragraph of a great many lines (a long run of tabs wraps onto as many) is walked once
+// for each painting, whatever is drawn on its lines.
+class LinesInArea
+{
+public:
+    LinesInArea(const QTextLayout& layout, const QPointF& origin, const QRectF& area)
+        : layout_(layout), last_(layout.lineCount() - 1)
+    {
+        const auto top = [&](int i) { return origin.y() + layout.lineAt(i).y(); };
+        while (next_ <= last_ && top(next_) + layout.lineAt(next_).height() < area.top())
+            ++next_;
+        while (last_ >= next_ && top(last_) > area.bottom())
+            --last_;
+    }
+    // Positions in the block of the text on the lines shown.
+    int FirstPosition() const { return next_ <= last_ ? layout_.lineAt(next_).textStart() : 0; }
+    int EndPosition() const { return next_ <= last_ ? LineEnd(layout_.lineAt(last_)) : 0; }
+    // The first line shown that ends past `position` (none past the last line shown); the
+    // lines before it are not asked for again.
+    QTextLine EndingPast(int position)
+    {
+        while (next_ <= last_ && LineEnd(layout_.lineAt(next_)) <= position)
+            ++next_;
+        return next_ <= last_ ? layout_.lineAt(next_) : QTextLine();
+    }
+    // The line shown after `line`, if any.
+    QTextLine After(const QTextLine& line) const
+    {
+        return line.lineNumber() < last_ ? layout_.lineAt(line.lineNumber() + 1) : QTextLine();
+    }
+
+private:
+    const QTextLayout& layout_;
+    int next_ = 0;
+    int last_;
+};
+
+// Calls `each(fragment, its position in the block)` for the fragments of the block with text on the
+// lines shown.
+template <class Each>
+void ForFragmentsShown(const QTextBlock& block, const LinesInArea& lines, Each each)
+{
+    const int from = lines.FirstPosition();
+    const int to = lines.EndPosition();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int start = fragment.position() - block.position();
+        if (start >= to) return;
+        if (start + fragment.length() > from) each(fragment, start);
+    }
+}
+
 QColor TextColorOf(const QTextCharFormat& format, const QColor& textColor)
 {
     const QColor color = format.foreground().color();
@@ -85,14 +143,12 @@ QColor TextColorOf(const QTextCharFormat& format, const QColor& textColor)
 
 // The second line, or the thickening, of the runs whose line Qt draws single.
 void PaintExtraLines(QPainter& painter, const QTextBlock& block, const QPointF& origin,
-                     const QColor& textColor)
+                     LinesInArea lines, const QColor& textColor)
 {
-    const QTextLayout* layout = block.layout();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
+    ForFragmentsShown(block, lines, [&](const QTextFragment& fragment, int from) {
         const QTextCharFormat format = fragment.charFormat();
         const int extra = format.intProperty(kExtraLinesProperty);
-        if (extra == 0) continue;
+        if (extra == 0) return;
         const QFontMetricsF metrics(format.font());
         // Whole pixels, on the rows next to those of Qt's own lines.
         const qreal width = std::max(std::round(metrics.lineWidth()), 1.0);
@@ -104,10 +160,9 @@ void PaintExtraLines(QPainter& painter, const QTextBlock& block, const QPointF& 
         if (extra & kThickUnderline) offsets.push_back(underline + width);
         if (extra & kDoubleStrike) offsets.push_back(strike - 2 * width - 1);
         painter.setPen(QPen(TextColorOf(format, textColor), width, Qt::SolidLine, Qt::FlatCap));
-        const int from = fragment.position() - block.position();
         const int to = from + fragment.length();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
+        for (QTextLine line = lines.EndingPast(from); line.isValid() && line.textStart() < to;
+             line = lines.After(line)) {
             const Stretch stretch = StretchOn(line, from, to);
             if (stretch.empty) continue;
             for (const qreal offset : offsets) {
@@ -116,7 +171,7 @@ void PaintExtraLines(QPainter& painter, const QTextBlock& block, const QPointF& 
                     QLineF(origin.x() + stretch.left, y, origin.x() + stretch.right, y));
             }
         }
-    }
+    });
 }
 
 // What a leader draws across the space that a tab leaves, on the tab's line.
@@ -162,38 +217,40 @@ void PaintLeader(QPainter& painter, rtf::TabStop::Leader leader, qreal left, qre
 }
 
 // Each tab to a stop with a leader: Qt moves a tab to the first of the block's stops past the
-// pen, measured from the line's start, and leaves its space empty.
+// pen, measured from the line's start, and leaves its space empty. The stops are a few dozen
+// (the reader keeps 64, the grid after them is a page wide), and a paragraph of more tabs than
+// that has none (TabsAtOwnStops).
 void PaintTabLeaders(QPainter& painter, const QTextBlock& block, const QPointF& origin,
-                     const QColor& textColor)
+                     LinesInArea lines, const QColor& textColor)
 {
     const QTextBlockFormat format = block.blockFormat();
     const QString leaders = format.stringProperty(kTabLeadersProperty);
     if (leaders.isEmpty()) return;
     const QList<QTextOption::Tab> stops = format.tabPositions();
-    const QTextLayout* layout = block.layout();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
+    ForFragmentsShown(block, lines, [&](const QTextFragment& fragment, int from) {
         const QString text = fragment.text();
         for (qsizetype at = text.indexOf(QLatin1Char('\t')); at >= 0;
              at = text.indexOf(QLatin1Char('\t'), at + 1)) {
-            const int position = fragment.position() - block.position() + int(at);
-            const QTextLine line = layout->lineForTextPosition(position);
-            if (!line.isValid()) continue;
-            const qreal pen = line.cursorToX(position) - line.x();
+            const int position = from + int(at);
+            const QTextLine line = lines.EndingPast(position);
+            if (!line.isValid()) return;
+            if (line.textStart() > position) continue; // on a line above the area
+            const qreal left = line.cursorToX(position);
+            const qreal pen = left - line.x();
             const auto stop =
                 std::find_if(stops.begin(), stops.end(),
                              [pen](const QTextOption::Tab& tab) { return tab.position > pen; });
             const qsizetype index = stop - stops.begin();
             if (stop == stops.end() || index >= leaders.size()) continue;
             const auto leader = static_cast<rtf::TabStop::Leader>(leaders[index].unicode());
+            if (leader == rtf::TabStop::Leader::None) continue;
             const QTextCharFormat characters = fragment.charFormat();
-            const QFontMetricsF metrics(characters.font());
-            PaintLeader(painter, leader, origin.x() + line.cursorToX(position),
+            PaintLeader(painter, leader, origin.x() + left,
                         origin.x() + line.cursorToX(position + 1),
-                        origin.y() + line.y() + line.ascent(), metrics,
+                        origin.y() + line.y() + line.ascent(), QFontMetricsF(characters.font()),
                         TextColorOf(characters, textColor));
         }
-    }
+    });
 }
 
 // Below the text: the shading of the space between the text and its borders, which Qt's
@@ -207,14 +264,16 @@ void PaintBlockUnder(QPainter& painter, const QTextBlock& block, const QColor&)
 
 // Over the text, which the shading of a block would hide them under: the borders and the
 // page ends.
-void PaintBlockOver(QPainter& painter, const QTextBlock& block, const QColor& textColor)
+void PaintBlockOver(QPainter& painter, const QTextBlock& block, const QRectF& area,
+                    const QColor& textColor)
 {
     const QTextBlockFormat format = block.blockFormat();
     const QTextLayout* layout = block.layout();
     if (layout == nullptr || layout->lineCount() == 0) return;
     const QPointF origin = LayoutOrigin(block);
-    PaintExtraLines(painter, block, origin, textColor);
-    PaintTabLeaders(painter, block, origin, textColor);
+    const LinesInArea lines(*layout, origin, area);
+    PaintExtraLines(painter, block, origin, lines, textColor);
+    PaintTabLeaders(painter, block, origin, lines, textColor);
     if (format.boolProperty(kPageEndProperty)) {
         const QRectF bounds = block.document()->documentLayout()->blockBoundingRect(block);
         const qreal y = bounds.bottom() - kPageEndGapPixels / 2;
@@ -292,6 +351,6 @@ void PaintBlockDecorations(QPainter& painter, const QTextDocument& document, con
         if (layer == DecorationLayer::UnderText)
             PaintBlockUnder(painter, block, textColor);
         else
-            PaintBlockOver(painter, block, textColor);
+            PaintBlockOver(painter, block, area, textColor);
     });
 }

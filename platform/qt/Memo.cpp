@@ -2,25 +2,27 @@
 
 #include "BusyCursor.h"
 #include "Exceptions.h"
+#include "LineBreaks.h"
 #include "LinePieces.h"
 #include "Messages.h"
 #include "PaneText.h"
+#include "Windows1252.h"
 #include "Windows1252Qt.h"
 
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
-
-struct PaneBlocks
-{
-    QString text;                   // Qt's plain text, a break between each two blocks
-    std::vector<int> continuations; // numbers of the blocks that continue a line
-};
 
 // Each of Qt's blocks costs its document a few look-ups in trees of all the blocks as it
 // goes in: a pane of hundreds of thousands of short lines held the window up while they
@@ -32,75 +34,123 @@ constexpr std::size_t kGroupedFromLines = 100'000;
 constexpr int kLinesInGroup = 64;
 constexpr qsizetype kLongestGroup = 2048;
 
-// Joins each short line with the next into one block, up to a group's limits, in text whose
-// blocks are apart by LF. A line longer than a group stays on its own (and goes in pieces),
-// and so does the last line, which the next stretch goes on with.
-void GroupLines(QString& text)
+// The text goes into the document a stretch of about this many characters at a time, so
+// that beside the document there is only ever one stretch of it in Qt's form.
+constexpr qsizetype kStretch = qsizetype(1) << 20;
+
+// A document holding hundreds of megabytes leaves the heap with as much free memory in small
+// pieces, which the allocator keeps unless told to give it back.
+constexpr int kLargeDocument = 1 << 24;
+
+// Writes the pane's lines into its document as Qt's blocks, a stretch at a time: each line
+// a block, or, if asked, the short lines in groups, and each long line in pieces, a block
+// each, whose numbers it keeps.
+class BlockWriter
 {
-    QChar* characters = text.data();
-    const qsizetype size = text.size();
-    qsizetype end = text.indexOf(QLatin1Char('\n'));
-    if (end < 0) return;
-    qsizetype groupLength = end;
-    int lines = 1;
-    while (end + 1 < size) {
-        qsizetype nextEnd = text.indexOf(QLatin1Char('\n'), end + 1);
-        if (nextEnd < 0) nextEnd = size;
-        const qsizetype length = nextEnd - end - 1;
-        if (lines < kLinesInGroup && groupLength + 1 + length <= kLongestGroup) {
-            characters[end] = QChar::LineSeparator;
-            groupLength += 1 + length;
-            ++lines;
+public:
+    BlockWriter(QTextCursor& cursor, bool groupLines) : cursor_(cursor), groupLines_(groupLines)
+    {
+        stretch_.reserve(kStretch + kLongestBlock + 2);
+    }
+
+    void Line(std::string_view line)
+    {
+        const auto length = qsizetype(line.size());
+        if (pendingBreak_) {
+            pendingBreak_ = false;
+            if (groupLines_ && linesInGroup_ < kLinesInGroup &&
+                groupLength_ + 1 + length <= kLongestGroup) {
+                stretch_.append(QChar::LineSeparator);
+                groupLength_ += 1 + length;
+                ++linesInGroup_;
+            } else {
+                BlockBreak();
+                groupLength_ = length;
+                linesInGroup_ = 1;
+            }
         } else {
-            groupLength = length;
-            lines = 1;
+            groupLength_ += length;
         }
-        end = nextEnd;
+        if (length <= kLongestBlock) return Append(line);
+        longLine_.resize(0);
+        AppendTo(longLine_, line);
+        PutInPieces(longLine_);
     }
-}
+    // A break between two lines: what the next line's length makes of it is known only then.
+    void Break() { pendingBreak_ = true; }
+    bool Full() const { return stretch_.size() >= kStretch; }
+    // Puts what is written so far into the document.
+    void Flush()
+    {
+        cursor_.insertText(stretch_);
+        stretch_.resize(0);
+    }
+    void Finish()
+    {
+        if (pendingBreak_) BlockBreak();
+        Flush();
+    }
+    const std::vector<int>& Continuations() const { return continuations_; }
 
-// The pane's text as Qt's, each long line in pieces, the short ones in groups if asked.
-PaneBlocks BlocksOf(std::string_view shown, bool groupLines)
+private:
+    // Windows-1252 is Latin-1 but for the bytes from 0x80 to 0x9F: Qt's conversion of Latin-1
+    // goes first, and those bytes are put right after it, a word of eight bytes at a time.
+    static void AppendTo(QString& text, std::string_view bytes)
+    {
+        const qsizetype start = text.size();
+        text.append(QLatin1String(bytes.data(), qsizetype(bytes.size())));
+        QChar* out = text.data() + start;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        for (std::size_t word = 0; word < bytes.size(); word += 8) {
+            const std::size_t size = std::min<std::size_t>(8, bytes.size() - word);
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, bytes.data() + word, size);
+            if ((eight & kHighBits) == 0) continue;
+            for (std::size_t i = word; i < word + size; ++i)
+                if (const auto byte = static_cast<unsigned char>(bytes[i]); byte >= 0x80)
+                    out[i] = QChar(windows1252::ToUnicode(byte));
+        }
+    }
+    void Append(std::string_view bytes) { AppendTo(stretch_, bytes); }
+    void BlockBreak()
+    {
+        stretch_.append(QLatin1Char('\n'));
+        ++blockNumber_;
+    }
+    void PutInPieces(QStringView line)
+    {
+        while (line.size() > kLongestBlock) {
+            const qsizetype cut = PieceLength(line);
+            stretch_.append(line.left(cut));
+            BlockBreak();
+            continuations_.push_back(blockNumber_);
+            line = line.mid(cut);
+            if (Full()) Flush();
+        }
+        stretch_.append(line);
+    }
+
+    QTextCursor& cursor_;
+    const bool groupLines_;
+    QString stretch_;
+    QString longLine_;
+    bool pendingBreak_ = false;
+    int blockNumber_ = 0;
+    int linesInGroup_ = 1;
+    qsizetype groupLength_ = 0;
+    std::vector<int> continuations_;
+};
+
+// Gives the memory of the whole pages of `bytes` before `consumed` back to the system: they
+// are read no more, and a file's bytes would otherwise stay beside the pane's whole document.
+void GiveBackPagesBefore(std::string& bytes, std::size_t consumed) noexcept
 {
-    PaneBlocks blocks{PaneQString(shown), {}};
-    if (groupLines) GroupLines(blocks.text);
-    const QString& text = blocks.text;
-    qsizetype lineStart = 0;
-    bool anyLong = false;
-    for (qsizetype end; lineStart <= text.size(); lineStart = end + 1) {
-        end = text.indexOf(QLatin1Char('\n'), lineStart);
-        if (end < 0) end = text.size();
-        if (end - lineStart > kLongestBlock) {
-            anyLong = true;
-            break;
-        }
-    }
-    if (!anyLong) return blocks;
-
-    QString pieced;
-    pieced.reserve(text.size() + text.size() / kLongestBlock + 1);
-    int blockNumber = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), start);
-        if (lineEnd < 0) lineEnd = text.size();
-        while (lineEnd - start > kLongestBlock) {
-            const qsizetype cut =
-                start + PieceLength(QStringView(text).mid(start, lineEnd - start));
-            pieced.append(QStringView(text).mid(start, cut - start));
-            pieced.append(QLatin1Char('\n'));
-            blocks.continuations.push_back(++blockNumber);
-            start = cut;
-        }
-        pieced.append(QStringView(text).mid(start, lineEnd - start));
-        if (lineEnd < text.size()) {
-            pieced.append(QLatin1Char('\n'));
-            ++blockNumber;
-        }
-        start = lineEnd + 1;
-    }
-    blocks.text = std::move(pieced);
-    return blocks;
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + consumed) / page * page;
+    // Advice only: pages that stay keep their memory until the bytes go.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 } // namespace
@@ -116,56 +166,56 @@ TMemo::TMemo(TForm* Owner) : TTextView(Owner)
 
 void TMemo::SetText(std::string_view Text)
 {
-    // Text already in the pane's form, as the converter's is, goes in without a copy.
-    if (IsPaneText(Text)) return ShowPaneText(Text);
-    ShowPaneText(PaneText(Text));
+    ShowText(Text, {});
 }
 
-bool TMemo::Shows(std::string_view shown) const
+bool TMemo::Shows(std::string_view text, std::size_t shownSize) const
 {
     // Every edit, the user's included, moves the document to a new revision.
-    if (knownRevision_ == document()->revision() && knownSize_ != shown.size()) return false;
-    return Text() == shown;
+    if (knownRevision_ == document()->revision() && knownSize_ != shownSize) return false;
+    const std::string held = Text();
+    if (held.size() != shownSize) return false;
+    return IsPaneText(text) ? held == text : held == PaneText(text);
 }
 
-void TMemo::ShowPaneText(std::string_view shown)
+void TMemo::ShowText(std::string_view Text, const std::function<void(std::size_t)>& consumed)
 {
     const BusyCursor busy;
-    if (shown.size() > capacity_) throw EOutOfResources(messages::kBeyondMemoCapacity);
-    if (Shows(shown)) return;
+    const std::string_view text = UpToFirstZero(Text);
+    const PaneShape shape = ShapeOfPaneText(text);
+    if (shape.size > capacity_) throw EOutOfResources(messages::kBeyondMemoCapacity);
+    if (Shows(text, shape.size)) return;
     // What the pane showed goes first, with its undo history and its cursor.
     settingText_ = true;
+    const bool largeBefore = document()->characterCount() > kLargeDocument;
     setPlainText(QString());
+    if (largeBefore) malloc_trim(0);
     QTextDocument& shownDocument = *document();
     const bool undo = shownDocument.isUndoRedoEnabled();
     shownDocument.setUndoRedoEnabled(false);
     QTextCursor cursor(&shownDocument);
     cursor.beginEditBlock();
-    std::vector<int> continuations;
-    groupedLines_ = std::size_t(std::count(shown.begin(), shown.end(), '\n')) >= kGroupedFromLines;
-    // The text goes in a few lines at a time, so that beside the document there is only
-    // ever one stretch of it in Qt's form.
-    constexpr std::size_t kStretch = std::size_t(1) << 20;
-    for (std::size_t start = 0; start < shown.size();) {
-        const std::size_t lineEnd = shown.find("\r\n", std::min(start + kStretch, shown.size()));
-        const std::size_t end = lineEnd == std::string::npos ? shown.size() : lineEnd + 2;
-        const int firstBlock = cursor.blockNumber();
-        PaneBlocks blocks =
-            BlocksOf(std::string_view(shown).substr(start, end - start), groupedLines_);
-        cursor.insertText(blocks.text);
-        for (const int number : blocks.continuations)
-            continuations.push_back(firstBlock + number);
-        start = end;
-    }
+    groupedLines_ = shape.lines >= kGroupedFromLines;
+    BlockWriter writer(cursor, groupedLines_);
+    ForEachLine(
+        text,
+        [&](std::string_view line) {
+            writer.Line(line);
+            if (!writer.Full()) return;
+            writer.Flush();
+            if (consumed) consumed(std::size_t(line.data() + line.size() - text.data()));
+        },
+        [&writer] { writer.Break(); });
+    writer.Finish();
     cursor.endEditBlock();
-    for (const int number : continuations)
+    for (const int number : writer.Continuations())
         shownDocument.findBlockByNumber(number).setUserState(kContinuesLine);
     shownDocument.setUndoRedoEnabled(undo);
     shownDocument.setModified(false);
     setTextCursor(QTextCursor(&shownDocument));
     settingText_ = false;
-    piecedLines_ = !continuations.empty();
-    knownSize_ = shown.size();
+    piecedLines_ = !writer.Continuations().empty();
+    knownSize_ = shape.size;
     knownRevision_ = shownDocument.revision();
 }
 
@@ -200,9 +250,6 @@ QMimeData* TMemo::createMimeDataFromSelection() const
 void TMemo::MemoLines::LoadFromFile(const std::string& FileName)
 {
     const BusyCursor busy;
-    // Bytes already in the pane's form go in as they are; others go as soon as the
-    // pane's form of them is made.
-    std::string shown = ReadFile(FileName);
-    if (!IsPaneText(shown)) shown = PaneText(shown);
-    memo_.ShowPaneText(shown);
+    std::string bytes = ReadFile(FileName);
+    memo_.ShowText(bytes, [&bytes](std::size_t consumed) { GiveBackPagesBefore(bytes, consumed); });
 }

@@ -7,14 +7,16 @@
 #include <QPlainTextEdit>
 
 #include <cstddef>
+#include <functional>
 
 class TMemo : public TTextView<QPlainTextEdit>
 {
 public:
-    // The most text a pane takes, which a word-processor document of this size can go
-    // through the whole click within (the README gives its time and memory); beyond it the
-    // pane refuses the text.
-    static constexpr std::size_t DefaultCapacity = std::size_t(128) << 20;
+    // The most text a pane takes (2^30 bytes, a gigabyte); beyond it the pane refuses the
+    // text. The document holds it in Qt's form, two bytes a character, and a file's bytes
+    // go as they go in, so that a pane of this much fits the machines it runs on (the README
+    // gives its time and memory).
+    static constexpr std::size_t DefaultCapacity = std::size_t(1) << 30;
 
     explicit TMemo(TForm* Owner);
 
@@ -31,10 +33,12 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    // Shows text already in the panes' form (PaneText).
-    void ShowPaneText(std::string_view shown);
-    // Whether the pane holds this text already.
-    bool Shows(std::string_view shown) const;
+    // Shows the text as a pane does (PaneText), going through it once; `consumed`, when
+    // given, is told how far the text has gone in, which no later step reads again.
+    void ShowText(std::string_view Text, const std::function<void(std::size_t)>& consumed);
+    // Whether the pane holds this text (up to its first zero) already; `shownSize` is the
+    // size of its pane form.
+    bool Shows(std::string_view text, std::size_t shownSize) const;
 
     class MemoLines : public TLines
     {

@@ -60,6 +60,14 @@ void QtDocumentSink::Finish()
     if (finished_) return;
     finished_ = true;
     Flush();
+    for (const int end : crowdedParagraphEnds_) {
+        if (end >= document_.characterCount()) break; // left by an exception before its text
+        QTextCursor paragraph(&document_);
+        paragraph.setPosition(end);
+        QTextBlockFormat format = paragraph.blockFormat();
+        DropOwnTabStops(format);
+        paragraph.setBlockFormat(format);
+    }
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
@@ -129,6 +137,7 @@ void QtDocumentSink::Text(std::string_view utf8, const rtf::CharacterFormat& for
 void QtDocumentSink::Tab(const rtf::CharacterFormat& format)
 {
     const QChar tab = QLatin1Char('\t');
+    ++paragraphTabs_;
     Insert(QStringView(&tab, 1), format);
 }
 
@@ -198,8 +207,17 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     cursor_.setBlockFormat(blockFormat_);
 }
 
+void QtDocumentSink::CountParagraphTabs()
+{
+    // The paragraph's text ends where the cursor will be once the pending text is in.
+    if (!TabsAtOwnStops(paragraphTabs_))
+        crowdedParagraphEnds_.push_back(cursor_.position() + int(pending_.size()));
+    paragraphTabs_ = 0;
+}
+
 void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
+    CountParagraphTabs();
     if (!count_.Reserve(1)) return;
     // A paragraph in the format of its block, which nothing of the paragraphs beside it will
     // change, ends in the pending text as Qt's paragraph separator: Qt makes the same block of
@@ -219,6 +237,7 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 {
+    CountParagraphTabs();
     Flush();
     if (!count_.OverCapacity() && !count_.AfterNote()) FormatParagraph(format);
     Finish();
@@ -253,6 +272,7 @@ void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 
 void QtDocumentSink::CellEnd(const rtf::ParagraphFormat& lastParagraph)
 {
+    CountParagraphTabs();
     if (count_.OverCapacity()) return;
     Flush();
     FormatParagraph(lastParagraph);
@@ -320,6 +340,7 @@ void QtDocumentSink::NoteBegin()
 
 void QtDocumentSink::NoteEnd(const rtf::ParagraphFormat& lastParagraph)
 {
+    CountParagraphTabs();
     if (count_.OverCapacity()) return;
     // The note's text stays gathered when its block needs no format of its own: the next
     // note's paragraph end, or the document's end, inserts it.

@@ -66,6 +66,8 @@ private:
     // Formats the block under the cursor, which the paragraph of `format` ends.
     void FormatParagraph(const rtf::ParagraphFormat& format);
     void SetBlockFormat(const rtf::ParagraphFormat& format);
+    // Notes a paragraph of too many tabs for its stops (TabsAtOwnStops) as it ends.
+    void CountParagraphTabs();
     void Finish();
 
     QTextDocument& document_;
@@ -109,6 +111,11 @@ private:
     QTextBlock previousBlock_;
     bool previousBeside_ = false;
     rtf::ParagraphFormat previousParagraph_;
+
+    // The tabs of the paragraph not yet ended; where each paragraph of too many of them ends,
+    // to take its stops away once the document is complete.
+    int paragraphTabs_ = 0;
+    std::vector<int> crowdedParagraphEnds_;
 
     // The tables being filled, innermost last.
     std::vector<QTextTable*> tables_;

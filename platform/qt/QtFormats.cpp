@@ -16,6 +16,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -174,6 +175,23 @@ std::string_view MetricTwin(std::string_view family) noexcept
     return {};
 }
 
+// Qt keeps each distinct format of a document once, found by a hash that adds up its
+// properties' hashes, a colour's being its value: runs whose text and background colours add
+// up alike (a colour table used in pairs from both its ends) would share one hash, and each
+// new format be compared with every one before it. A mix of the two colours as a property of
+// its own sets their hashes apart.
+int ColourMix(const rtf::Color& text, const rtf::Color& background) noexcept
+{
+    const auto rgb = [](const rtf::Color& c) {
+        return std::uint64_t(c.red) << 16 | std::uint64_t(c.green) << 8 | c.blue;
+    };
+    std::uint64_t mix = rgb(text) << 24 | rgb(background);
+    // The finalizer of MurmurHash3: each bit of the colours moves about half of the mix's.
+    mix = (mix ^ (mix >> 33)) * 0xff51afd7ed558ccdULL;
+    mix = (mix ^ (mix >> 33)) * 0xc4ceb9fe1a85ec53ULL;
+    return int((mix ^ (mix >> 33)) & 0x7fffffff);
+}
+
 // The outline of relief and hollow letters: the text's own colour, or grey where that is so
 // light that the outline would vanish on the view's white.
 QColor OutlineColor(const rtf::CharacterFormat& format)
@@ -217,6 +235,36 @@ void SetBorders(QTextBlockFormat& qt, const rtf::Borders& borders)
     set(BlockSide::Right, borders.right);
 }
 
+// An absent face is left to Qt's font matching, which takes the face that the font
+// configuration puts in its place or, for a name it knows nothing of, one of the kind that the
+// font table gives. Only then does the kind choose: a hint would also outrank the twins that
+// the configuration gives the common faces. A missing face that the configuration was not
+// asked about names the face that Qt would put in its place, so that Qt, which looks each
+// distinct name up again to lay it out, sees no more names.
+// The common faces of office documents name their metric twin after them, which keeps their
+// lines breaking where the writer's did wherever the face itself is missing.
+void SetFace(QTextCharFormat& qt, const rtf::CharacterFormat& format, FaceLookup& faces)
+{
+    const std::string_view twin = MetricTwin(format.fontFamily);
+    const FaceLookup::Face face = faces.Of(format.fontFamily);
+    const bool missing = face != FaceLookup::Face::Found && (twin.empty() || !faces.Finds(twin));
+    const std::optional<QFont::StyleHint> hint = QtStyleHint(format.fontKind, format.fixedPitch);
+    if (missing && face == FaceLookup::Face::Unasked) {
+        qt.setFontFamilies(QStringList{faces.CatchAll(hint)});
+    } else {
+        QStringList families{
+            QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))};
+        if (!twin.empty())
+            families.append(QString::fromLatin1(twin.data(), qsizetype(twin.size())));
+        qt.setFontFamilies(families);
+    }
+    if (hint && missing) {
+        qt.setFontStyleHint(*hint);
+        // Modern faces are the fixed-pitch ones: a code listing keeps its columns.
+        if (*hint == QFont::Monospace) qt.setFontFixedPitch(true);
+    }
+}
+
 } // namespace
 
 QColor QtColor(const rtf::Color& color)
@@ -224,19 +272,46 @@ QColor QtColor(const rtf::Color& color)
     return QColor(color.red, color.green, color.blue);
 }
 
-bool FaceLookup::Finds(std::string_view family)
+FaceLookup::Face FaceLookup::Of(std::string_view family)
 {
-    const auto known = found_.find(std::string(family));
-    if (known != found_.end()) return known->second;
+    const auto known = faces_.find(std::string(family));
+    if (known != faces_.end()) return known->second;
+    if (installed_.isEmpty())
+        for (const QString& installed : QFontDatabase::families()) {
+            installed_.insert(installed.toCaseFolded());
+            // A family that two foundries make is listed once for each, its foundry after it.
+            const qsizetype foundry = installed.indexOf(QLatin1String(" ["));
+            if (foundry > 0) installed_.insert(installed.left(foundry).toCaseFolded());
+        }
     const QString name = QString::fromUtf8(family.data(), qsizetype(family.size()));
+    const bool installed = installed_.contains(name.toCaseFolded());
+    // The names past the ones asked about are not kept: they are as many as the document has.
+    if (!installed && asked_ >= kMissingFacesAsked) return Face::Unasked;
+    const Face face = installed ? Face::Found : Ask(name);
+    faces_.emplace(family, face);
+    return face;
+}
+
+FaceLookup::Face FaceLookup::Ask(const QString& name)
+{
+    ++asked_;
     // Where no face answers to a name, Qt's font matching falls back to one same face
     // whatever the name: that of a name that no face can have.
-    if (catchAll_.isEmpty())
-        catchAll_ = QFontInfo(QFont(QStringList{QStringLiteral("\u0001")})).family();
-    const bool finds =
-        QFontDatabase::hasFamily(name) || QFontInfo(QFont(QStringList{name})).family() != catchAll_;
-    found_.emplace(family, finds);
-    return finds;
+    const bool finds = QFontDatabase::hasFamily(name) ||
+                       QFontInfo(QFont(QStringList{name})).family() != CatchAll({});
+    return finds ? Face::Found : Face::Missing;
+}
+
+QString FaceLookup::CatchAll(std::optional<QFont::StyleHint> hint)
+{
+    QString& face = catchAll_[hint ? std::size_t(*hint) + 1 : 0];
+    if (face.isEmpty()) {
+        QFont font(QStringList{QStringLiteral("\u0001")});
+        if (hint) font.setStyleHint(*hint);
+        if (hint == QFont::Monospace) font.setFixedPitch(true);
+        face = QFontInfo(font).family();
+    }
+    return face;
 }
 
 QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces)
@@ -255,27 +330,7 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
         qt.setFontCapitalization(QFont::SmallCaps);
     else if (format.capitals == rtf::Capitals::All)
         qt.setFontCapitalization(QFont::AllUppercase);
-    // An absent face is left to Qt's font matching, which takes the face that the font
-    // configuration puts in its place or, for a name it knows nothing of, one of the kind
-    // that the font table gives. Only then does the kind choose: a hint would also outrank
-    // the twins that the configuration gives the common faces.
-    // The common faces of office documents name their metric twin after them, which keeps
-    // their lines breaking where the writer's did wherever the face itself is missing.
-    if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily)) {
-        QStringList families{
-            QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))};
-        const std::string_view twin = MetricTwin(format.fontFamily);
-        if (!twin.empty())
-            families.append(QString::fromLatin1(twin.data(), qsizetype(twin.size())));
-        qt.setFontFamilies(families);
-        const std::optional<QFont::StyleHint> hint =
-            QtStyleHint(format.fontKind, format.fixedPitch);
-        if (hint && !faces.Finds(format.fontFamily) && (twin.empty() || !faces.Finds(twin))) {
-            qt.setFontStyleHint(*hint);
-            // Modern faces are the fixed-pitch ones: a code listing keeps its columns.
-            if (*hint == QFont::Monospace) qt.setFontFixedPitch(true);
-        }
-    }
+    if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily)) SetFace(qt, format, faces);
     const int size = format.fontSizeHalfPoints;
     qt.setFontPointSize(size / 2.0);
     // Qt raises text by a share of the font's height, \up and \dn by half-points: text
@@ -285,6 +340,8 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
                              size);
     if (format.textColor) qt.setForeground(QtColor(*format.textColor));
     if (format.backgroundColor) qt.setBackground(QtColor(*format.backgroundColor));
+    if (format.textColor && format.backgroundColor)
+        qt.setProperty(kColourMixProperty, ColourMix(*format.textColor, *format.backgroundColor));
     // The view draws the second lines of double strike-throughs and underlines, and thickens
     // thick underlines.
     int extraLines = format.doubleStrikeThrough ? kDoubleStrike : 0;
@@ -381,6 +438,12 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double text
         qt.setBottomMargin(qt.bottomMargin() + kPageEndGapPixels);
     }
     return qt;
+}
+
+void DropOwnTabStops(QTextBlockFormat& format)
+{
+    format.clearProperty(QTextFormat::TabPositions);
+    format.clearProperty(kTabLeadersProperty);
 }
 
 void UseDefaultTabInterval(QTextDocument& document)

@@ -6,10 +6,14 @@
 #include "DocumentSink.h"
 
 #include <QColor>
+#include <QFont>
+#include <QSet>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,15 +23,40 @@ class QTextDocument;
 
 // Which face names Qt's font matching finds a face for: the face itself, or one that the
 // system's font configuration puts in its place (the metric twins of Arial and Times New
-// Roman, a face it knows to be of Georgia's kind). Each name is looked up once.
+// Roman, a face it knows to be of Georgia's kind). Each name is looked up once; an installed
+// face's name is known from one list of the installed families, without asking the font
+// configuration, which takes about a millisecond for each other name and as long again to
+// lay out each distinct name it has no face for.
 class FaceLookup
 {
 public:
-    bool Finds(std::string_view family);
+    // How far the font configuration was asked about a name.
+    enum class Face
+    {
+        Found,   // a face answers to it
+        Missing, // asked: no face answers to it
+        Unasked, // past kMissingFacesAsked names of no installed face: taken as missing
+    };
+    // Names of no installed face that one document asks the font configuration about; the
+    // runs in the names past them show in the face that Qt gives a name of no face
+    // (CatchAll), which is what most of them would have shown, and Qt sees no more names.
+    static constexpr std::size_t kMissingFacesAsked = 100;
+
+    Face Of(std::string_view family);
+    bool Finds(std::string_view family) { return Of(family) == Face::Found; }
+    // The face that Qt's font matching gives a name of no face, of the kind that `hint` asks
+    // for (none: any kind).
+    QString CatchAll(std::optional<QFont::StyleHint> hint);
 
 private:
-    std::unordered_map<std::string, bool> found_;
-    QString catchAll_; // what a name of no face comes to
+    Face Ask(const QString& name);
+
+    std::unordered_map<std::string, Face> faces_;
+    // The installed families' names, case-folded; filled at the first look-up.
+    QSet<QString> installed_;
+    std::size_t asked_ = 0;
+    // What a name of no face comes to for each hint, the first for none; empty until needed.
+    std::array<QString, QFont::Fantasy + 2> catchAll_;
 };
 
 // Twips in the document's units, a screen's pixels.
@@ -52,6 +81,20 @@ rtf::ParagraphFormat ReadableIndents(const rtf::ParagraphFormat& format, double 
 // The colour that a paragraph's shading comes to, pattern and fill mixed; none when the
 // paragraph is not shaded.
 std::optional<QColor> ShadingColor(const rtf::Shading& shading);
+
+// Qt's layout, for each tab that goes to one of its paragraph's own stops, measures all the
+// text after it in the paragraph, and again each time it draws the tab's line: a paragraph of
+// N such tabs costs it N times its length. Past this many tabs a paragraph loses its own stops
+// (and their leaders) and its tabs stop every half inch from its lines' start, as in a
+// paragraph of no stops, which Qt measures at once; its text stays whole. A word processor's
+// paragraph has as many stops at most.
+inline constexpr int kMostTabsAtOwnStops = 64;
+constexpr bool TabsAtOwnStops(int tabs) noexcept
+{
+    return tabs <= kMostTabsAtOwnStops;
+}
+// Takes a paragraph's own stops and their leaders out of its block's format.
+void DropOwnTabStops(QTextBlockFormat& format);
 
 // Tabs stop every half inch, the default of RTF (\deftab720), in text loaded either way.
 void UseDefaultTabInterval(QTextDocument& document);

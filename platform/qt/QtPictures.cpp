@@ -5,13 +5,17 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -74,7 +78,54 @@ QByteArray BitmapFile(std::string_view dib)
     return file;
 }
 
-QImage ReadWithQt(const QByteArray& bytes, const char* format)
+int ShownSide(int twips, int source)
+{
+    if (twips > 0) return std::max(1, int(TwipsToPixels(twips) + 0.5));
+    return source > 0 ? source : kUnknownSidePixels;
+}
+
+// The size the view shows a picture of `source` pixels at (invalid when unknown), in pixels at
+// 96 per inch: a side the document leaves out follows the other in the picture's proportions.
+QSize ShownSize(const rtf::Picture& picture, QSize source)
+{
+    int width = ShownSide(picture.widthTwips, source.width());
+    int height = ShownSide(picture.heightTwips, source.height());
+    if (source.isEmpty()) return QSize(width, height);
+    if (picture.widthTwips > 0 && picture.heightTwips <= 0)
+        height = std::max(1, int(std::int64_t(width) * source.height() / source.width()));
+    if (picture.heightTwips > 0 && picture.widthTwips <= 0)
+        width = std::max(1, int(std::int64_t(height) * source.width() / source.height()));
+    return QSize(width, height);
+}
+
+// The pixels a picture of `source` pixels is decoded into: its own, scaled down in its own
+// proportions until a side is its shown side in the screen's pixels. Never more than its own:
+// the view scales a small picture up as it draws it.
+QSize DecodedSize(const rtf::Picture& picture, QSize source, double pixelRatio)
+{
+    const QSize shown = ShownSize(picture, source);
+    const auto onScreen = [&](int side) {
+        return std::max<std::int64_t>(1, std::int64_t(std::ceil(side * pixelRatio)));
+    };
+    const std::int64_t width = onScreen(shown.width());
+    const std::int64_t height = onScreen(shown.height());
+    if (width >= source.width() || height >= source.height()) return source;
+    // The side that shrinks the least sets the scale.
+    if (width * source.height() >= height * source.width())
+        return QSize(int(width),
+                     int((width * source.height() + source.width() / 2) / source.width()));
+    return QSize(int((height * source.width() + source.height() / 2) / source.height()),
+                 int(height));
+}
+
+struct DecodedPicture
+{
+    QImage image;
+    QSize source; // the picture's own size in pixels, invalid when it is not decoded
+};
+
+DecodedPicture ReadWithQt(const QByteArray& bytes, const char* format, const rtf::Picture& picture,
+                          double pixelRatio)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -88,7 +139,12 @@ QImage ReadWithQt(const QByteArray& bytes, const char* format)
         declared.height() > kMaxPictureSide ||
         std::size_t(declared.width()) * std::size_t(declared.height()) * 4 > kMaxDecodedBytes)
         return {};
-    return reader.read();
+    // A JPEG is decoded straight at a fraction of its size; other kinds are scaled once read.
+    if (const QSize decoded = DecodedSize(picture, declared, pixelRatio); decoded != declared)
+        reader.setScaledSize(decoded);
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    return {std::move(image), declared};
 }
 
 // A \wbitmap's bare rows, top row first, in one or 24 or 32 bits a pixel.
@@ -123,30 +179,27 @@ QImage DeviceDependentBitmap(const rtf::Picture& picture)
     return image;
 }
 
-int ShownSide(int twips, int decoded)
-{
-    if (twips > 0) return std::max(1, int(TwipsToPixels(twips) + 0.5));
-    return decoded > 0 ? decoded : kUnknownSidePixels;
-}
-
-} // namespace
-
-QImage DecodePicture(const rtf::Picture& picture)
+DecodedPicture Decode(const rtf::Picture& picture, double pixelRatio)
 {
     if (picture.overLimit || picture.data.empty()) return {};
     const QByteArray bytes =
         QByteArray::fromRawData(picture.data.data(), qsizetype(picture.data.size()));
     switch (picture.kind) {
     case rtf::PictureKind::Png:
-        return ReadWithQt(bytes, "png");
+        return ReadWithQt(bytes, "png", picture, pixelRatio);
     case rtf::PictureKind::Jpeg:
-        return ReadWithQt(bytes, "jpeg");
+        return ReadWithQt(bytes, "jpeg", picture, pixelRatio);
     case rtf::PictureKind::DeviceIndependentBitmap: {
         const QByteArray file = BitmapFile(picture.data);
-        return file.isEmpty() ? QImage() : ReadWithQt(file, "bmp");
+        return file.isEmpty() ? DecodedPicture() : ReadWithQt(file, "bmp", picture, pixelRatio);
     }
-    case rtf::PictureKind::DeviceDependentBitmap:
-        return DeviceDependentBitmap(picture);
+    case rtf::PictureKind::DeviceDependentBitmap: {
+        const QImage image = DeviceDependentBitmap(picture);
+        if (image.isNull()) return {};
+        return {image.scaled(DecodedSize(picture, image.size(), pixelRatio), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation),
+                image.size()};
+    }
     // Qt draws no Windows metafile, enhanced metafile or QuickDraw picture.
     case rtf::PictureKind::WindowsMetafile:
     case rtf::PictureKind::EnhancedMetafile:
@@ -157,23 +210,30 @@ QImage DecodePicture(const rtf::Picture& picture)
     return {};
 }
 
+} // namespace
+
+double ScreenPixelRatio()
+{
+    const auto* application = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+    return application != nullptr ? application->devicePixelRatio() : 1;
+}
+
+QImage DecodePicture(const rtf::Picture& picture, double pixelRatio)
+{
+    return Decode(picture, pixelRatio).image;
+}
+
 PictureImages::Shown PictureImages::Make(const rtf::Picture& picture)
 {
-    QImage image;
+    DecodedPicture decoded;
     if (decodedBytes_ < kMaxDecodedBytesInAll) {
-        image = DecodePicture(picture);
-        decodedBytes_ += std::size_t(image.sizeInBytes());
-        if (decodedBytes_ > kMaxDecodedBytesInAll) image = QImage();
+        decoded = Decode(picture, pixelRatio_);
+        decodedBytes_ += std::size_t(decoded.image.sizeInBytes());
+        if (decodedBytes_ > kMaxDecodedBytesInAll) decoded = DecodedPicture();
     }
-    // A side the document leaves out follows the other in the picture's own proportions.
-    int width = ShownSide(picture.widthTwips, image.width());
-    int height = ShownSide(picture.heightTwips, image.height());
-    if (!image.isNull() && picture.widthTwips > 0 && picture.heightTwips <= 0)
-        height = std::max(1, int(std::int64_t(width) * image.height() / image.width()));
-    if (!image.isNull() && picture.heightTwips > 0 && picture.widthTwips <= 0)
-        width = std::max(1, int(std::int64_t(height) * image.width() / image.height()));
-    if (!image.isNull()) return {image, QSizeF(width, height), false};
-    return {Placeholder(QSize(width, height)), QSizeF(width, height), true};
+    const QSizeF shown(ShownSize(picture, decoded.source));
+    if (!decoded.image.isNull()) return {decoded.image, shown, false};
+    return {Placeholder(shown.toSize()), shown, true};
 }
 
 QImage PictureImages::Placeholder(QSize size)

@@ -14,18 +14,27 @@
 #include <utility>
 
 // A picture is decoded only when it declares at most this many pixels a side and this many
-// bytes in all; the document's pictures together decode to at most kMaxDecodedBytesInAll.
+// bytes in all (before it is scaled to its shown size); the document's pictures together,
+// each at its shown size, decode to at most kMaxDecodedBytesInAll.
 inline constexpr int kMaxPictureSide = 16384;
 inline constexpr std::size_t kMaxDecodedBytes = std::size_t(64) << 20;
 inline constexpr std::size_t kMaxDecodedBytesInAll = std::size_t(512) << 20;
 
-// Decodes the picture's data as its kind says, or returns a null image when Qt cannot read
-// it or it is over the bounds. Reads nothing but `picture.data`.
-QImage DecodePicture(const rtf::Picture& picture);
+// The ratio of the screen's pixels to the view's: the highest of the screens, 1 without any.
+double ScreenPixelRatio();
 
+// Decodes the picture's data as its kind says, at the size it is shown times `pixelRatio`
+// (never larger than its own), or returns a null image when Qt cannot read it or it is over
+// the bounds. Reads nothing but the picture.
+QImage DecodePicture(const rtf::Picture& picture, double pixelRatio = 1);
+
+// Each picture is decoded at the size the view shows it, so that no more of its pixels than
+// the screen shows are kept; its bytes are not kept.
 class PictureImages
 {
 public:
+    explicit PictureImages(double pixelRatio = ScreenPixelRatio()) : pixelRatio_(pixelRatio) {}
+
     struct Shown
     {
         QImage image;
@@ -38,6 +47,7 @@ public:
 private:
     QImage Placeholder(QSize size);
 
+    double pixelRatio_;
     std::size_t decodedBytes_ = 0;
     std::map<std::pair<int, int>, QImage> placeholders_; // by size: many pictures share one
 };

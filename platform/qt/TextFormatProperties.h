@@ -20,6 +20,9 @@ inline constexpr int kTabLeadersProperty = QTextFormat::UserProperty + 0x1101;
 // Of a run: the lines that Qt draws once and a word processor twice or thick (ExtraLine's
 // flags).
 inline constexpr int kExtraLinesProperty = QTextFormat::UserProperty + 0x1102;
+// Of a run with a text and a background colour: a mix of both, which sets apart the hashes
+// that Qt finds a document's formats by (QtFormats.cpp).
+inline constexpr int kColourMixProperty = QTextFormat::UserProperty + 0x1103;
 // Of a block: its borders, four properties a side (QtBorders.cpp), the sides one after the
 // other from here.
 inline constexpr int kBlockBorderProperties = QTextFormat::UserProperty + 0x1110;

@@ -1,6 +1,6 @@
 // The panes' own capacity at its edge, through a pane loading a file as the window does: the
 // text of a file one byte under it goes in, one byte over it is refused with the pane's
-// message. Heavy (the pane takes a hundred megabytes in), so apart from the unit tests.
+// message. Heavy (the pane takes a gigabyte in), so apart from the unit tests.
 
 #include "Application.h"
 #include "Exceptions.h"
@@ -22,11 +22,11 @@ namespace {
 TApplication* application = nullptr;
 
 // What the panes take at most, written out here so that a capacity changed in the code fails.
-constexpr std::size_t kPaneCapacity = std::size_t(128) << 20; // 128 MiB
+constexpr std::size_t kPaneCapacity = std::size_t(1) << 30; // 1 GiB
 
-constexpr std::size_t kLineBytes = 64;
+constexpr std::size_t kLineBytes = 1024;
 
-// A file of `size` bytes already in the panes' form: lines of 62 letters ending in CR LF,
+// A file of `size` bytes already in the panes' form: lines of 1022 letters ending in CR LF,
 // and a last line of letters only.
 void WritePaneText(const std::string& path, std::size_t size)
 {

@@ -58,6 +58,9 @@ private slots:
         QTest::newRow("up to the first zero") << std::string("ab\0c\0d", 6) << std::string("ab");
         QTest::newRow("zero first") << std::string("\0abc", 4) << std::string();
         QTest::newRow("break cut by a zero") << std::string("a\r\0\nb", 5) << std::string("a\r\n");
+        QTest::newRow("lone CRs before a LF")
+            << std::string("a\rb\r\rc\nd\r") << std::string("a\r\nb\r\n\r\nc\r\nd\r\n");
+        QTest::newRow("CR LF at the very end") << std::string("\r\n") << std::string("\r\n");
     }
     void paneText()
     {
@@ -65,6 +68,10 @@ private slots:
         QFETCH(std::string, shown);
         QCOMPARE(PaneText(text), shown);
         QCOMPARE(IsPaneText(text), shown == text);
+        // What a pane weighs against its capacity before it takes the text in.
+        const PaneShape shape = ShapeOfPaneText(text);
+        QCOMPARE(shape.size, shown.size());
+        QCOMPARE(shape.lines, std::size_t(std::count(shown.begin(), shown.end(), '\n')) + 1);
     }
 
     // Every byte of the code page goes into a pane and comes back as it was, and shows
@@ -179,6 +186,27 @@ private slots:
         memo.setTextCursor(cursor);
         memo.SetText(text);
         QCOMPARE(memo.textCursor().position(), 10);
+    }
+
+    // A file of megabytes whose breaks are lone LFs and lone CRs, and that ends in a zero byte
+    // and more text, goes in a stretch at a time as the pane gives back the bytes it has
+    // taken in: the pane holds the text as it shows it, up to the zero.
+    void memoLoadsFileOfLoneBreaks()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        std::string bytes;
+        for (int line = 0; bytes.size() < 5'000'000; ++line)
+            bytes += "line " + std::to_string(line) + " \x80\x9F\xE9" + (line % 3 ? "\n" : "\r");
+        bytes += std::string(40'000, 'L') + "\n";
+        bytes += std::string("end\0after the zero\r\n", 20);
+        const std::string path = folder.filePath(QStringLiteral("breaks.txt")).toStdString();
+        WriteFile(path, bytes);
+        TForm form(*application);
+        TMemo memo(&form);
+        memo.Lines->LoadFromFile(path);
+        QCOMPARE(memo.Text(), PaneText(bytes));
+        QVERIFY(memo.toPlainText().contains(QChar(0x20AC)));
     }
 
     // A pane of very many short lines, with and without a long line among them: the text,

@@ -1,5 +1,6 @@
 // What the view's document holds for tables, pictures, links and notes: the reader's cases
 // (tests/rtf/cases) loaded as the view loads them, checked for their shape and their text.
+#include "DocumentImages.h"
 #include "DocumentText.h"
 #include "QtPictures.h"
 #include "QtTables.h"
@@ -13,7 +14,6 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextTable>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -58,25 +58,7 @@ protected:
         EXPECT_FALSE(found.isNull()) << fragment.toStdString();
         return found.charFormat();
     }
-    struct ShownImage
-    {
-        QTextImageFormat format;
-        QImage image;
-    };
-    std::vector<ShownImage> Images() const
-    {
-        std::vector<ShownImage> images;
-        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat format = it.fragment().charFormat();
-                if (!format.isImageFormat()) continue;
-                const QTextImageFormat image = format.toImageFormat();
-                images.push_back(
-                    {image, document_.resource(QTextDocument::ImageResource, QUrl(image.name()))
-                                .value<QImage>()});
-            }
-        return images;
-    }
+    std::vector<ShownImage> Images() const { return DocumentImages(document_); }
 
     QTextDocument document_;
     std::string text_;
