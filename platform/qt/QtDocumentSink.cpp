@@ -147,6 +147,25 @@ void QtDocumentSink::LineBreak(const rtf::CharacterFormat& format)
     Insert(QStringView(&lineSeparator, 1), format);
 }
 
+bool QtDocumentSink::SeparatorEndsParagraphs() const noexcept
+{
+    // The separator takes the gathered text's format and the block's, which are then the
+    // paragraph mark's and the one that the next paragraph starts in.
+    return blockFormatted_ && insertion_.HasBegun() && linkTarget_.isEmpty();
+}
+
+bool QtDocumentSink::KeepsItsBlock(const rtf::ParagraphFormat& format)
+{
+    if (!blockFormatted_ || format.contextualSpacing ||
+        format.listMarkAlignment != rtf::Alignment::Left || !(format == blockParagraphFormat_))
+        return false;
+    // Nothing changes this paragraph's block later (it asks for no contextual spacing),
+    // so the block itself is not needed: only that the next paragraph is beside it.
+    previousBeside_ = true;
+    rtf::CopyFieldByField(previousParagraph_, format);
+    return true;
+}
+
 void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
 {
     // Paragraphs of one style that ask for it have no space between them: the space before
@@ -205,13 +224,7 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     // it, in the same formats, without an insertion of its own. Each insertion costs Qt a few
     // look-ups in the whole document's trees, and a file of many short paragraphs made two
     // for each.
-    if (blockFormatted_ && insertion_.HasBegun() && linkTarget_.isEmpty() &&
-        !format.contextualSpacing && format.listMarkAlignment == rtf::Alignment::Left &&
-        format == blockParagraphFormat_) {
-        // Nothing changes this paragraph's block later (it asks for no contextual spacing),
-        // so the block itself is not needed: only that the next paragraph is beside it.
-        previousBeside_ = true;
-        rtf::CopyFieldByField(previousParagraph_, format);
+    if (SeparatorEndsParagraphs() && KeepsItsBlock(format)) {
         pending_ += QChar::ParagraphSeparator;
         return;
     }
@@ -314,16 +327,26 @@ void QtDocumentSink::NoteBegin()
 {
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity()) return;
+    // A note after another starts a paragraph of its own: in the gathered text where it can,
+    // as a paragraph's end is, since a file of many notes made two insertions for each.
+    const bool ownParagraph = count_.NoteBegin();
+    if (ownParagraph && SeparatorEndsParagraphs()) {
+        pending_ += QChar::ParagraphSeparator;
+        return;
+    }
     Flush();
-    // A note after another starts a paragraph of its own.
-    if (count_.NoteBegin()) cursor_.insertBlock(blockFormat_, markFormat_);
+    if (ownParagraph) cursor_.insertBlock(blockFormat_, markFormat_);
 }
 
 void QtDocumentSink::NoteEnd(const rtf::ParagraphFormat& lastParagraph)
 {
     CountParagraphTabs();
     if (count_.OverCapacity()) return;
-    Flush();
-    FormatParagraph(lastParagraph);
+    // The note's text stays gathered when its block needs no format of its own: the next
+    // note's paragraph end, or the document's end, inserts it.
+    if (!KeepsItsBlock(lastParagraph)) {
+        Flush();
+        FormatParagraph(lastParagraph);
+    }
     count_.NoteEnd();
 }

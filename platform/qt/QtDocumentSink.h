@@ -58,6 +58,11 @@ private:
     void Insert(QStringView text, const rtf::CharacterFormat& format);
     // Inserts the text gathered.
     void Flush();
+    // Whether a paragraph's end can go into the gathered text as Qt's paragraph separator.
+    bool SeparatorEndsParagraphs() const noexcept;
+    // Whether the paragraph of `format`, which ends, keeps its block as it is, nothing of the
+    // paragraphs beside it changing it later; if so it is the paragraph before the next one.
+    bool KeepsItsBlock(const rtf::ParagraphFormat& format);
     // Formats the block under the cursor, which the paragraph of `format` ends.
     void FormatParagraph(const rtf::ParagraphFormat& format);
     void SetBlockFormat(const rtf::ParagraphFormat& format);

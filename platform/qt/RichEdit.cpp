@@ -17,8 +17,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <vector>
-
 namespace {
 
 // A document with no view yet, and so no layout that would follow each change while
@@ -34,48 +32,6 @@ std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown)
     // until the view gives it its width, so that no part of it is laid out twice.
     document->setPageSize(QSizeF(0, 0));
     return document;
-}
-
-// Holds each paragraph longer than the longest block in pieces. The pieces keep the
-// paragraph's format, but only the first has its first-line indent and its space
-// above, and only the last its space below.
-bool PieceLongBlocks(QTextDocument& document)
-{
-    bool pieced = false;
-    QTextCursor cursor(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.length() - 1 <= kLongestBlock) continue;
-        if (!pieced) {
-            pieced = true;
-            document.setUndoRedoEnabled(false);
-            // In an edit block a cursor that moves does not lay its block out to find
-            // where it stands.
-            cursor.beginEditBlock();
-        }
-        const QString text = block.text();
-        std::vector<qsizetype> cuts;
-        for (qsizetype start = 0; text.size() - start > kLongestBlock;)
-            cuts.push_back(start += PieceLength(QStringView(text).mid(start)));
-        QTextBlockFormat first = block.blockFormat();
-        QTextBlockFormat middle = first;
-        middle.setTextIndent(0);
-        middle.setTopMargin(0);
-        QTextBlockFormat last = middle;
-        middle.setBottomMargin(0);
-        first.setBottomMargin(0);
-        const int position = block.position();
-        // From the end, so that each cut's position still holds.
-        for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
-            cursor.setPosition(position + int(*cut));
-            cursor.insertBlock(cut == cuts.rbegin() ? last : middle, cursor.charFormat());
-            cursor.block().setUserState(kContinuesLine);
-        }
-        cursor.setPosition(position);
-        cursor.setBlockFormat(first);
-        block = document.findBlock(position + int(cuts.back()) + int(cuts.size()));
-    }
-    if (pieced) cursor.endEditBlock();
-    return pieced;
 }
 
 } // namespace
