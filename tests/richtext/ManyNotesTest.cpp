@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -57,16 +58,26 @@ double SecondsToLayOut(const std::string& bytes, QTextDocument& document)
 
 // The layout of the notes costs no more than a few times that of the same notes with a
 // space before each mark, where Qt breaks lines between words: the two are timed side by
-// side, so that a busy machine slows both. (Held whole, the word cost seven times as much.)
+// side, the best of two layouts each, so that a busy machine slows both. (Held whole, the
+// word cost five to seven times as much, in this build and in the release one.)
 TEST(ManyNotes, AWordOfThousandsOfNoteMarksLaysOutAsWordsDo)
 {
     constexpr int kNotes = 4'000;
     const std::string bytes = DocumentOfNotes(kNotes);
+    const std::string spaced = DocumentOfNotes(kNotes, "x ");
     QTextDocument document;
-    const double seconds = SecondsToLayOut(bytes, document);
-    QTextDocument words;
-    const double wordsSeconds = SecondsToLayOut(DocumentOfNotes(kNotes, "x "), words);
-    EXPECT_LT(seconds, 4 * wordsSeconds + 0.05);
+    double seconds = SecondsToLayOut(bytes, document);
+    double wordsSeconds = 0;
+    {
+        QTextDocument words;
+        wordsSeconds = SecondsToLayOut(spaced, words);
+    }
+    {
+        QTextDocument again, words;
+        seconds = std::min(seconds, SecondsToLayOut(bytes, again));
+        wordsSeconds = std::min(wordsSeconds, SecondsToLayOut(spaced, words));
+    }
+    EXPECT_LT(seconds, 3 * wordsSeconds + 0.05);
     EXPECT_GT(document.lastBlock().layout()->lineCount(), 0);
     // The pieces make one paragraph of the text again, as the Qt-free text has it.
     const std::string text = TextOfNotes(kNotes);
