@@ -139,6 +139,7 @@ constexpr NamedWord kWords[] = {
     {"pca", DocumentCodePage(kOemMultilingualLatin1)},
     {"ansicpg", Word(WordPart::Document, ControlWord::AnsiCodePage)},
     {"deff", Word(WordPart::Document, ControlWord::DefaultFont)},
+    {"htmlrtf", Sets(Word(WordPart::Document, ControlWord::HtmlRtf), kFlag)},
 
     {"fonttbl", Opens(Destination::FontTable)},
     {"colortbl", Opens(Destination::ColorTable)},

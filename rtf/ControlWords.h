@@ -32,7 +32,7 @@ enum class WordPart : std::uint8_t
 {
     Ignored,
     Destination,    // opens the destination `opens`
-    Document,       // the document's code page and default font
+    Document,       // the document's code page and default font; whom the text is for
     FontTable,      // describes the font table's entry being read
     ColorTable,     // the colour component `value` (0 red, 1 green, 2 blue) of an entry
     ListTable,      // the list tables' own words
@@ -56,6 +56,7 @@ enum class ControlWord : std::uint8_t
     DocumentCodePage, // \ansi, \mac, \pc, \pca: the code page `value`
     AnsiCodePage,
     DefaultFont,
+    HtmlRtf, // \htmlrtf: what follows, up to \htmlrtf0, is for RTF readers only
     // Destinations that are more than where the text goes
     Field,
     FieldResult,

@@ -101,7 +101,7 @@ void DocumentReader::Read()
     if (decoder_.HasPending()) FinishDoubleByte();
     if (ShowsText()) ReplaceUnpairedSurrogate();
     FinishStructure();
-    writer_.DocumentEnd(groups_.Top().paragraph, notes_);
+    writer_.DocumentEnd(EndingParagraph(), notes_);
 }
 
 void DocumentReader::OnGroupStart()
@@ -116,11 +116,26 @@ bool DocumentReader::OnGroupEnd()
     // A new font may be the one the text is set in, and decides its code page.
     const bool changed = groups_.Top().characterFormatChanged || fontTable;
     const std::size_t closing = groups_.Depth();
+    if (closing == htmlRtfParagraphDepth_) {
+        if (paragraphHasText_ && !paragraphKept_) {
+            CopyFieldByField(keptParagraph_, groups_.Top().paragraph);
+            paragraphKept_ = true;
+        }
+        htmlRtfParagraphDepth_ = 0;
+    }
     OnStructureGroupClosing(closing);
     if (!groups_.Pop()) return false; // what follows the document's closing brace is not part of it
     if (changed) fontLookupStale_ = true; // the outer group's format differs from the run's
     OnStructureGroupClosed(closing);
     return true;
+}
+
+const ParagraphFormat& DocumentReader::EndingParagraph()
+{
+    paragraphHasText_ = false;
+    if (!paragraphKept_) return groups_.Top().paragraph;
+    paragraphKept_ = false;
+    return keptParagraph_;
 }
 
 void DocumentReader::FinishDoubleByte()
@@ -179,12 +194,12 @@ void DocumentReader::EmitBreak(BreakKind kind)
         writer_.Tab(CharacterFormatWithFace());
         break;
     case BreakKind::Page:
-        CopyFieldByField(pageEnd_, groups_.Top().paragraph);
+        CopyFieldByField(pageEnd_, EndingParagraph());
         pageEnd_.pageBreakAfter = true;
         writer_.ParagraphEnd(pageEnd_);
         break;
     default:
-        writer_.ParagraphEnd(groups_.Top().paragraph);
+        writer_.ParagraphEnd(EndingParagraph());
         break;
     }
 }

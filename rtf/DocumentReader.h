@@ -51,6 +51,9 @@ private:
     void OnCharacterFormatWord(const ControlWordEntry& entry, const Token& token);
     void OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token);
     void ResetParagraphFormat();
+    // The format of the paragraph that ends here; what is kept of the \htmlrtf words of its
+    // groups goes with it.
+    const ParagraphFormat& EndingParagraph();
     // A side word opens a paragraph's or a cell's border; the words after it describe it.
     void OnBorderWord(const ControlWordEntry& entry, const Token& token);
     // The list tables: what the view needs of them is how each level aligns its numbers.
@@ -120,6 +123,7 @@ private:
     // through them is the reader's hottest.
     [[gnu::always_inline]] void EnsureRunInGroupFormat()
     {
+        paragraphHasText_ = true;
         EnsureGroupFontLookedUp();
         if (runFormatStale_) {
             writer_.SetFormat(groups_.Top().character, face_);
@@ -168,6 +172,14 @@ private:
     ParagraphFormat pageEnd_;        // of a paragraph that a page break ends
     OpenBorder openBorder_;          // that the border words describe
     ListTable lists_;
+    // HTML carried in RTF opens a group for each element, and the element's paragraph words
+    // inside it, for RTF readers (\htmlrtf); the element's groups close before its \par. A
+    // paragraph with text in such a group keeps the format that the words gave the group.
+    bool htmlRtf_ = false;                  // inside \htmlrtf ... \htmlrtf0
+    std::size_t htmlRtfParagraphDepth_ = 0; // the group that one set, while it is open; 0: none
+    bool paragraphHasText_ = false;         // since the last paragraph end
+    bool paragraphKept_ = false;            // keptParagraph_ is the paragraph's
+    ParagraphFormat keptParagraph_;
     SymbolSet symbols_ = SymbolSet::None; // what the bytes of the group's font draw
     bool fontLookupStale_ = true;         // the group's font is looked up before its next character
     bool runFormatStale_ = true;          // the run takes the group's format before its next text

@@ -172,6 +172,9 @@ void DocumentReader::OnDocumentWord(const ControlWordEntry& entry, const Token& 
     case ControlWord::DefaultFont:
         defaultFont_ = token.parameter;
         break;
+    case ControlWord::HtmlRtf:
+        htmlRtf_ = ValueOfWord(entry, token) != 0;
+        return;
     default:
         return;
     }
@@ -239,6 +242,9 @@ void DocumentReader::OnCharacterFormatWord(const ControlWordEntry& entry, const 
 
 void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token)
 {
+    // A word after a group's close is the paragraph's own again, and its group's format is.
+    paragraphKept_ = false;
+    if (htmlRtf_ && groups_.Depth() > 0) htmlRtfParagraphDepth_ = groups_.Depth();
     GroupState& state = groups_.Top();
     ParagraphFormat& format = state.paragraph;
     const int value = ValueOfWord(entry, token);

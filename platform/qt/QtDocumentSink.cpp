@@ -79,10 +79,10 @@ void QtDocumentSink::Flush()
     pending_.clear();
 }
 
-const QTextCharFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
+QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
 {
     for (std::size_t i = 0; i < convertedCount_; ++i)
-        if (converted_[i].format == format) return converted_[i].qt;
+        if (converted_[i].format == format) return converted_[i];
     ConvertedFormat& slot = converted_[nextConverted_];
     nextConverted_ = (nextConverted_ + 1) % kConvertedFormats;
     if (convertedCount_ < kConvertedFormats) ++convertedCount_;
@@ -90,7 +90,22 @@ const QTextCharFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& for
     slot.format = format;
     slot.family.assign(format.fontFamily);
     slot.format.fontFamily = slot.family;
-    return slot.qt;
+    slot.linesMeasured = false;
+    return slot;
+}
+
+FaceLineHeights QtDocumentSink::MarkLines()
+{
+    // Only the faces that end paragraphs are measured: each face measured loads Qt's font
+    // for it, and a word in bold needs none of the paragraph's line height.
+    if (markConverted_ == nullptr) return {};
+    if (!markConverted_->linesMeasured) {
+        // In the font that the layout resolves against the document's: the same Qt font.
+        markConverted_->lines =
+            lineHeights_.Of(markConverted_->qt.font().resolve(document_.defaultFont()));
+        markConverted_->linesMeasured = true;
+    }
+    return markConverted_->lines;
 }
 
 void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format)
@@ -100,7 +115,8 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
     // number of insertions, not their length.
     if (!insertion_.Joins(format)) {
         Flush();
-        lastQtFormat_ = Converted(format);
+        markConverted_ = &Converted(format);
+        lastQtFormat_ = markConverted_->qt;
         markFormat_ = lastQtFormat_;
         // A link's address is its tooltip too. The view never follows it: it opens nothing.
         if (!linkTarget_.isEmpty()) {
@@ -157,12 +173,14 @@ bool QtDocumentSink::SeparatorEndsParagraphs() const noexcept
 bool QtDocumentSink::KeepsItsBlock(const rtf::ParagraphFormat& format)
 {
     if (!blockFormatted_ || format.contextualSpacing ||
-        format.listMarkAlignment != rtf::Alignment::Left || !(format == blockParagraphFormat_))
+        format.listMarkAlignment != rtf::Alignment::Left || !(format == blockParagraphFormat_) ||
+        !(MarkLines() == blockLines_))
         return false;
     // Nothing changes this paragraph's block later (it asks for no contextual spacing),
     // so the block itself is not needed: only that the next paragraph is beside it.
     previousBeside_ = true;
     rtf::CopyFieldByField(previousParagraph_, format);
+    previousLines_ = blockLines_;
     return true;
 }
 
@@ -174,7 +192,8 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
     if (besideItsStyle && previousParagraph_.contextualSpacing &&
         previousParagraph_.spaceAfterTwips != 0) {
         previousParagraph_.spaceAfterTwips = 0;
-        QTextCursor(previousBlock_).setBlockFormat(QtBlockFormat(previousParagraph_, textWidth_));
+        QTextCursor(previousBlock_)
+            .setBlockFormat(QtBlockFormat(previousParagraph_, textWidth_, previousLines_));
     }
     const bool closeUp = besideItsStyle && format.contextualSpacing && format.spaceBeforeTwips != 0;
     const double markWidth =
@@ -199,10 +218,13 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     previousBlock_ = cursor_.block();
     previousBeside_ = true;
     rtf::CopyFieldByField(previousParagraph_, format);
+    const FaceLineHeights lines = MarkLines();
+    previousLines_ = lines;
     // A new block starts in the format of the one before it, which is most often its own.
-    if (blockFormatted_ && format == blockParagraphFormat_) return;
+    if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) return;
     blockParagraphFormat_ = format;
-    blockFormat_ = QtBlockFormat(format, textWidth_);
+    blockLines_ = lines;
+    blockFormat_ = QtBlockFormat(format, textWidth_, lines);
     blockFormatted_ = true;
     cursor_.setBlockFormat(blockFormat_);
 }

@@ -90,19 +90,28 @@ private:
         rtf::CharacterFormat format; // its face's name kept in `family`
         std::string family;
         QTextCharFormat qt;
+        // Of its face, measured once the format ends a paragraph (MarkLines).
+        FaceLineHeights lines;
+        bool linesMeasured = false;
     };
     static constexpr std::size_t kConvertedFormats = 8;
     std::array<ConvertedFormat, kConvertedFormats> converted_;
     std::size_t convertedCount_ = 0;
     std::size_t nextConverted_ = 0;
-    const QTextCharFormat& Converted(const rtf::CharacterFormat& format);
+    ConvertedFormat& Converted(const rtf::CharacterFormat& format);
+    LineHeightLookup lineHeights_;
+    // The lines of the face of the text before the paragraph mark, which a paragraph's line
+    // height is reckoned in (LineHeights.h); Qt's own before any text.
+    FaceLineHeights MarkLines();
     QString pending_;
     // The format of the paragraph mark, which gives an empty paragraph its height.
     QTextCharFormat markFormat_;
+    ConvertedFormat* markConverted_ = nullptr; // the mark's format as converted
     // The format that the block under the cursor has, so that a run of paragraphs in one
     // format is formatted once.
     rtf::ParagraphFormat blockParagraphFormat_;
     QTextBlockFormat blockFormat_;
+    FaceLineHeights blockLines_;
     bool blockFormatted_ = false;
     // The paragraph that ended last, in the format it was shown in, while the next one is
     // beside it (not across a table's edge or a note's start).
@@ -111,6 +120,7 @@ private:
     QTextBlock previousBlock_;
     bool previousBeside_ = false;
     rtf::ParagraphFormat previousParagraph_;
+    FaceLineHeights previousLines_;
 
     // The tabs of the paragraph not yet ended; where each paragraph of too many of them ends,
     // to take its stops away once the document is complete.

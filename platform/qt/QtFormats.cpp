@@ -395,7 +395,8 @@ rtf::ParagraphFormat ReadableIndents(const rtf::ParagraphFormat& format, double 
     return narrowed;
 }
 
-QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double textWidth)
+QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double textWidth,
+                               FaceLineHeights lines)
 {
     const rtf::ParagraphFormat& format =
         textWidth > 0 ? ReadableIndents(original, textWidth) : original;
@@ -408,15 +409,7 @@ QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& original, double text
     if (format.spaceBeforeTwips != 0) qt.setTopMargin(TwipsToPixels(format.spaceBeforeTwips));
     if (format.spaceAfterTwips != 0) qt.setBottomMargin(TwipsToPixels(format.spaceAfterTwips));
 
-    // \sl: positive is "at least", negative "exactly", and with \slmult1 a multiple of
-    // single spacing (240 being one line); an exact height stays exact under \slmult.
-    const int spacing = format.lineSpacingTwips;
-    if (spacing > 0 && format.lineSpacingMultiple)
-        qt.setLineHeight(100.0 * spacing / 240.0, QTextBlockFormat::ProportionalHeight);
-    else if (spacing > 0)
-        qt.setLineHeight(TwipsToPixels(spacing), QTextBlockFormat::MinimumHeight);
-    else if (spacing < 0)
-        qt.setLineHeight(TwipsToPixels(-spacing), QTextBlockFormat::FixedHeight);
+    SetLineSpacing(qt, format.lineSpacingTwips, format.lineSpacingMultiple, lines);
 
     QString leaders;
     const double firstLineWidth =

@@ -4,6 +4,7 @@
 // within what a page and a word processor allow; nothing here bounds them again.
 
 #include "DocumentSink.h"
+#include "LineHeights.h"
 
 #include <QColor>
 #include <QFont>
@@ -70,8 +71,10 @@ QColor QtColor(const rtf::Color& color);
 QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces);
 // `textWidth` is the width that the view gives its paragraphs, in pixels (0 when it is
 // unknown or lines do not wrap); indents that would leave a paragraph's lines less than
-// half of it are narrowed to leave that half (ReadableIndents).
-QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format, double textWidth = 0);
+// half of it are narrowed to leave that half (ReadableIndents). `lines` are those of the face
+// of the paragraph's text (its lines are Qt's own when they are unknown).
+QTextBlockFormat QtBlockFormat(const rtf::ParagraphFormat& format, double textWidth = 0,
+                               FaceLineHeights lines = {});
 
 // The paragraph's indents, narrowed in proportion where they would leave its text less than
 // half of `textWidth` pixels: a word processor's page is wider than the view, and an indent

@@ -92,7 +92,9 @@ TEST(RtfFormats, WordStyleListMarkersAndIndents)
     EXPECT_DOUBLE_EQ(item.leftMargin(), 48);
     EXPECT_DOUBLE_EQ(item.textIndent(), -24);
     EXPECT_EQ(item.lineHeightType(), QTextBlockFormat::ProportionalHeight);
-    EXPECT_NEAR(item.lineHeight(), 107.9, 0.1);
+    // 259/240 of Calibri's single line (Carlito's 2500 units of 2048 an em, LineSpacingTest),
+    // as a share of Qt's own 22-pixel line.
+    EXPECT_NEAR(item.lineHeight(), 100.0 * 259 / 240 * (2500.0 / 2048 * 11 * 96 / 72) / 22, 0.1);
     EXPECT_DOUBLE_EQ(document.lastBlock().blockFormat().leftMargin(), 0);
 }
 
