@@ -316,11 +316,15 @@ void QtDocumentSink::PictureAt(const rtf::Picture& picture, const rtf::Character
     if (!count_.Reserve(1)) return;
     Flush();
     const PictureImages::Shown shown = pictures_.Make(picture);
-    const QUrl name(QStringLiteral("rtfprism-picture:%1").arg(++pictureCount_));
-    document_.addResource(QTextDocument::ImageResource, name, QVariant(shown.image));
+    const auto [named, added] = pictureNames_.try_emplace(shown.image.cacheKey());
+    if (added) {
+        named->second = QStringLiteral("rtfprism-picture:%1").arg(pictureNames_.size());
+        document_.addResource(QTextDocument::ImageResource, QUrl(named->second),
+                              QVariant(shown.image));
+    }
     QTextImageFormat image;
-    image.merge(QtCharFormat(format, faces_));
-    image.setName(name.toString());
+    image.merge(Converted(format));
+    image.setName(named->second);
     image.setWidth(shown.size.width());
     image.setHeight(shown.size.height());
     if (!linkTarget_.isEmpty()) {

@@ -10,7 +10,12 @@
 #include <QSizeF>
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 // A picture is decoded only when it declares at most this many pixels a side and this many
@@ -28,8 +33,13 @@ double ScreenPixelRatio();
 // the bounds. Reads nothing but the picture.
 QImage DecodePicture(const rtf::Picture& picture, double pixelRatio = 1);
 
+// The bytes of the pictures remembered for sharing are kept, to compare on a hash hit, up to
+// this many in all; pictures past them are decoded each on its own.
+inline constexpr std::size_t kMaxKeptPictureBytes = std::size_t(16) << 20;
+
 // Each picture is decoded at the size the view shows it, so that no more of its pixels than
-// the screen shows are kept; its bytes are not kept.
+// the screen shows are kept. Pictures of the same kind, bytes and size (bullets, logos,
+// signatures repeat) are one image, decoded and counted against the bound once.
 class PictureImages
 {
 public:
@@ -45,9 +55,40 @@ public:
     Shown Make(const rtf::Picture& picture);
 
 private:
+    Shown MakeNew(const rtf::Picture& picture);
     QImage Placeholder(QSize size);
+
+    // What of a picture says how it is shown: its kind, sizes and rows, and its bytes.
+    using Fields = std::tuple<int, int, int, int, int, int, int>;
+    struct Seen
+    {
+        Fields fields;
+        std::string bytes;
+    };
+    struct SeenView
+    {
+        const Fields& fields;
+        std::string_view bytes;
+        SeenView(const Fields& f, std::string_view b) : fields(f), bytes(b) {}
+        SeenView(const Seen& seen) : fields(seen.fields), bytes(seen.bytes) {}
+    };
+    struct SeenHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(SeenView seen) const noexcept;
+    };
+    struct SeenEqual
+    {
+        using is_transparent = void;
+        bool operator()(SeenView a, SeenView b) const noexcept
+        {
+            return a.fields == b.fields && a.bytes == b.bytes;
+        }
+    };
 
     double pixelRatio_;
     std::size_t decodedBytes_ = 0;
+    std::size_t keptBytes_ = 0;
+    std::unordered_map<Seen, Shown, SeenHash, SeenEqual> seen_;
     std::map<std::pair<int, int>, QImage> placeholders_; // by size: many pictures share one
 };
