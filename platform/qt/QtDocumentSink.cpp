@@ -323,7 +323,7 @@ void QtDocumentSink::PictureAt(const rtf::Picture& picture, const rtf::Character
                               QVariant(shown.image));
     }
     QTextImageFormat image;
-    image.merge(Converted(format));
+    image.merge(Converted(format).qt);
     image.setName(named->second);
     image.setWidth(shown.size.width());
     image.setHeight(shown.size.height());
