@@ -1,6 +1,7 @@
 #include "QtDocumentSink.h"
 
 #include "FormatCopy.h"
+#include "QtBorders.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
 #include "QtTables.h"
@@ -68,6 +69,7 @@ void QtDocumentSink::Finish()
         DropOwnTabStops(format);
         paragraph.setBlockFormat(format);
     }
+    JoinBorderBoxes(document_);
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }

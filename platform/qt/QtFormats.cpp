@@ -215,6 +215,8 @@ void SetBorders(QTextBlockFormat& qt, const rtf::Borders& borders)
         qt.setBottomMargin(qt.bottomMargin() + below);
     set(BlockSide::Left, borders.left);
     set(BlockSide::Right, borders.right);
+    // Drawn only between paragraphs that share a box, whose spacing JoinBorderBoxes widens.
+    set(BlockSide::Between, borders.between);
 }
 
 } // namespace

@@ -20,9 +20,13 @@ inline constexpr int kTabLeadersProperty = QTextFormat::UserProperty + 0x1101;
 // Of a run: the lines that Qt draws once and a word processor twice or thick (ExtraLine's
 // flags).
 inline constexpr int kExtraLinesProperty = QTextFormat::UserProperty + 0x1102;
-// Of a block: its borders, four properties a side (QtBorders.cpp), the sides one after the
-// other from here.
+// Of a block: the box it shares with the block above or below it (QtBorders.h).
+inline constexpr int kJoinedAboveProperty = QTextFormat::UserProperty + 0x1106;
+inline constexpr int kJoinedBelowProperty = QTextFormat::UserProperty + 0x1107;
+// Of a block: its borders, kBlockBorderFields properties a side (QtBorders.cpp), the sides
+// one after the other from here.
 inline constexpr int kBlockBorderProperties = QTextFormat::UserProperty + 0x1110;
+inline constexpr int kBlockBorderFields = 5;
 
 enum ExtraLine : int
 {
