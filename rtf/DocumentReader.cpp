@@ -184,6 +184,7 @@ void DocumentReader::EmitBreak(BreakKind kind)
         writer_.ParagraphEnd(pageEnd_);
         break;
     default:
+        writer_.ParagraphMark(CharacterFormatWithFace());
         writer_.ParagraphEnd(groups_.Top().paragraph);
         break;
     }

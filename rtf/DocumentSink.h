@@ -280,6 +280,9 @@ public:
     virtual void LineBreak(const CharacterFormat& format) = 0;
     // The end of a paragraph, with the format of the paragraph that it ends.
     virtual void ParagraphEnd(const ParagraphFormat& format) = 0;
+    // Before a paragraph's end (\par) outside tables, the character format of its mark, which
+    // gives a paragraph without text its height.
+    virtual void ParagraphMark(const CharacterFormat& /*format*/) {}
     // The end of the document, with the format of its last paragraph, which has no break after it.
     virtual void DocumentEnd(const ParagraphFormat& format) = 0;
 

@@ -224,6 +224,20 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     cursor_.insertBlock(blockFormat_, markFormat_);
 }
 
+void QtDocumentSink::ParagraphMark(const rtf::CharacterFormat& format)
+{
+    if (count_.OverCapacity()) return;
+    // A paragraph without text is as high as its own mark: the format of the block's start,
+    // until now that of the text before it.
+    const bool empty =
+        pending_.isEmpty() ? cursor_.atBlockStart() : pending_.back() == QChar::ParagraphSeparator;
+    if (!empty) return;
+    const QTextCharFormat& mark = Converted(format);
+    if (mark == (pending_.isEmpty() ? cursor_.blockCharFormat() : lastQtFormat_)) return;
+    Flush();
+    cursor_.setBlockCharFormat(mark);
+}
+
 void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 {
     CountParagraphTabs();
