@@ -11,6 +11,7 @@ template <class Change> void ChangeSides(Borders& borders, std::uint8_t sides, C
     if (sides & kBorderBottom) change(borders.bottom);
     if (sides & kBorderLeft) change(borders.left);
     if (sides & kBorderRight) change(borders.right);
+    if (sides & kBorderBetween) change(borders.between);
 }
 
 } // namespace
@@ -47,6 +48,13 @@ void DescribeBorder(Borders& borders, std::uint8_t sides, const ControlWordEntry
     }
     case BorderField::Space:
         ChangeSides(borders, sides, [value](Border& border) { border.spaceTwips = value; });
+        break;
+    case BorderField::Shadow:
+        // A shadow is of a line: a shadowed side that names no style of line is a single one.
+        ChangeSides(borders, sides, [](Border& border) {
+            border.shadow = true;
+            if (border.style == BorderStyle::None) border.style = BorderStyle::Single;
+        });
         break;
     default:
         break;

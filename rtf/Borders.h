@@ -26,7 +26,8 @@ enum : std::uint8_t
     kBorderBottom = 2,
     kBorderLeft = 4,
     kBorderRight = 8,
-    kAllBorderSides = 15
+    kAllBorderSides = 15, // of a box, which has no border between paragraphs
+    kBorderBetween = 16
 };
 
 // Word's widest line is 6 points.
@@ -48,7 +49,7 @@ constexpr bool OpensBorder(const ControlWordEntry& entry) noexcept
 OpenBorder BorderOpenedBy(const ControlWordEntry& entry) noexcept;
 
 // Sets the field of the `sides` of `borders` that a word after the side word names (its
-// style, \brdrw, \brdrcf, \brsp).
+// style, \brdrw, \brdrcf, \brsp, \brdrsh).
 void DescribeBorder(Borders& borders, std::uint8_t sides, const ControlWordEntry& entry,
                     const Token& token, const ColorTable& colors);
 

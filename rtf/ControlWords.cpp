@@ -404,13 +404,13 @@ constexpr NamedWord kWords[] = {
     {"brdrl", ParagraphBorder(kBorderLeft)},
     {"brdrr", ParagraphBorder(kBorderRight)},
     {"box", ParagraphBorder(kAllBorderSides)},
+    {"brdrbtw", ParagraphBorder(kBorderBetween)},
     {"clbrdrt", CellBorder(kBorderTop)},
     {"clbrdrl", CellBorder(kBorderLeft)},
     {"clbrdrb", CellBorder(kBorderBottom)},
     {"clbrdrr", CellBorder(kBorderRight)},
-    // Borders of rows, between and beside paragraphs, of pages and of characters, which the
-    // view does not draw: the words after them change no border.
-    {"brdrbtw", kOtherBorder},
+    // Borders of rows, beside paragraphs, of pages and of characters, which the view does not
+    // draw: the words after them change no border.
     {"brdrbar", kOtherBorder},
     {"trbrdrt", kOtherBorder},
     {"trbrdrb", kOtherBorder},
@@ -429,7 +429,7 @@ constexpr NamedWord kWords[] = {
     // The many line styles come to the few that a view draws.
     {"brdrs", BorderStyleWord(BorderStyle::Single)},
     {"brdrhair", BorderStyleWord(BorderStyle::Single)},
-    {"brdrsh", BorderStyleWord(BorderStyle::Single)},
+    {"brdrsh", Border(BorderField::Shadow, Fixed(1))},
     {"brdrwavy", BorderStyleWord(BorderStyle::Single)},
     {"brdrwavydb", BorderStyleWord(BorderStyle::Double)},
     {"brdremboss", BorderStyleWord(BorderStyle::Single)},

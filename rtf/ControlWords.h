@@ -120,8 +120,8 @@ inline constexpr int kOutermostTable = 1;
 inline constexpr int kParagraphsTable = 0;
 
 // What a border word does: a side word opens the border of a paragraph's or a cell's sides
-// (`value`, of Borders: 1 top, 2 bottom, 4 left, 8 right) or of something the view does not
-// draw, and the words after it set a field of that border.
+// (`value`, of Borders: 1 top, 2 bottom, 4 left, 8 right, 16 between) or of something the
+// view does not draw, and the words after it set a field of that border.
 enum class BorderField : std::uint8_t
 {
     None,
@@ -132,6 +132,7 @@ enum class BorderField : std::uint8_t
     Width,
     Color,
     Space,
+    Shadow,
 };
 
 // The fields of a picture's description that its words set; Kind is the picture's format.

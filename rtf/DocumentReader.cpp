@@ -199,6 +199,7 @@ void DocumentReader::EmitBreak(BreakKind kind)
         writer_.ParagraphEnd(pageEnd_);
         break;
     default:
+        writer_.ParagraphMark(CharacterFormatWithFace());
         writer_.ParagraphEnd(EndingParagraph());
         break;
     }

@@ -150,14 +150,15 @@ enum class BorderStyle : std::uint8_t
     Dashed
 };
 
-// One side's border, of a paragraph (\brdrt, \brdrb, \brdrl, \brdrr, \box) or of a table's
-// cell (\clbrdrt...); a cell's space is not used.
+// One side's border, of a paragraph (\brdrt, \brdrb, \brdrl, \brdrr, \box, \brdrbtw) or of a
+// table's cell (\clbrdrt...); a cell's space and shadow are not used.
 struct Border
 {
     BorderStyle style = BorderStyle::None;
     int widthTwips = 0;         // \brdrw: of one line; 0 is the thinnest a view draws
     int spaceTwips = 0;         // \brsp: between the border and the text
     std::optional<Color> color; // \brdrcf; none is the text's own colour
+    bool shadow = false;        // \brdrsh: of the box's lower and right sides
     friend bool operator==(const Border&, const Border&) = default;
 };
 
@@ -167,6 +168,9 @@ struct Borders
     Border bottom;
     Border left;
     Border right;
+    // Between paragraphs beside each other with the same borders and indents, which share
+    // one box; none draws no line between them.
+    Border between;
     friend bool operator==(const Borders&, const Borders&) = default;
 };
 
@@ -276,6 +280,9 @@ public:
     virtual void LineBreak(const CharacterFormat& format) = 0;
     // The end of a paragraph, with the format of the paragraph that it ends.
     virtual void ParagraphEnd(const ParagraphFormat& format) = 0;
+    // Before a paragraph's end (\par) outside tables, the character format of its mark, which
+    // gives a paragraph without text its height.
+    virtual void ParagraphMark(const CharacterFormat& /*format*/) {}
     // The end of the document, with the format of its last paragraph, which has no break after it.
     virtual void DocumentEnd(const ParagraphFormat& format) = 0;
 

@@ -25,7 +25,7 @@ inline constexpr auto kCharacterFormatFaceFields = std::make_tuple(
     &CharacterFormat::fontFamily, &CharacterFormat::fontKind, &CharacterFormat::fixedPitch);
 static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 72,
               "list the new CharacterFormat field in kCharacterFormatOwnFields");
-static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 144,
+static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 184,
               "copy the new ParagraphFormat field below");
 
 inline void CopyFieldByField(CharacterFormat& to, const CharacterFormat& from) noexcept

@@ -22,6 +22,13 @@ void RunWriter::LineBreak(const CharacterFormat& format)
     sink_->LineBreak(format);
 }
 
+void RunWriter::ParagraphMark(const CharacterFormat& format)
+{
+    EnterWantedDepth();
+    FlushAll();
+    sink_->ParagraphMark(format);
+}
+
 void RunWriter::ParagraphEnd(const ParagraphFormat& format)
 {
     EnterWantedDepth();

@@ -52,6 +52,7 @@ public:
     void Tab(const CharacterFormat& format);
     void LineBreak(const CharacterFormat& format);
     void ParagraphEnd(const ParagraphFormat& format);
+    void ParagraphMark(const CharacterFormat& format);
     // `format` is the format of the paragraph still open at the end of the bytes; `notes`
     // follow the body.
     void DocumentEnd(const ParagraphFormat& format, const RecordedEvents& notes);

@@ -138,6 +138,11 @@ public:
         SpendOnContent(kParagraphLayoutWeight).ParagraphEnd(format);
         flatParagraphOpen_ = false;
     }
+    // A cell's paragraphs keep the height of the text before them.
+    void ParagraphMark(const CharacterFormat& format) override
+    {
+        if (levels_.empty()) out_.ParagraphMark(format);
+    }
     void DocumentEnd(const ParagraphFormat& format) override;
     void TableBegin(const TableGrid& grid) override { SpendOnContent(0).TableBegin(grid); }
     void RowBegin() override { SpendOnContent(0).RowBegin(); }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -58,6 +59,12 @@ void PaintSide(QPainter& painter, const QtBorder& border, bool horizontal, qreal
 QPointF LayoutOrigin(const QTextBlock& block)
 {
     return block.document()->documentLayout()->blockBoundingRect(block).topLeft();
+}
+
+// The block's lines in document coordinates.
+QRectF LinesOf(const QTextBlock& block)
+{
+    return block.layout()->boundingRect().translated(LayoutOrigin(block));
 }
 
 // The line's stretch of text from `from` to `to` (positions in the block), clipped to the line.
@@ -253,6 +260,57 @@ void PaintTabLeaders(QPainter& painter, const QTextBlock& block, const QPointF& 
     });
 }
 
+// The sides of the block's part of its box: a block that shares the box with the block above
+// it has the border between them (if any) for its upper side, and one that shares it with the
+// block below has no lower side.
+void PaintBorders(QPainter& painter, const QTextBlock& block, const QColor& textColor)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    const QRectF box = BlockBorderBox(block);
+    const bool joinedAbove = format.boolProperty(kJoinedAboveProperty);
+    const bool joinedBelow = format.boolProperty(kJoinedBelowProperty);
+    const auto top = BlockBorderOf(format, joinedAbove ? BlockSide::Between : BlockSide::Top);
+    const auto bottom =
+        joinedBelow ? std::optional<QtBorder>() : BlockBorderOf(format, BlockSide::Bottom);
+    const auto left = BlockBorderOf(format, BlockSide::Left);
+    const auto right = BlockBorderOf(format, BlockSide::Right);
+    // The horizontal sides reach over the vertical ones, as a word processor closes a box.
+    const qreal leftEdge = box.left() - (left ? left->width : 0);
+    const qreal rightEdge = box.right() + (right ? right->width : 0);
+    if (top && joinedAbove) {
+        // Between the texts, where the upper side of the lower one's box would be.
+        const qreal across = LinesOf(block).top() - top->space - top->width / 2;
+        PaintSide(painter, *top, true, across, leftEdge, rightEdge, textColor);
+    } else if (top) {
+        PaintSide(painter, *top, true, box.top() - top->width / 2, leftEdge, rightEdge, textColor);
+    }
+    const qreal bottomEdge = box.bottom() + (bottom ? bottom->width : 0);
+    if (bottom)
+        PaintSide(painter, *bottom, true, box.bottom() + bottom->width / 2, leftEdge, rightEdge,
+                  textColor);
+    if (left)
+        PaintSide(painter, *left, false, box.left() - left->width / 2, box.top(), box.bottom(),
+                  textColor);
+    if (right)
+        PaintSide(painter, *right, false, box.right() + right->width / 2, box.top(), box.bottom(),
+                  textColor);
+    // The shadow of the right side starts its width below the box's top, and that of the
+    // lower side its width right of the box's left.
+    const auto shade = [&](const QtBorder& border, const QRectF& band) {
+        painter.fillRect(band, border.color.isValid() ? border.color : textColor);
+    };
+    const qreal rightShadow = right && right->shadow ? right->width : 0;
+    if (rightShadow > 0) {
+        const qreal from =
+            joinedAbove ? box.top() : box.top() - (top ? top->width : 0) + rightShadow;
+        shade(*right,
+              QRectF(QPointF(rightEdge, from), QPointF(rightEdge + rightShadow, bottomEdge)));
+    }
+    if (bottom && bottom->shadow)
+        shade(*bottom, QRectF(QPointF(leftEdge + bottom->width, bottomEdge),
+                              QPointF(rightEdge + rightShadow, bottomEdge + bottom->width)));
+}
+
 // Below the text: the shading of the space between the text and its borders, which Qt's
 // layout leaves unshaded.
 void PaintBlockUnder(QPainter& painter, const QTextBlock& block, const QColor&)
@@ -280,26 +338,7 @@ void PaintBlockOver(QPainter& painter, const QTextBlock& block, const QRectF& ar
         painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
         painter.drawLine(QLineF(bounds.left(), y, bounds.right(), y));
     }
-    if (!HasBlockBorder(format)) return;
-    const QRectF box = BlockBorderBox(block);
-    const auto top = BlockBorderOf(format, BlockSide::Top);
-    const auto bottom = BlockBorderOf(format, BlockSide::Bottom);
-    const auto left = BlockBorderOf(format, BlockSide::Left);
-    const auto right = BlockBorderOf(format, BlockSide::Right);
-    // The horizontal sides reach over the vertical ones, as a word processor closes a box.
-    const qreal leftEdge = box.left() - (left ? left->width : 0);
-    const qreal rightEdge = box.right() + (right ? right->width : 0);
-    if (top)
-        PaintSide(painter, *top, true, box.top() - top->width / 2, leftEdge, rightEdge, textColor);
-    if (bottom)
-        PaintSide(painter, *bottom, true, box.bottom() + bottom->width / 2, leftEdge, rightEdge,
-                  textColor);
-    if (left)
-        PaintSide(painter, *left, false, box.left() - left->width / 2, box.top(), box.bottom(),
-                  textColor);
-    if (right)
-        PaintSide(painter, *right, false, box.right() + right->width / 2, box.top(), box.bottom(),
-                  textColor);
+    if (HasBlockBorder(format)) PaintBorders(painter, block, textColor);
 }
 
 // Each block that meets `area`, from the first that the area shows: a long document is not
@@ -328,11 +367,20 @@ QRectF BlockBorderBox(const QTextBlock& block)
     // Every line ends at the right indent; the first may start at its own indent.
     const QTextLine first = layout->lineAt(0);
     const QPointF origin = LayoutOrigin(block);
-    const QRectF lines = layout->boundingRect().translated(origin);
+    const QRectF lines = LinesOf(block);
     QRectF box(QPointF(origin.x() + format.leftMargin(), lines.top()),
                QPointF(origin.x() + first.x() + first.width(), lines.bottom()));
-    if (const auto top = BlockBorderOf(format, BlockSide::Top)) box.setTop(box.top() - top->space);
-    if (const auto bottom = BlockBorderOf(format, BlockSide::Bottom))
+    // A box shared with the block above reaches up to that block's text, and so takes in the
+    // space between them and the border between them if any.
+    if (format.boolProperty(kJoinedAboveProperty)) {
+        const QTextBlock above = block.previous();
+        if (above.layout() != nullptr && above.layout()->lineCount() > 0)
+            box.setTop(LinesOf(above).bottom());
+    } else if (const auto top = BlockBorderOf(format, BlockSide::Top)) {
+        box.setTop(box.top() - top->space);
+    }
+    const auto bottom = BlockBorderOf(format, BlockSide::Bottom);
+    if (bottom && !format.boolProperty(kJoinedBelowProperty))
         box.setBottom(box.bottom() + bottom->space);
     // A border beside the text stays within the view: a word processor draws it in the
     // page's margin, which the view has not.

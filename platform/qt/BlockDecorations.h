@@ -12,7 +12,8 @@ class QTextBlock;
 class QTextDocument;
 
 // The box that a block's borders surround, in document coordinates: its lines, from its
-// left to its right indent, widened by each border's space.
+// left to its right indent, widened by each border's space. The part of a box that blocks
+// share (JoinBorderBoxes) reaches up to the text of the block above and has no space below.
 QRectF BlockBorderBox(const QTextBlock& block);
 
 // Under the text, the shading between the text and its borders; over it, the borders, the

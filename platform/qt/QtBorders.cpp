@@ -3,10 +3,15 @@
 #include "QtFormats.h"
 #include "TextFormatProperties.h"
 
+#include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -15,16 +20,52 @@ enum Field
     kStyle,
     kWidth,
     kSpace,
-    kColor
+    kColor,
+    kShadow
 };
+static_assert(kShadow < kBlockBorderFields);
 
 int PropertyOf(BlockSide side, Field field) noexcept
 {
-    return kBlockBorderProperties + 4 * static_cast<int>(side) + field;
+    return kBlockBorderProperties + kBlockBorderFields * static_cast<int>(side) + field;
 }
 
 constexpr BlockSide kSides[] = {BlockSide::Top, BlockSide::Bottom, BlockSide::Left,
-                                BlockSide::Right};
+                                BlockSide::Right, BlockSide::Between};
+
+// The length that a border of the side takes from the paragraph's spacing.
+qreal ExtentOf(const QTextBlockFormat& format, BlockSide side)
+{
+    const auto border = BlockBorderOf(format, side);
+    return border ? border->space + border->width : 0;
+}
+
+bool SameBox(const QTextBlockFormat& above, const QTextBlockFormat& below)
+{
+    return above.leftMargin() == below.leftMargin() && above.rightMargin() == below.rightMargin() &&
+           std::all_of(std::begin(kSides), std::end(kSides), [&](BlockSide side) {
+               return BlockBorderOf(above, side) == BlockBorderOf(below, side);
+           });
+}
+
+// The table's cell a block is in, or the frame: blocks of two cells never share a box.
+std::pair<QTextFrame*, int> PlaceOf(const QTextBlock& block)
+{
+    const QTextCursor cursor(block);
+    const QTextTable* table = cursor.currentTable();
+    if (table == nullptr) return {cursor.currentFrame(), -1};
+    const QTextTableCell cell = table->cellAt(cursor);
+    return {cursor.currentFrame(), cell.row() * table->columns() + cell.column()};
+}
+
+// Whether some block of the document has borders, without a walk through its blocks.
+bool AnyBlockBorder(const QTextDocument& document)
+{
+    const QList<QTextFormat> formats = document.allFormats();
+    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
+        return format.isBlockFormat() && HasBlockBorder(format.toBlockFormat());
+    });
+}
 
 } // namespace
 
@@ -55,6 +96,7 @@ std::optional<QtBorder> QtBorderOf(const rtf::Border& border)
     }
     qt.space = TwipsToPixels(border.spaceTwips);
     if (border.color) qt.color = QtColor(*border.color);
+    qt.shadow = border.shadow;
     return qt;
 }
 
@@ -64,6 +106,7 @@ void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& bo
     format.setProperty(PropertyOf(side, kWidth), border.width);
     format.setProperty(PropertyOf(side, kSpace), border.space);
     if (border.color.isValid()) format.setProperty(PropertyOf(side, kColor), border.color);
+    if (border.shadow) format.setProperty(PropertyOf(side, kShadow), true);
 }
 
 std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side)
@@ -76,6 +119,7 @@ std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide 
     border.space = format.doubleProperty(PropertyOf(side, kSpace));
     if (format.hasProperty(PropertyOf(side, kColor)))
         border.color = format.colorProperty(PropertyOf(side, kColor));
+    border.shadow = format.boolProperty(PropertyOf(side, kShadow));
     return border;
 }
 
@@ -84,4 +128,29 @@ bool HasBlockBorder(const QTextBlockFormat& format) noexcept
     return std::any_of(std::begin(kSides), std::end(kSides), [&format](BlockSide side) {
         return format.hasProperty(PropertyOf(side, kStyle));
     });
+}
+
+void JoinBorderBoxes(QTextDocument& document)
+{
+    if (!AnyBlockBorder(document)) return;
+    QTextBlock above = document.begin();
+    QTextBlockFormat aboveFormat = above.blockFormat();
+    for (QTextBlock below = above.next(); below.isValid(); above = below, below = below.next()) {
+        QTextBlockFormat belowFormat = below.blockFormat();
+        const bool joins = HasBlockBorder(belowFormat) &&
+                           !aboveFormat.boolProperty(kPageEndProperty) &&
+                           SameBox(aboveFormat, belowFormat) && PlaceOf(above) == PlaceOf(below);
+        if (joins) {
+            aboveFormat.setBottomMargin(aboveFormat.bottomMargin() -
+                                        ExtentOf(aboveFormat, BlockSide::Bottom));
+            aboveFormat.setProperty(kJoinedBelowProperty, true);
+            QTextCursor(above).setBlockFormat(aboveFormat);
+            belowFormat.setTopMargin(belowFormat.topMargin() -
+                                     ExtentOf(belowFormat, BlockSide::Top) +
+                                     ExtentOf(belowFormat, BlockSide::Between));
+            belowFormat.setProperty(kJoinedAboveProperty, true);
+            QTextCursor(below).setBlockFormat(belowFormat);
+        }
+        aboveFormat = belowFormat;
+    }
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QTextBlockFormat;
+class QTextDocument;
 
 // A border as Qt draws it: the line style of Qt's frames and cells, and lengths in pixels.
 struct QtBorder
@@ -18,6 +19,9 @@ struct QtBorder
     qreal width = 1; // of the whole border, both lines of a double one and the gap between
     qreal space = 0; // between the border and the text
     QColor color;    // invalid: the text's colour
+    // Of the box's lower or right side: a band of the border's width beyond it.
+    bool shadow = false;
+    friend bool operator==(const QtBorder&, const QtBorder&) = default;
 };
 
 // None for a side without a line.
@@ -28,10 +32,18 @@ enum class BlockSide
     Top,
     Bottom,
     Left,
-    Right
+    Right,
+    Between // paragraphs that share a box
 };
 
 void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& border);
 std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side);
 // Whether the block has a border on some side.
 bool HasBlockBorder(const QTextBlockFormat& format) noexcept;
+
+// Paragraphs beside each other with the same borders and indents share one box, as a word
+// processor draws them: the block above has no lower border, the block below no upper one,
+// but the border between them if any, and each is marked (kJoinedBelowProperty,
+// kJoinedAboveProperty) so that their box is drawn through the space between them. Called
+// once the document is whole.
+void JoinBorderBoxes(QTextDocument& document);

@@ -1,6 +1,7 @@
 #include "QtDocumentSink.h"
 
 #include "FormatCopy.h"
+#include "QtBorders.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
 #include "QtTables.h"
@@ -68,6 +69,7 @@ void QtDocumentSink::Finish()
         DropOwnTabStops(format);
         paragraph.setBlockFormat(format);
     }
+    JoinBorderBoxes(document_);
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
@@ -255,6 +257,23 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     // The paragraph mark takes the format of the text before it, which is what gives
     // the next paragraph its height while it stays empty.
     cursor_.insertBlock(blockFormat_, markFormat_);
+}
+
+void QtDocumentSink::ParagraphMark(const rtf::CharacterFormat& format)
+{
+    if (count_.OverCapacity()) return;
+    // A paragraph without text is as high as its own mark: the format of the block's start,
+    // until now that of the text before it.
+    const bool empty =
+        pending_.isEmpty() ? cursor_.atBlockStart() : pending_.back() == QChar::ParagraphSeparator;
+    if (!empty) return;
+    // Its mark's face gives its lines their height too.
+    ConvertedFormat& converted = Converted(format);
+    markConverted_ = &converted;
+    const QTextCharFormat& mark = converted.qt;
+    if (mark == (pending_.isEmpty() ? cursor_.blockCharFormat() : lastQtFormat_)) return;
+    Flush();
+    cursor_.setBlockCharFormat(mark);
 }
 
 void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)

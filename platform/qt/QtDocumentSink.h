@@ -41,6 +41,7 @@ public:
     void Tab(const rtf::CharacterFormat& format) override;
     void LineBreak(const rtf::CharacterFormat& format) override;
     void ParagraphEnd(const rtf::ParagraphFormat& format) override;
+    void ParagraphMark(const rtf::CharacterFormat& format) override;
     void DocumentEnd(const rtf::ParagraphFormat& format) override;
     void TableBegin(const rtf::TableGrid& grid) override;
     void CellBegin(const rtf::TableCell& cell) override;

@@ -233,6 +233,8 @@ void SetBorders(QTextBlockFormat& qt, const rtf::Borders& borders)
         qt.setBottomMargin(qt.bottomMargin() + below);
     set(BlockSide::Left, borders.left);
     set(BlockSide::Right, borders.right);
+    // Drawn only between paragraphs that share a box, whose spacing JoinBorderBoxes widens.
+    set(BlockSide::Between, borders.between);
 }
 
 // An absent face is left to Qt's font matching, which takes the face that the font

@@ -23,9 +23,13 @@ inline constexpr int kExtraLinesProperty = QTextFormat::UserProperty + 0x1102;
 // Of a run with a text and a background colour: a mix of both, which sets apart the hashes
 // that Qt finds a document's formats by (QtFormats.cpp).
 inline constexpr int kColourMixProperty = QTextFormat::UserProperty + 0x1103;
-// Of a block: its borders, four properties a side (QtBorders.cpp), the sides one after the
-// other from here.
+// Of a block: the box it shares with the block above or below it (QtBorders.h).
+inline constexpr int kJoinedAboveProperty = QTextFormat::UserProperty + 0x1106;
+inline constexpr int kJoinedBelowProperty = QTextFormat::UserProperty + 0x1107;
+// Of a block: its borders, kBlockBorderFields properties a side (QtBorders.cpp), the sides
+// one after the other from here.
 inline constexpr int kBlockBorderProperties = QTextFormat::UserProperty + 0x1110;
+inline constexpr int kBlockBorderFields = 5;
 
 enum ExtraLine : int
 {

@@ -2,6 +2,7 @@
 // documents and drawn as the view draws them: under the text, Qt's own drawing of the
 // document, over the text.
 #include "BlockDecorations.h"
+#include "DecoratedImage.h"
 #include "DocumentText.h"
 #include "QtBorders.h"
 #include "RtfDocument.h"
@@ -22,15 +23,7 @@ constexpr int kWidth = 400;
 
 QImage Draw(QTextDocument& document)
 {
-    const QSizeF size = document.documentLayout()->documentSize();
-    QImage image(kWidth, int(size.height()) + 1, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const QRectF area(0, 0, image.width(), image.height());
-    PaintBlockDecorations(painter, document, area, Qt::black, DecorationLayer::UnderText);
-    document.drawContents(&painter, area);
-    PaintBlockDecorations(painter, document, area, Qt::black, DecorationLayer::OverText);
-    return image;
+    return DrawDecorated(document, kWidth);
 }
 
 void Load(const char* rtf, QTextDocument& document)

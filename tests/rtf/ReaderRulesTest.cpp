@@ -367,8 +367,18 @@ const FormatCase kFormatCases[] = {
      [](CharacterFormat&, ParagraphFormat& p) {
          p.shading = {Color{1, 2, 3}, Color{4, 5, 6}, 2500};
          const rtf::Border single{rtf::BorderStyle::Single, 20, 80, Color{4, 5, 6}};
-         p.borders = {single, single, single, single};
+         p.borders = {single, single, single, single, {}};
          p.borders.bottom.style = rtf::BorderStyle::Double;
+     }},
+    // The border between paragraphs is a side of its own, which a box leaves out; a shadow
+    // is of a line, single where the side names no other.
+    {"BetweenBorderAndShadow",
+     "{\\rtf1 \\box\\brdrth\\brdrbtw\\brdrdot\\brdrw15\\brdrr\\brdrsh\\brdrb\\brdrsh\\brdrdb x}",
+     [](CharacterFormat&, ParagraphFormat& p) {
+         p.borders.top.style = p.borders.left.style = rtf::BorderStyle::Thick;
+         p.borders.right = {rtf::BorderStyle::Thick, 0, 0, std::nullopt, true};
+         p.borders.bottom = {rtf::BorderStyle::Double, 0, 0, std::nullopt, true};
+         p.borders.between = {rtf::BorderStyle::Dotted, 15, 0, std::nullopt, false};
      }},
     // A cell's border words come between the paragraph's and change none of them.
     {"SidesTakeTheirOwnBorderWords",
