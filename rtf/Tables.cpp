@@ -81,11 +81,15 @@ TableBuilder::~TableBuilder() = default;
 
 std::size_t TableBuilder::TextWeight(std::string_view utf8) noexcept
 {
+    // The count is kept in a local: a store to the member could alias the bytes read, and
+    // would be made for each byte of the text.
     std::size_t weight = utf8.size();
+    std::size_t wordBytes = wordBytes_;
     for (const char c : utf8) {
-        wordBytes_ = c == ' ' ? 0 : wordBytes_ + 1;
-        weight += wordBytes_ >> kLongWordBytesShift;
+        wordBytes = c == ' ' ? 0 : wordBytes + 1;
+        weight += wordBytes >> kLongWordBytesShift;
     }
+    wordBytes_ = wordBytes;
     return weight;
 }
 
