@@ -2,6 +2,13 @@
 
 #include "LineBreaks.h"
 
+namespace {
+
+// The one line break of a pane's text.
+constexpr std::string_view kPaneLineBreak = "\r\n";
+
+} // namespace
+
 std::string_view UpToFirstZero(std::string_view text) noexcept
 {
     return text.substr(0, text.find('\0'));
@@ -14,7 +21,7 @@ std::string PaneText(std::string_view text)
     shown.reserve(text.size() + text.size() / 32);
     ForEachLine(
         text, [&shown](std::string_view line) { shown.append(line); },
-        [&shown] { shown += "\r\n"; });
+        [&shown] { shown += kPaneLineBreak; });
     return shown;
 }
 
@@ -24,7 +31,7 @@ PaneShape ShapeOfPaneText(std::string_view text) noexcept
     ForEachLine(
         UpToFirstZero(text), [&shape](std::string_view line) { shape.size += line.size(); },
         [&shape] {
-            shape.size += 2;
+            shape.size += kPaneLineBreak.size();
             ++shape.lines;
         });
     return shape;

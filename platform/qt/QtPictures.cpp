@@ -223,10 +223,10 @@ QImage DecodePicture(const rtf::Picture& picture, double pixelRatio)
     return Decode(picture, pixelRatio).image;
 }
 
-std::size_t PictureImages::SeenHash::operator()(SeenView seen) const noexcept
+std::size_t PictureImages::SeenHash::Of(const Fields& fields, std::string_view bytes) noexcept
 {
-    std::size_t hash = std::hash<std::string_view>()(seen.bytes);
-    std::apply([&](auto... field) { ((hash = hash * 31 + std::size_t(field)), ...); }, seen.fields);
+    std::size_t hash = std::hash<std::string_view>()(bytes);
+    std::apply([&](auto... field) { ((hash = hash * 31 + std::size_t(field)), ...); }, fields);
     return hash;
 }
 
@@ -235,12 +235,13 @@ PictureImages::Shown PictureImages::Make(const rtf::Picture& picture)
     const Fields fields(int(picture.kind), picture.widthTwips, picture.heightTwips,
                         picture.sourceWidth, picture.sourceHeight, picture.bitsPerPixel,
                         picture.bytesPerRow);
-    if (const auto found = seen_.find(SeenView(fields, picture.data)); found != seen_.end())
+    const std::size_t hash = SeenHash::Of(fields, picture.data);
+    if (const auto found = seen_.find(SeenView(fields, picture.data, hash)); found != seen_.end())
         return found->second;
     Shown shown = MakeNew(picture);
     if (!picture.data.empty() && keptBytes_ + picture.data.size() <= kMaxKeptPictureBytes) {
         keptBytes_ += picture.data.size();
-        seen_.emplace(Seen{fields, std::string(picture.data)}, shown);
+        seen_.emplace(Seen{fields, std::string(picture.data), hash}, shown);
     }
     return shown;
 }

@@ -60,22 +60,29 @@ private:
 
     // What of a picture says how it is shown: its kind, sizes and rows, and its bytes.
     using Fields = std::tuple<int, int, int, int, int, int, int>;
+    // A picture's hash goes with its key, so that its bytes are hashed once: not again as it
+    // is remembered, nor as the map grows.
     struct Seen
     {
         Fields fields;
         std::string bytes;
+        std::size_t hash;
     };
     struct SeenView
     {
         const Fields& fields;
         std::string_view bytes;
-        SeenView(const Fields& f, std::string_view b) : fields(f), bytes(b) {}
-        SeenView(const Seen& seen) : fields(seen.fields), bytes(seen.bytes) {}
+        std::size_t hash;
+        SeenView(const Fields& f, std::string_view b, std::size_t h) : fields(f), bytes(b), hash(h)
+        {
+        }
+        SeenView(const Seen& seen) : fields(seen.fields), bytes(seen.bytes), hash(seen.hash) {}
     };
     struct SeenHash
     {
         using is_transparent = void;
-        std::size_t operator()(SeenView seen) const noexcept;
+        static std::size_t Of(const Fields& fields, std::string_view bytes) noexcept;
+        std::size_t operator()(SeenView seen) const noexcept { return seen.hash; }
     };
     struct SeenEqual
     {
