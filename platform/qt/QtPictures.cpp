@@ -258,10 +258,12 @@ std::size_t PictureImages::ImageOf(const rtf::Picture& picture)
     if (const auto found = seen_.find(SeenView(fields, picture.data, hash)); found != seen_.end()) {
         image = found->second;
     } else {
-        image = PlaceNew(picture);
+        SharedBytes bytes;
+        image = PlaceNew(picture, bytes);
         if (!picture.data.empty() && keptBytes_ + picture.data.size() <= kMaxKeptPictureBytes) {
             keptBytes_ += picture.data.size();
-            seen_.emplace(Seen{fields, std::string(picture.data), hash}, image);
+            if (!bytes) bytes = std::make_shared<const std::string>(picture.data);
+            seen_.emplace(Seen{fields, std::move(bytes), hash}, image);
         }
     }
     return image;
@@ -282,7 +284,7 @@ PictureImages::Shown PictureImages::Make(const rtf::Picture& picture)
     return shown_[image];
 }
 
-std::size_t PictureImages::PlaceNew(const rtf::Picture& picture)
+std::size_t PictureImages::PlaceNew(const rtf::Picture& picture, SharedBytes& bytes)
 {
     // A picture the document gives no shown size is shown at its own, which only decoding it
     // tells: it is decoded here, once those before it have been counted.
@@ -295,7 +297,9 @@ std::size_t PictureImages::PlaceNew(const rtf::Picture& picture)
         if (sizeGiven) {
             pending.bytes = picture.data.size();
             bytesDecoding_ += pending.bytes;
-            pending.decoding = DecodeElsewhere(picture);
+            // The picture's bytes are the reader's only until its next picture.
+            bytes = std::make_shared<const std::string>(picture.data);
+            pending.decoding = DecodeElsewhere(picture, bytes);
         } else {
             std::promise<DecodedPicture> decoded;
             decoded.set_value(Decode(picture, pixelRatio_));
@@ -308,10 +312,9 @@ std::size_t PictureImages::PlaceNew(const rtf::Picture& picture)
     return image;
 }
 
-std::future<DecodedPicture> PictureImages::DecodeElsewhere(const rtf::Picture& picture)
+std::future<DecodedPicture> PictureImages::DecodeElsewhere(const rtf::Picture& picture,
+                                                           SharedBytes bytes)
 {
-    // The picture's bytes are the reader's only until its next picture.
-    auto bytes = std::make_shared<const std::string>(picture.data);
     auto decoding = std::make_shared<std::packaged_task<DecodedPicture()>>(
         [description = picture, bytes, pixelRatio = pixelRatio_]() mutable {
             description.data = *bytes;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -101,8 +102,11 @@ private:
     };
     // The number of the image that shows `picture`: the identical picture's placed before.
     std::size_t ImageOf(const rtf::Picture& picture);
-    std::size_t PlaceNew(const rtf::Picture& picture);
-    std::future<DecodedPicture> DecodeElsewhere(const rtf::Picture& picture);
+    // Places a picture not seen before; `bytes` is the copy of its bytes made for decoding it
+    // elsewhere, if one was made.
+    using SharedBytes = std::shared_ptr<const std::string>;
+    std::size_t PlaceNew(const rtf::Picture& picture, SharedBytes& bytes);
+    std::future<DecodedPicture> DecodeElsewhere(const rtf::Picture& picture, SharedBytes bytes);
     // Counts the pictures that have come back against the bound, in their order; all of them
     // when `all`, else those done and as many more as keep the decoding within its bounds.
     void TakeDecoded(bool all);
@@ -114,10 +118,11 @@ private:
     using Fields = std::tuple<int, int, int, int, int, int, int>;
     // A picture's hash goes with its key, so that its bytes are hashed once: not again as it
     // is remembered, nor as the map grows.
+    // Its bytes are the copy its decoding was given, when it was decoded elsewhere.
     struct Seen
     {
         Fields fields;
-        std::string bytes;
+        std::shared_ptr<const std::string> bytes;
         std::size_t hash;
     };
     struct SeenView
@@ -128,7 +133,7 @@ private:
         SeenView(const Fields& f, std::string_view b, std::size_t h) : fields(f), bytes(b), hash(h)
         {
         }
-        SeenView(const Seen& seen) : fields(seen.fields), bytes(seen.bytes), hash(seen.hash) {}
+        SeenView(const Seen& seen) : fields(seen.fields), bytes(*seen.bytes), hash(seen.hash) {}
     };
     struct SeenHash
     {
