@@ -11,8 +11,8 @@ Usage: bench/large_documents.py [--build DIR] [--folder DIR] [--timeout S] [--on
 
 DIR defaults to build/release; the documents are made in a temporary folder unless --folder
 names one (where they are kept, and made again only when missing). --timeout (default 300
-seconds) bounds each run; a peer that runs out of it on one document is not run on those as large
-or larger after it. --only takes the documents of those names (document-20MB, photos-10,
+seconds) bounds each run; a peer that runs out of it on one document is not run on those of its kind
+(photos, document) as large or larger after it. --only takes the documents of those names (document-20MB, photos-10,
 photos-40, document-200MB, photos-1GiB). Run by hand, never by the suite: it takes the better part of an
 hour and several gigabytes of memory, and runs one document at a time.
 """
@@ -93,7 +93,8 @@ class Peers:
     def __init__(self, folder, timeout):
         self.folder, self.timeout = folder, timeout
         self.profile = "file://" + os.path.join(folder, "soffice-profile")
-        self.stopped = {}  # a peer's name: the document it ran out of time on, and its size
+        # A peer's name and a kind of document: the document it ran out of time on, its size.
+        self.stopped = {}
         warm = os.path.join(folder, "warm.rtf")
         with open(warm, "w") as f:
             f.write("{\\rtf1 warm}")
@@ -108,8 +109,9 @@ class Peers:
 
     def run(self, peer, path, name=""):
         size = os.path.getsize(path)
-        if peer in self.stopped and size >= self.stopped[peer][1]:
-            return None, None, f"not run (over {self.timeout:.0f} s on {self.stopped[peer][0]})"
+        kind = (peer, name.split("-")[0])
+        if kind in self.stopped and size >= self.stopped[kind][1]:
+            return None, None, f"not run (over {self.timeout:.0f} s on {self.stopped[kind][0]})"
         out = os.path.join(self.folder, peer)
         os.makedirs(out, exist_ok=True)
         command = self.commands(path)[peer]
@@ -117,7 +119,7 @@ class Peers:
             command = command + ["-o", os.path.join(out, "out.pdf")]
         result = timed(command, self.timeout, out)
         if result[0] is None and name:
-            self.stopped[peer] = (name, size)
+            self.stopped[kind] = (name, size)
         return result
 
 
