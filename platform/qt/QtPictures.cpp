@@ -292,9 +292,10 @@ std::size_t PictureImages::PlaceNew(const rtf::Picture& picture, SharedBytes& by
     if (!sizeGiven) TakeDecoded(true);
     Pending pending{picture, {}, 0};
     pending.description.data = {};
-    // Past the bound no picture is decoded: nothing counted before goes away.
+    // Past the bound no picture is decoded: nothing counted before goes away. A small picture
+    // (bullets, icons) is decoded here too: handing it to another thread costs more.
     if (decodedBytes_ < maxDecodedBytes_) {
-        if (sizeGiven) {
+        if (sizeGiven && picture.data.size() >= kMinBytesDecodedElsewhere) {
             pending.bytes = picture.data.size();
             bytesDecoding_ += pending.bytes;
             // The picture's bytes are the reader's only until its next picture.

@@ -55,6 +55,9 @@ inline constexpr std::size_t kMaxKeptPictureBytes = std::size_t(16) << 20;
 // of pictures copied for them, are waited for before the next picture is read.
 inline constexpr int kMaxDecodingThreads = 8;
 inline constexpr std::size_t kMaxBytesDecodingAtOnce = std::size_t(128) << 20;
+// A picture of fewer bytes than this is decoded on the reader's thread, in less time than it
+// takes to hand it to another.
+inline constexpr std::size_t kMinBytesDecodedElsewhere = std::size_t(16) << 10;
 
 // Each picture is decoded at the size the view shows it, so that no more of its pixels than
 // the screen shows are kept. Pictures of the same kind, bytes and size (bullets, logos,
