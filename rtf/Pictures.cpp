@@ -37,6 +37,18 @@ int ShownTwips(int goal, int source, int scale, PictureKind kind)
     return int(std::clamp<std::int64_t>(twips, 1, kLargestPageLengthTwips));
 }
 
+// Each two bytes side by side, the first in the high byte of the index, as the byte that the
+// two hex digits make, -1 where either is not a hex digit.
+constexpr auto kHexPairs = [] {
+    std::array<std::int16_t, 65536> table{};
+    for (int pair = 0; pair < 65536; ++pair) {
+        const int high = kHexDigits[pair >> 8];
+        const int low = kHexDigits[pair & 0xFF];
+        table[pair] = static_cast<std::int16_t>(high < 0 || low < 0 ? -1 : high << 4 | low);
+    }
+    return table;
+}();
+
 } // namespace
 
 void PictureReader::Begin()
@@ -64,8 +76,20 @@ void PictureReader::OnHex(std::string_view text)
     data_.resize(kept + (text.size() + 1) / 2);
     char* out = data_.data() + kept;
     int high = highNibble_;
-    for (const char c : text) {
-        const int value = kHexDigits[static_cast<unsigned char>(c)];
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    while (in != end) {
+        // Digits come two by two between the breaks of the lines they are written in: each
+        // pair makes its byte in one look-up. The rule itself is the loop of one byte below.
+        if (high < 0)
+            for (; end - in >= 2; in += 2) {
+                const int pair = kHexPairs[static_cast<unsigned char>(in[0]) << 8 |
+                                           static_cast<unsigned char>(in[1])];
+                if (pair < 0) break;
+                *out++ = static_cast<char>(pair);
+            }
+        if (in == end) break;
+        const int value = kHexDigits[static_cast<unsigned char>(*in++)];
         if (value < 0) continue;
         if (high < 0) {
             high = value;

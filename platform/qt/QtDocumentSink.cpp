@@ -10,8 +10,6 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextTable>
-#include <QUrl>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +68,7 @@ void QtDocumentSink::Finish()
         paragraph.setBlockFormat(format);
     }
     JoinBorderBoxes(document_);
+    pictures_.AddResources(document_);
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
@@ -334,18 +333,12 @@ void QtDocumentSink::PictureAt(const rtf::Picture& picture, const rtf::Character
     // A picture is one character of the document, as an embedded object is in the view.
     if (!count_.Reserve(1)) return;
     Flush();
-    const PictureImages::Shown shown = pictures_.Make(picture);
-    const auto [named, added] = pictureNames_.try_emplace(shown.image.cacheKey());
-    if (added) {
-        named->second = QStringLiteral("rtfprism-picture:%1").arg(pictureNames_.size());
-        document_.addResource(QTextDocument::ImageResource, QUrl(named->second),
-                              QVariant(shown.image));
-    }
+    const PictureImages::Placed placed = pictures_.Place(picture);
     QTextImageFormat image;
     image.merge(Converted(format).qt);
-    image.setName(named->second);
-    image.setWidth(shown.size.width());
-    image.setHeight(shown.size.height());
+    image.setName(placed.name);
+    image.setWidth(placed.size.width());
+    image.setHeight(placed.size.height());
     if (!linkTarget_.isEmpty()) {
         image.setAnchor(true);
         image.setAnchorHref(linkTarget_);

@@ -20,7 +20,6 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class QTextDocument;
@@ -131,10 +130,8 @@ private:
 
     // The tables being filled, innermost last.
     std::vector<QTextTable*> tables_;
+    // A picture shared by many places is one resource, and so one image format for all of them.
     PictureImages pictures_;
-    // The document's resource for each image, by the image's key: a picture shared by many
-    // places is one resource, and so one image format for all of them.
-    std::unordered_map<qint64, QString> pictureNames_;
     // The address of the link whose text is coming, empty outside links.
     QString linkTarget_;
 };

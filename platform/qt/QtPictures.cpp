@@ -10,11 +10,18 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPen>
+#include <QTextDocument>
+#include <QThread>
+#include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -118,12 +125,6 @@ QSize DecodedSize(const rtf::Picture& picture, QSize source, double pixelRatio)
                  int(height));
 }
 
-struct DecodedPicture
-{
-    QImage image;
-    QSize source; // the picture's own size in pixels, invalid when it is not decoded
-};
-
 DecodedPicture ReadWithQt(const QByteArray& bytes, const char* format, const rtf::Picture& picture,
                           double pixelRatio)
 {
@@ -210,6 +211,11 @@ DecodedPicture Decode(const rtf::Picture& picture, double pixelRatio)
     return {};
 }
 
+QString ResourceName(std::size_t image)
+{
+    return QStringLiteral("rtfprism-picture:%1").arg(image + 1);
+}
+
 } // namespace
 
 double ScreenPixelRatio()
@@ -230,33 +236,138 @@ std::size_t PictureImages::SeenHash::Of(const Fields& fields, std::string_view b
     return hash;
 }
 
-PictureImages::Shown PictureImages::Make(const rtf::Picture& picture)
+PictureImages::PictureImages(double pixelRatio, std::size_t maxDecodedBytes)
+    : pixelRatio_(pixelRatio), maxDecodedBytes_(maxDecodedBytes)
+{
+    threads_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxDecodingThreads));
+}
+
+PictureImages::Placed PictureImages::Place(const rtf::Picture& picture)
+{
+    const std::size_t image = ImageOf(picture);
+    return {ResourceName(image), SizeOf(image)};
+}
+
+std::size_t PictureImages::ImageOf(const rtf::Picture& picture)
 {
     const Fields fields(int(picture.kind), picture.widthTwips, picture.heightTwips,
                         picture.sourceWidth, picture.sourceHeight, picture.bitsPerPixel,
                         picture.bytesPerRow);
     const std::size_t hash = SeenHash::Of(fields, picture.data);
-    if (const auto found = seen_.find(SeenView(fields, picture.data, hash)); found != seen_.end())
-        return found->second;
-    Shown shown = MakeNew(picture);
-    if (!picture.data.empty() && keptBytes_ + picture.data.size() <= kMaxKeptPictureBytes) {
-        keptBytes_ += picture.data.size();
-        seen_.emplace(Seen{fields, std::string(picture.data), hash}, shown);
+    std::size_t image = 0;
+    if (const auto found = seen_.find(SeenView(fields, picture.data, hash)); found != seen_.end()) {
+        image = found->second;
+    } else {
+        SharedBytes bytes;
+        image = PlaceNew(picture, bytes);
+        if (!picture.data.empty() && keptBytes_ + picture.data.size() <= kMaxKeptPictureBytes) {
+            keptBytes_ += picture.data.size();
+            if (!bytes) bytes = std::make_shared<const std::string>(picture.data);
+            seen_.emplace(Seen{fields, std::move(bytes), hash}, image);
+        }
     }
-    return shown;
+    return image;
 }
 
-PictureImages::Shown PictureImages::MakeNew(const rtf::Picture& picture)
+void PictureImages::AddResources(QTextDocument& document)
+{
+    TakeDecoded(true);
+    for (std::size_t image = 0; image < shown_.size(); ++image)
+        document.addResource(QTextDocument::ImageResource, QUrl(ResourceName(image)),
+                             QVariant(shown_[image].image));
+}
+
+PictureImages::Shown PictureImages::Make(const rtf::Picture& picture)
+{
+    const std::size_t image = ImageOf(picture);
+    TakeDecoded(true);
+    return shown_[image];
+}
+
+std::size_t PictureImages::PlaceNew(const rtf::Picture& picture, SharedBytes& bytes)
+{
+    // A picture the document gives no shown size is shown at its own, which only decoding it
+    // tells: it is decoded here, once those before it have been counted.
+    const bool sizeGiven = picture.widthTwips > 0 && picture.heightTwips > 0;
+    if (!sizeGiven) TakeDecoded(true);
+    Pending pending{picture, {}, 0};
+    pending.description.data = {};
+    // Past the bound no picture is decoded: nothing counted before goes away. A small picture
+    // (bullets, icons) is decoded here too: handing it to another thread costs more.
+    if (decodedBytes_ < maxDecodedBytes_) {
+        if (sizeGiven && picture.data.size() >= kMinBytesDecodedElsewhere) {
+            pending.bytes = picture.data.size();
+            bytesDecoding_ += pending.bytes;
+            // The picture's bytes are the reader's only until its next picture.
+            bytes = std::make_shared<const std::string>(picture.data);
+            pending.decoding = DecodeElsewhere(picture, bytes);
+        } else {
+            std::promise<DecodedPicture> decoded;
+            decoded.set_value(Decode(picture, pixelRatio_));
+            pending.decoding = decoded.get_future();
+        }
+    }
+    pending_.push_back(std::move(pending));
+    const std::size_t image = shown_.size() + pending_.size() - 1;
+    TakeDecoded(!sizeGiven);
+    return image;
+}
+
+std::future<DecodedPicture> PictureImages::DecodeElsewhere(const rtf::Picture& picture,
+                                                           SharedBytes bytes)
+{
+    auto decoding = std::make_shared<std::packaged_task<DecodedPicture()>>(
+        [description = picture, bytes, pixelRatio = pixelRatio_]() mutable {
+            description.data = *bytes;
+            try {
+                return Decode(description, pixelRatio);
+            } catch (const std::bad_alloc&) {
+                // A picture there is no memory to decode shows as a frame, as one past the
+                // bound does; the document is still shown.
+                return DecodedPicture();
+            }
+        });
+    std::future<DecodedPicture> decoded = decoding->get_future();
+    threads_.start([decoding] { (*decoding)(); });
+    return decoded;
+}
+
+void PictureImages::TakeDecoded(bool all)
+{
+    const std::size_t mostAtOnce = 2 * std::size_t(threads_.maxThreadCount());
+    while (!pending_.empty()) {
+        Pending& next = pending_.front();
+        const bool crowded =
+            pending_.size() > mostAtOnce || bytesDecoding_ > kMaxBytesDecodingAtOnce;
+        if (!all && !crowded && next.decoding.valid() &&
+            next.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        shown_.push_back(Counted(next));
+        pending_.pop_front();
+    }
+}
+
+PictureImages::Shown PictureImages::Counted(Pending& pending)
 {
     DecodedPicture decoded;
-    if (decodedBytes_ < kMaxDecodedBytesInAll) {
-        decoded = Decode(picture, pixelRatio_);
+    if (pending.decoding.valid()) decoded = pending.decoding.get();
+    bytesDecoding_ -= pending.bytes;
+    if (decodedBytes_ < maxDecodedBytes_) {
         decodedBytes_ += std::size_t(decoded.image.sizeInBytes());
-        if (decodedBytes_ > kMaxDecodedBytesInAll) decoded = DecodedPicture();
+        if (decodedBytes_ > maxDecodedBytes_) decoded = DecodedPicture();
+    } else {
+        decoded = DecodedPicture();
     }
-    const QSizeF shown(ShownSize(picture, decoded.source));
+    const QSizeF shown(ShownSize(pending.description, decoded.source));
     if (!decoded.image.isNull()) return {decoded.image, shown, false};
     return {Placeholder(shown.toSize()), shown, true};
+}
+
+QSizeF PictureImages::SizeOf(std::size_t image) const
+{
+    if (image < shown_.size()) return shown_[image].size;
+    // Still decoding, so its size is the one the document gives.
+    return QSizeF(ShownSize(pending_[image - shown_.size()].description, QSize()));
 }
 
 QImage PictureImages::Placeholder(QSize size)

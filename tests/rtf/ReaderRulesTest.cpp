@@ -494,6 +494,14 @@ TEST_P(FontCharsets, ReadTheirCodePage)
 INSTANTIATE_TEST_SUITE_P(Table, FontCharsets, ::testing::ValuesIn(kCharsetCases),
                          [](const auto& info) { return std::to_string(info.param.charset); });
 
+const rtf::testing::Event* LastPicture(const RecordingSink& sink)
+{
+    const rtf::testing::Event* picture = nullptr;
+    for (const rtf::testing::Event& event : sink.Events())
+        if (event.kind == rtf::testing::Event::Kind::Picture) picture = &event;
+    return picture;
+}
+
 // The size a picture shows at: its goal, else its source size (a bitmap's pixels at a
 // screen pixel's 15 twips, a metafile's hundredths of a millimetre), scaled.
 TEST(PictureSizes, GoalOrSourceSizeScaled)
@@ -520,12 +528,41 @@ TEST(PictureSizes, GoalOrSourceSizeScaled)
     for (const SizeCase& c : cases) {
         RecordingSink sink;
         ASSERT_TRUE(rtf::ReadRtf(c.rtf, sink)) << c.name;
-        const rtf::testing::Event* picture = nullptr;
-        for (const rtf::testing::Event& event : sink.Events())
-            if (event.kind == rtf::testing::Event::Kind::Picture) picture = &event;
+        const rtf::testing::Event* picture = LastPicture(sink);
         ASSERT_NE(picture, nullptr) << c.name;
         EXPECT_EQ(picture->picture.widthTwips, c.widthTwips) << c.name;
         EXPECT_EQ(picture->picture.heightTwips, c.heightTwips) << c.name;
+    }
+}
+
+// A picture's bytes are its hex digits taken two by two, whatever stands between them: line
+// breaks, spaces and other characters are not data, a pair may be split by any of them, and
+// a digit left alone at the end makes no byte.
+TEST(PictureData, HexDigitsTwoByTwo)
+{
+    struct DataCase
+    {
+        const char* name;
+        std::string_view hex;
+        std::string_view bytes;
+    };
+    const DataCase cases[] = {
+        {"Pairs", "0a1B", "\x0a\x1b"},
+        {"LinesOfDigits", "0a1b\r\n2c3d\r\n4e", "\x0a\x1b\x2c\x3d\x4e"},
+        {"BreaksInsideAPair", "0\r\na1\nb 2  c", "\x0a\x1b\x2c"},
+        {"AfterAPairSplitTheRestAreAlsoPairs", "1 23456789abcdef0",
+         "\x12\x34\x56\x78\x9a\xbc\xde\xf0"},
+        {"OtherCharactersAreNotData", "0g1a.b2zc!", "\x01\xab\x2c"},
+        {"ALoneDigitAtTheEnd", "0a1b2", "\x0a\x1b"},
+        {"NoDigits", " \r\n", ""},
+    };
+    for (const DataCase& c : cases) {
+        RecordingSink sink;
+        const std::string rtf = "{\\rtf1{\\pict\\pngblip " + std::string(c.hex) + "}}";
+        ASSERT_TRUE(rtf::ReadRtf(rtf, sink)) << c.name;
+        const rtf::testing::Event* picture = LastPicture(sink);
+        ASSERT_NE(picture, nullptr) << c.name;
+        EXPECT_EQ(picture->text, c.bytes) << c.name;
     }
 }
 
