@@ -171,6 +171,7 @@ constexpr NamedWord kWords[] = {
     {"object", Opens(Destination::Container)},
     {"result", Opens(Destination::Body)},
     {"shp", Opens(Destination::Container, ControlWord::Shape)},
+    {"shpgrp", Opens(Destination::Container, ControlWord::ShapeGroup)},
     {"do", Opens(Destination::Container, ControlWord::DrawingObject)},
     {"sp", Opens(Destination::ShapeProperty)},
     {"sn", Opens(Destination::ShapeProperty, ControlWord::ShapePropertyName)},

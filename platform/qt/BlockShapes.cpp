@@ -40,7 +40,10 @@ QRectF PlaceOf(const rtf::Shape& shape)
 void PaintShape(QPainter& painter, const rtf::Shape& shape, const QPointF& origin,
                 DecorationLayer layer)
 {
-    const QRectF place = PlaceOf(shape).translated(origin);
+    // On whole pixels, as the view draws every line: a line of two is two rows thick.
+    const QRectF exact = PlaceOf(shape).translated(origin);
+    const QRectF place(QPointF(std::round(exact.left()), std::round(exact.top())),
+                       QPointF(std::round(exact.right()), std::round(exact.bottom())));
     if (layer == DecorationLayer::UnderText) {
         if (shape.fillColor) painter.fillRect(place, QtColorOf(*shape.fillColor));
         return;
