@@ -74,6 +74,18 @@ struct Case
     const char* shapes;
 };
 
+// Each case's document read: its text and its shapes as the case says.
+template <std::size_t N> void ExpectShapes(const Case (&cases)[N])
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeSink sink;
+        ASSERT_TRUE(rtf::ReadRtf("{\\rtf1 " + c.rtf + "}", sink));
+        EXPECT_EQ(sink.text, c.text);
+        EXPECT_EQ(sink.shapes, c.shapes);
+    }
+}
+
 TEST(Shapes, LinesAndRectanglesAreReportedWithTheirParagraph)
 {
     const Case cases[] = {
@@ -127,13 +139,7 @@ TEST(Shapes, LinesAndRectanglesAreReportedWithTheirParagraph)
         {"ShapeAfterTheLastParagraph", "a\\par " + Shp(kRule, kLine), "a#",
          "line 1440,360-5760,360 line=000000/15"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ShapeSink sink;
-        ASSERT_TRUE(rtf::ReadRtf("{\\rtf1 " + c.rtf + "}", sink));
-        EXPECT_EQ(sink.text, c.text);
-        EXPECT_EQ(sink.shapes, c.shapes);
-    }
+    ExpectShapes(cases);
 }
 
 // Shapes the view does not draw are not reported, and the text around and in them is what
@@ -174,13 +180,7 @@ TEST(Shapes, OtherShapesAreNotReported)
              Shp("", kRectangle + Sp("lineColor", "255")) + R"(\par}})",
          "in#", "line 1440,360-5760,360 line=000000/15"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ShapeSink sink;
-        ASSERT_TRUE(rtf::ReadRtf("{\\rtf1 " + c.rtf + "}", sink));
-        EXPECT_EQ(sink.text, c.text);
-        EXPECT_EQ(sink.shapes, c.shapes);
-    }
+    ExpectShapes(cases);
 }
 
 } // namespace
