@@ -173,6 +173,8 @@ constexpr NamedWord kWords[] = {
     {"shp", Opens(Destination::Container, ControlWord::Shape)},
     {"shpgrp", Opens(Destination::Container, ControlWord::ShapeGroup)},
     {"do", Opens(Destination::Container, ControlWord::DrawingObject)},
+    // A drawing object's text box, whose text is not shown.
+    {"dptxbx", kSkipped},
     {"sp", Opens(Destination::ShapeProperty)},
     {"sn", Opens(Destination::ShapeProperty, ControlWord::ShapePropertyName)},
     {"sv", Opens(Destination::ShapeProperty, ControlWord::ShapePropertyValue)},

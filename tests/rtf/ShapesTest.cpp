@@ -133,6 +133,10 @@ TEST(Shapes, LinesAndRectanglesAreReportedWithTheirParagraph)
          R"({\*\do\dobxcolumn\dobypara\dpline\dpx100\dpy240\dpxsize5760\dpysize0)"
          R"(\dplinew30\dplinecor255\dplinecog0\dplinecob0}a)",
          "#a", "line 100,240-5860,240 line=ff0000/30"},
+        // A drawing object's text box holds text that is not shown, a table's end none.
+        {"DrawingObjectsTextBox",
+         R"({\*\do\dobypara\dprect\dpxsize100\dpysize100{\dptxbx{\dptxbxtext boxed\cell\par}}}a)",
+         "#a", "rect 0,0-100,100 line=000000/15"},
         {"HollowDrawingObject", R"({\*\do\dobypara\dprect\dpxsize100\dpysize100\dplinehollow}a)",
          "a", ""},
         // A shape after the last paragraph's end is the last paragraph's, which stays last.
