@@ -450,6 +450,9 @@ void PaintBlockDecorations(QPainter& painter, const QTextDocument& document, con
     // A shape may be drawn away from its block: the blocks whose shapes reach the area.
     const qreal reach = ShapesReach(document);
     if (reach < 0) return;
-    ForBlocksIn(document, area.adjusted(0, -reach, 0, reach),
+    // Not above the document's top: Qt finds no block there but by a walk through all of them.
+    QRectF reached = area.adjusted(0, -reach, 0, reach);
+    reached.setTop(std::max(reached.top(), 0.0));
+    ForBlocksIn(document, reached,
                 [&](const QTextBlock& block) { PaintBlockShapes(painter, block, layer); });
 }

@@ -70,18 +70,21 @@ void BlockShapes::AttachTo(QTextDocument& document)
     }
     qreal reach = 0;
     QTextBlock block;
+    int start = 0; // the block's position, which Qt finds by a search through its tree
     ShapesOfBlock* kept = nullptr;
     for (const auto& [position, shape] : shapes_) {
         // Most shapes are of a block after the last one's: a few steps, not a search.
-        if (!block.isValid() || position < block.position()) {
+        if (!block.isValid() || position < start) {
             block = document.findBlock(position);
+            if (!block.isValid()) break;
+            start = block.position();
             kept = nullptr;
         }
-        while (block.isValid() && !block.contains(position) && block.next().isValid()) {
+        while (position >= start + block.length() && block.next().isValid()) {
+            start += block.length();
             block = block.next();
             kept = nullptr;
         }
-        if (!block.isValid()) break;
         if (kept == nullptr) {
             kept = dynamic_cast<ShapesOfBlock*>(block.userData());
             if (kept == nullptr) {
