@@ -19,6 +19,8 @@ void RunWriter::ReleaseShapes()
 
 void RunWriter::ShapeAt(const Shape& shape)
 {
+    // A shape in a table's cell is not drawn, and opens no cell for itself.
+    if (wantedDepth_ != 0) return;
     EnterWantedDepth();
     FlushRun();
     if (paragraphEndHeld_)

@@ -65,6 +65,7 @@ public:
     void EndRow(int depth);
     void PictureAt(const Picture& picture, const CharacterFormat& format);
     // After a paragraph end held back, the shape waits for it: it is of the next paragraph.
+    // One in a table is left out.
     void ShapeAt(const Shape& shape);
     void LinkBegin(std::string_view target);
     void LinkEnd();

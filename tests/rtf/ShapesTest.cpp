@@ -165,6 +165,10 @@ TEST(Shapes, OtherShapesAreNotReported)
         // In a table's cell, in a shape's result, in the page's background, in a group.
         {"InACell", R"(\trowd\cellx2000 )" + Shp(kRule, kLine) + R"(x\intbl\cell\row after)",
          "x|after", ""},
+        // A row's definition makes the paragraph after it a cell: a shape alone there makes
+        // none.
+        {"AloneAfterARowsDefinition",
+         R"(\trowd\cellx2000 )" + Shp(kRule, kLine) + R"(\pard\plain after)", "after", ""},
         {"InAResult",
          R"({\shp{\*\shpinst)" + kRule + Sp("shapeType", "75") + R"(}{\shprslt )" +
              Shp(kRule, kLine) + "}}a",
