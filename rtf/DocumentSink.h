@@ -277,8 +277,8 @@ struct Picture
 };
 
 // A line or a rectangle that a word processor draws over or under the text (\shp, \do),
-// anchored to a paragraph: its place is from the top of that paragraph's first line and from
-// the left of the text's column (a paragraph's left without indent), in twips.
+// anchored to a paragraph: its place is from the top of that paragraph (of the space before
+// it) and from the left of the text's column (a paragraph's left without indent), in twips.
 enum class ShapeKind : std::uint8_t
 {
     Line,

@@ -30,7 +30,7 @@ QColor QtColorOf(const rtf::Color& color)
     return QColor(color.red, color.green, color.blue);
 }
 
-// The shape's bounds from the top of its paragraph's first line and the column's left.
+// The shape's bounds from the top of its paragraph and the column's left.
 QRectF PlaceOf(const rtf::Shape& shape)
 {
     return QRectF(QPointF(TwipsToPixels(shape.leftTwips), TwipsToPixels(shape.topTwips)),
@@ -111,10 +111,10 @@ void PaintBlockShapes(QPainter& painter, const QTextBlock& block, DecorationLaye
     const auto* kept = dynamic_cast<const ShapesOfBlock*>(block.userData());
     const QTextLayout* layout = block.layout();
     if (kept == nullptr || layout == nullptr || layout->lineCount() == 0) return;
-    // From the paragraph's first line, and from the column's left: the block's own, without
-    // its indent.
+    // From the paragraph's top, the space before it included, and from the column's left: the
+    // block's own, without its indent.
     const QPointF origin = block.document()->documentLayout()->blockBoundingRect(block).topLeft() +
-                           QPointF(0, layout->lineAt(0).y());
+                           QPointF(0, layout->lineAt(0).y() - block.blockFormat().topMargin());
     for (const rtf::Shape& shape : kept->shapes)
         PaintShape(painter, shape, origin, layer);
 }

@@ -1,5 +1,5 @@
 // Lines and rectangles that a document anchors to its paragraphs, drawn as the view draws
-// them: placed from the top of their paragraph's first line and from the column's left, a
+// them: placed from the top of their paragraph (the space before it) and the column's left, a
 // rectangle's fill under the text and the lines over it, whichever part of the document is
 // painted; the view's text is the same with them as without.
 #include "BlockDecorations.h"
@@ -31,7 +31,8 @@ void Load(const std::string& rtf, QTextDocument& document)
     document.documentLayout()->documentSize();
 }
 
-// The top of the block's first line, and its left without indent, in the document.
+// The top of the block's first line, and its left without indent, in the document; the
+// paragraphs of the tests have no space before them but where a test says.
 QPointF AnchorOf(const QTextBlock& block)
 {
     return block.document()->documentLayout()->blockBoundingRect(block).topLeft() +
@@ -41,9 +42,10 @@ QPointF AnchorOf(const QTextBlock& block)
 constexpr const char* kColours = R"({\colortbl;\red255\green0\blue0;})";
 
 // A red rule 2 points wide, from an inch to three inches right of the column's left and a
-// quarter inch below the top of its paragraph, the second of three.
+// quarter inch below the top of its paragraph, the second of three, which has half an inch of
+// space before it: the rule is in that space.
 const std::string kRule =
-    std::string(R"({\rtf1)") + kColours + R"(first\par\pard\li720 )" +
+    std::string(R"({\rtf1)") + kColours + R"(first\par\pard\li720\sb720 )" +
     R"({\shp{\*\shpinst\shpleft1440\shptop360\shpright4320\shpbottom360\shpbxcolumn\shpbypara)"
     R"({\sp{\sn shapeType}{\sv 20}}{\sp{\sn lineColor}{\sv 255}}{\sp{\sn lineWidth}{\sv 25400}}}})"
     R"(second\par\pard third\par})";
@@ -57,7 +59,7 @@ TEST(LineShapes, RuleIsDrawnFromItsParagraphAndTheColumn)
     const QImage image = DrawDecorated(document, kWidth);
     // The paragraph's indent does not move it: it is placed from the column.
     const QPointF anchor = AnchorOf(document.firstBlock().next());
-    const int y = int(anchor.y() + 24);
+    const int y = int(anchor.y() - 48 + 24);
     const auto redAround = [&](qreal x) {
         for (int dy = -2; dy <= 2; ++dy)
             if (image.pixelColor(int(x), y + dy) == kRed) return true;
