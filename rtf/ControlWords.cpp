@@ -171,7 +171,6 @@ constexpr NamedWord kWords[] = {
     {"object", Opens(Destination::Container)},
     {"result", Opens(Destination::Body)},
     {"shp", Opens(Destination::Container, ControlWord::Shape)},
-    {"shpgrp", Opens(Destination::Container, ControlWord::ShapeGroup)},
     {"do", Opens(Destination::Container, ControlWord::DrawingObject)},
     // A drawing object's text box, whose text is not shown.
     {"dptxbx", kSkipped},

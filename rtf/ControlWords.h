@@ -72,7 +72,6 @@ enum class ControlWord : std::uint8_t
     ListLevel,          // \listlevel, in \list
     ListOverride,       // \listoverride, in \listoverridetable
     Shape,              // \shp
-    ShapeGroup,         // \shpgrp
     DrawingObject,      // \do
     ShapePropertyName,  // \sn
     ShapePropertyValue, // \sv

@@ -205,8 +205,7 @@ void DocumentReader::OnDestination(const ControlWordEntry& entry)
         return;
     const bool shownOutside = ShowsText();
     state.destination = entry.opens;
-    if (entry.word == ControlWord::Shape || entry.word == ControlWord::ShapeGroup ||
-        entry.word == ControlWord::DrawingObject) {
+    if (entry.word == ControlWord::Shape || entry.word == ControlWord::DrawingObject) {
         if (shownOutside) shapes_.Begin(entry.word, groups_.Depth());
         return;
     }

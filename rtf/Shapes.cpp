@@ -114,7 +114,6 @@ void ShapeReader::Begin(ControlWord word, std::size_t depth)
     if (Reading()) return;
     depth_ = depth;
     drawingObject_ = word == ControlWord::DrawingObject;
-    group_ = word == ControlWord::ShapeGroup;
     shape_ = GatheredShape();
     part_ = Part::None;
 }
@@ -191,7 +190,6 @@ std::optional<Shape> ShapeReader::GroupClosed(std::size_t depth)
     }
     if (depth != depth_) return std::nullopt;
     depth_ = kNone;
-    if (group_) return std::nullopt;
     return Drawn(shape_, drawingObject_, pageLeftMargin_);
 }
 

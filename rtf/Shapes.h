@@ -63,8 +63,8 @@ class ShapeReader
 {
 public:
     bool Reading() const noexcept { return depth_ != kNone; }
-    // \shp, \shpgrp or \do opens the group at `depth`; a shape inside the shape being read is
-    // not read. A group of shapes is not drawn: its shapes are placed within the group.
+    // \shp or \do opens the group at `depth`, where the text is shown (a group's shapes are
+    // in its instructions, where none is); a shape inside the shape being read is not read.
     void Begin(ControlWord word, std::size_t depth);
     // A shape's word in the group at `depth`; \margl anywhere.
     void OnWord(const ControlWordEntry& entry, const Token& token, std::size_t depth);
@@ -86,7 +86,6 @@ private:
 
     std::size_t depth_ = kNone; // of the shape's group
     bool drawingObject_ = false;
-    bool group_ = false;
     GatheredShape shape_;
     int pageLeftMargin_ = 1800; // \margl
     // The property being read: its name, then its value.
