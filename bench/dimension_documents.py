@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Documents that hold N of one thing, one dimension of a document at a time: what the
-reader reports and the view draws (fonts, colours, styles, lists, tabs, borders, tables,
-pictures, links, fields, notes, bookmarks, breaks, long words and paragraphs), each in
+reader reports and the view draws (fonts, colours, styles, lists, tabs, borders, shapes,
+tables, pictures, links, fields, notes, bookmarks, breaks, long words and paragraphs), each in
 a realistic RTF body (a header with its font and colour tables, formatted paragraphs)
 in which that one thing grows and the rest stays small.
 
@@ -191,6 +191,24 @@ def borders(n):
 def shading(n):
     shaded = PARAGRAPH + b"\\shading%d\\cfpat%d\\cbpat%d Shaded %d.\\par\n"
     return document(repeat(n, lambda i: shaded % (i * 97 % 10001, 1 + i % 3, 1 + (i + 1) % 3, i)))
+
+
+def shapes(n):
+    # N lines and rectangles (a rule, a vertical line, a filled box), each anchored to a
+    # paragraph of its own.
+    shape = (PARAGRAPH + b"{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d"
+             b"\\shpbxcolumn\\shpbypara\\shpwr3{\\sp{\\sn shapeType}{\\sv %d}}"
+             b"{\\sp{\\sn lineColor}{\\sv %d}}{\\sp{\\sn lineWidth}{\\sv %d}}"
+             b"{\\sp{\\sn fillColor}{\\sv 65535}}}}Shape %d.\\par\n")
+
+    def piece(i):
+        left = i * 37 % 2000
+        kind = i % 3
+        right = left + (0 if kind == 1 else 1440 + i % 3000)
+        bottom = 120 + (720 if kind else 0)
+        return shape % (left, 120, right, bottom, 1 if kind == 2 else 20, i * 9973 % 0xFFFFFF,
+                        6350 * (1 + i % 4), i)
+    return document(repeat(n, piece))
 
 
 def character_borders(n):
@@ -383,6 +401,8 @@ DIMENSIONS = [
               "N paragraphs, each with ten tab stops and a tab to each"),
     Dimension("borders", borders, 1000, 1 << 22, "N boxed paragraphs"),
     Dimension("shading", shading, 1000, 1 << 22, "N shaded paragraphs"),
+    Dimension("shapes", shapes, 1000, 1 << 22,
+              "N lines and rectangles, each anchored to a paragraph of its own"),
     Dimension("character-borders", character_borders, 1000, 1 << 22,
               "N words with a border and shading of their own"),
     Dimension("tables", tables, 250, 1 << 20, "N tables of 3 by 3 cells"),

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "DocumentSink.h"
 #include "Pictures.h"
+#include "Shapes.h"
 
 #include <array>
 
@@ -71,6 +72,18 @@ constexpr ControlWordEntry Picture(PictureField field, Setting setting)
 constexpr ControlWordEntry PictureFormat(PictureKind kind)
 {
     return Picture(PictureField::Kind, Fixed(kind));
+}
+constexpr ControlWordEntry Shape(ShapeField field, Setting setting)
+{
+    return Sets({.part = WordPart::Shape, .shape = field}, setting);
+}
+constexpr ControlWordEntry HorizontalAnchor(ShapeAnchor anchor)
+{
+    return Shape(ShapeField::HorizontalAnchor, Fixed(anchor));
+}
+constexpr ControlWordEntry VerticalAnchor(ShapeAnchor anchor)
+{
+    return Shape(ShapeField::VerticalAnchor, Fixed(anchor));
 }
 constexpr ControlWordEntry Border(BorderField field, Setting setting)
 {
@@ -157,7 +170,13 @@ constexpr NamedWord kWords[] = {
     {"ud", Opens(Destination::Body)},
     {"object", Opens(Destination::Container)},
     {"result", Opens(Destination::Body)},
-    {"shp", Opens(Destination::Container)},
+    {"shp", Opens(Destination::Container, ControlWord::Shape)},
+    {"do", Opens(Destination::Container, ControlWord::DrawingObject)},
+    // A drawing object's text box, whose text is not shown.
+    {"dptxbx", kSkipped},
+    {"sp", Opens(Destination::ShapeProperty)},
+    {"sn", Opens(Destination::ShapeProperty, ControlWord::ShapePropertyName)},
+    {"sv", Opens(Destination::ShapeProperty, ControlWord::ShapePropertyValue)},
     {"shpinst", Opens(Destination::Container)},
     {"shptxt", Opens(Destination::Body)},
     // A nested row's definition and its end.
@@ -191,10 +210,6 @@ constexpr NamedWord kWords[] = {
     {"atnparent", kSkipped},
     {"nonshppict", kSkipped},
     {"shprslt", kSkipped},
-    {"sp", kSkipped},
-    {"sn", kSkipped},
-    {"sv", kSkipped},
-    {"do", kSkipped},
     {"objdata", kSkipped},
     {"objclass", kSkipped},
     {"objname", kSkipped},
@@ -430,7 +445,7 @@ constexpr NamedWord kWords[] = {
     {"brdrs", BorderStyleWord(BorderStyle::Single)},
     {"brdrhair", BorderStyleWord(BorderStyle::Single)},
     {"brdrsh", Border(BorderField::Shadow, Fixed(1))},
-    {"brdrwavy", BorderStyleWord(BorderStyle::Single)},
+    {"brdrwavy", BorderStyleWord(BorderStyle::Wavy)},
     {"brdrwavydb", BorderStyleWord(BorderStyle::Double)},
     {"brdremboss", BorderStyleWord(BorderStyle::Single)},
     {"brdrengrave", BorderStyleWord(BorderStyle::Single)},
@@ -438,21 +453,21 @@ constexpr NamedWord kWords[] = {
     {"brdroutset", BorderStyleWord(BorderStyle::Single)},
     {"brdrth", BorderStyleWord(BorderStyle::Thick)},
     {"brdrdb", BorderStyleWord(BorderStyle::Double)},
-    {"brdrtriple", BorderStyleWord(BorderStyle::Double)},
-    {"brdrtnthsg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrthtnsg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrtnthtnsg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrtnthmg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrthtnmg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrtnthtnmg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrtnthlg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrthtnlg", BorderStyleWord(BorderStyle::Double)},
-    {"brdrtnthtnlg", BorderStyleWord(BorderStyle::Double)},
+    {"brdrtriple", BorderStyleWord(BorderStyle::Triple)},
+    {"brdrtnthsg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrthtnsg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrtnthtnsg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrtnthmg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrthtnmg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrtnthtnmg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrtnthlg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrthtnlg", BorderStyleWord(BorderStyle::ThinThick)},
+    {"brdrtnthtnlg", BorderStyleWord(BorderStyle::ThinThick)},
     {"brdrdot", BorderStyleWord(BorderStyle::Dotted)},
     {"brdrdash", BorderStyleWord(BorderStyle::Dashed)},
-    {"brdrdashsm", BorderStyleWord(BorderStyle::Dashed)},
-    {"brdrdashd", BorderStyleWord(BorderStyle::Dashed)},
-    {"brdrdashdd", BorderStyleWord(BorderStyle::Dashed)},
+    {"brdrdashsm", BorderStyleWord(BorderStyle::SmallDashes)},
+    {"brdrdashd", BorderStyleWord(BorderStyle::DashDot)},
+    {"brdrdashdd", BorderStyleWord(BorderStyle::DashDotDot)},
     {"brdrdashdotstr", BorderStyleWord(BorderStyle::Dashed)},
     {"brdrw", Border(BorderField::Width, Number(0, 0, kWidestBorderTwips))},
     {"brdrcf", Border(BorderField::Color, kColor)},
@@ -472,6 +487,39 @@ constexpr NamedWord kWords[] = {
     {"clvertalc", Structure(ControlWord::CellAlignCenter)},
     {"clvertalb", Structure(ControlWord::CellAlignBottom)},
     {"clcbpat", Structure(ControlWord::CellShading)},
+
+    // A shape's place, and what it is from (the text's margin and its column are the view's
+    // column); a drawing object's, its kind and its line.
+    {"shpleft", Shape(ShapeField::Left, kLength)},
+    {"shptop", Shape(ShapeField::Top, kLength)},
+    {"shpright", Shape(ShapeField::Right, kLength)},
+    {"shpbottom", Shape(ShapeField::Bottom, kLength)},
+    {"shpbxpage", HorizontalAnchor(ShapeAnchor::Page)},
+    {"shpbxmargin", HorizontalAnchor(ShapeAnchor::Column)},
+    {"shpbxcolumn", HorizontalAnchor(ShapeAnchor::Column)},
+    {"shpbxignore", HorizontalAnchor(ShapeAnchor::Ignored)},
+    {"shpbypage", VerticalAnchor(ShapeAnchor::Page)},
+    {"shpbymargin", VerticalAnchor(ShapeAnchor::Page)},
+    {"shpbypara", VerticalAnchor(ShapeAnchor::Paragraph)},
+    {"shpbyignore", VerticalAnchor(ShapeAnchor::Ignored)},
+    {"dobxpage", HorizontalAnchor(ShapeAnchor::Page)},
+    {"dobxmargin", HorizontalAnchor(ShapeAnchor::Column)},
+    {"dobxcolumn", HorizontalAnchor(ShapeAnchor::Column)},
+    {"dobypage", VerticalAnchor(ShapeAnchor::Page)},
+    {"dobymargin", VerticalAnchor(ShapeAnchor::Page)},
+    {"dobypara", VerticalAnchor(ShapeAnchor::Paragraph)},
+    {"dpline", Shape(ShapeField::Kind, Fixed(kDrawnLine))},
+    {"dprect", Shape(ShapeField::Kind, Fixed(kDrawnRectangle))},
+    {"dpx", Shape(ShapeField::Left, kLength)},
+    {"dpy", Shape(ShapeField::Top, kLength)},
+    {"dpxsize", Shape(ShapeField::Width, kLength)},
+    {"dpysize", Shape(ShapeField::Height, kLength)},
+    {"dplinecor", Shape(ShapeField::LineRed, Number(0, 0, 255))},
+    {"dplinecog", Shape(ShapeField::LineGreen, Number(0, 0, 255))},
+    {"dplinecob", Shape(ShapeField::LineBlue, Number(0, 0, 255))},
+    {"dplinew", Shape(ShapeField::LineWidth, kPositiveLength)},
+    {"dplinehollow", Shape(ShapeField::NoLine, kFlag)},
+    {"margl", Shape(ShapeField::PageLeftMargin, Number(1800, 0, kLargestPageLengthTwips))},
 
     {"pngblip", PictureFormat(PictureKind::Png)},
     {"jpegblip", PictureFormat(PictureKind::Jpeg)},

@@ -25,6 +25,7 @@ enum class Destination : unsigned char
     Picture,          // a picture's description and data
     FieldInstruction, // a field's instruction, kept to find a link's address
     Lists,            // the list table and the list override table
+    ShapeProperty,    // a shape's property (\sp) and its name and value, read by the shape
 };
 
 // The part of the reader that takes a word.
@@ -43,6 +44,7 @@ enum class WordPart : std::uint8_t
     Paragraph,      // sets the field `paragraph` of the group's paragraph format
     Border,         // opens a border, or sets the field `border` of the one open (Borders.h)
     Picture,        // sets the field `picture` of the picture being read (Pictures.h)
+    Shape,          // sets the field `shape` of the shape being read (Shapes.h)
     Structure,      // the definitions of table rows, and notes' marks
 };
 
@@ -64,11 +66,15 @@ enum class ControlWord : std::uint8_t
     Picture,
     FieldInstruction,
     Footnote,
-    ListTable,         // \listtable
-    ListOverrideTable, // \listoverridetable
-    ListDefinition,    // \list, in \listtable
-    ListLevel,         // \listlevel, in \list
-    ListOverride,      // \listoverride, in \listoverridetable
+    ListTable,          // \listtable
+    ListOverrideTable,  // \listoverridetable
+    ListDefinition,     // \list, in \listtable
+    ListLevel,          // \listlevel, in \list
+    ListOverride,       // \listoverride, in \listoverridetable
+    Shape,              // \shp
+    DrawingObject,      // \do
+    ShapePropertyName,  // \sn
+    ShapePropertyValue, // \sv
     // Font table (and \f, a character format word outside it)
     Font,
     FontCharset,
@@ -150,6 +156,28 @@ enum class PictureField : std::uint8_t
     BytesPerRow,
 };
 
+// The fields of a shape (\shp) or a drawing object (\do) that their words set, and the page's
+// left margin that places a shape from the page's edge.
+enum class ShapeField : std::uint8_t
+{
+    None,
+    Left,
+    Top,
+    Right,
+    Bottom,
+    Width,            // \dpxsize: of a drawing object, from its left
+    Height,           // \dpysize
+    HorizontalAnchor, // what the left and right are from: `value`, a ShapeAnchor
+    VerticalAnchor,   // what the top and bottom are from
+    Kind,             // \dpline, \dprect: `value`, a drawing object's kind
+    LineRed,          // \dplinecor, \dplinecog, \dplinecob
+    LineGreen,
+    LineBlue,
+    LineWidth,      // \dplinew, in twips
+    NoLine,         // \dplinehollow
+    PageLeftMargin, // \margl
+};
+
 // The fields that character format words set; Font and Hidden are the group's, beside its
 // format, and Plain sets the format back to its defaults.
 enum class CharacterField : std::uint8_t
@@ -220,6 +248,7 @@ struct ControlWordEntry
     BreakKind breaks = BreakKind::None;
     BorderField border = BorderField::None;
     PictureField picture = PictureField::None;
+    ShapeField shape = ShapeField::None;
     Destination opens = Destination::Body;
     ValueRule rule = ValueRule::Fixed;
     std::int8_t scale = 1;

@@ -123,11 +123,18 @@ bool DocumentReader::OnGroupEnd()
         }
         htmlRtfParagraphDepth_ = 0;
     }
+    if (shapes_.Reading()) [[unlikely]]
+        OnShapeGroupEnd(closing);
     OnStructureGroupClosing(closing);
     if (!groups_.Pop()) return false; // what follows the document's closing brace is not part of it
     if (changed) fontLookupStale_ = true; // the outer group's format differs from the run's
     OnStructureGroupClosed(closing);
     return true;
+}
+
+void DocumentReader::OnShapeGroupEnd(std::size_t depth)
+{
+    if (const std::optional<Shape> shape = shapes_.GroupClosed(depth)) writer_.ShapeAt(*shape);
 }
 
 const ParagraphFormat& DocumentReader::EndingParagraph()
@@ -225,6 +232,9 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     case Destination::Picture:
     case Destination::FieldInstruction:
         OnStructureText(bytes);
+        return;
+    case Destination::ShapeProperty:
+        shapes_.OnText(bytes);
         return;
     default:
         break;

@@ -14,6 +14,7 @@
 #include "Pictures.h"
 #include "RecordedEvents.h"
 #include "RunWriter.h"
+#include "Shapes.h"
 #include "Tables.h"
 #include "Tokenizer.h"
 #include "Utf8.h"
@@ -67,6 +68,8 @@ private:
     void OnInstructionCharacter(char32_t c);
     void OnStructureGroupClosing(std::size_t depth);
     void OnStructureGroupClosed(std::size_t depth);
+    // A group of the shape being read closes: the shape's own reports it, if it is drawn.
+    void OnShapeGroupEnd(std::size_t depth);
     void FinishStructure();
     int TableDepth() noexcept
     {
@@ -197,6 +200,7 @@ private:
     PictureReader pictures_;
     std::size_t pictureDepth_ = kNoGroup; // the \pict group being read
     FieldReader fields_;
+    ShapeReader shapes_;
     std::size_t noteDepth_ = kNoGroup; // the \footnote group being read
     int notesSeen_ = 0;
     int currentNote_ = 0;

@@ -152,6 +152,9 @@ void DocumentReader::OnBodyWord(const ControlWordEntry& entry, const Token& toke
     case WordPart::Structure:
         OnStructureWord(entry.word, token);
         return;
+    case WordPart::Shape:
+        shapes_.OnWord(entry, token, groups_.Depth());
+        return;
     default:
         return; // a word of the font, colour or list tables outside them
     }
@@ -192,10 +195,20 @@ void DocumentReader::OnDestination(const ControlWordEntry& entry)
         OnListDestination(entry.word);
         return;
     }
+    if (entry.opens == Destination::ShapeProperty) {
+        state.destination = shapes_.OnPropertyGroup(entry.word, groups_.Depth())
+                                ? Destination::ShapeProperty
+                                : Destination::Skipped;
+        return;
+    }
     if (state.destination != Destination::Body && state.destination != Destination::Container)
         return;
     const bool shownOutside = ShowsText();
     state.destination = entry.opens;
+    if (entry.word == ControlWord::Shape || entry.word == ControlWord::DrawingObject) {
+        if (shownOutside) shapes_.Begin(entry.word, groups_.Depth());
+        return;
+    }
     if (entry.word == ControlWord::ListText) state.listMark = true;
     OnStructureDestination(entry.word, shownOutside);
 }

@@ -140,6 +140,8 @@ struct TabStop
     friend bool operator==(const TabStop&, const TabStop&) = default;
 };
 
+// The lines of a border, as a word processor draws each (\brdrs, \brdrth, \brdrdb, \brdrdot,
+// \brdrdash, \brdrdashsm, \brdrdashd, \brdrdashdd, \brdrtriple, \brdrthtnsg..., \brdrwavy).
 enum class BorderStyle : std::uint8_t
 {
     None,
@@ -147,7 +149,13 @@ enum class BorderStyle : std::uint8_t
     Thick,
     Double,
     Dotted,
-    Dashed
+    Dashed,
+    SmallDashes,
+    DashDot,
+    DashDotDot,
+    Triple,
+    ThinThick, // a thin line and a thick one, which side outermost not told apart
+    Wavy
 };
 
 // One side's border, of a paragraph (\brdrt, \brdrb, \brdrl, \brdrr, \box, \brdrbtw) or of a
@@ -268,6 +276,31 @@ struct Picture
     bool overLimit = false;
 };
 
+// A line or a rectangle that a word processor draws over or under the text (\shp, \do),
+// anchored to a paragraph: its place is from the top of that paragraph (of the space before
+// it) and from the left of the text's column (a paragraph's left without indent), in twips.
+enum class ShapeKind : std::uint8_t
+{
+    Line,
+    Rectangle
+};
+
+struct Shape
+{
+    ShapeKind kind = ShapeKind::Line;
+    int leftTwips = 0; // left <= right, top <= bottom
+    int topTwips = 0;
+    int rightTwips = 0;
+    int bottomTwips = 0;
+    // A line from the lower left corner to the upper right, rather than from the upper left
+    // to the lower right.
+    bool rising = false;
+    std::optional<Color> lineColor; // none: no line (or outline)
+    int lineWidthTwips = 15;        // 0 is the thinnest a view draws
+    std::optional<Color> fillColor; // of a rectangle; none: not filled
+    friend bool operator==(const Shape&, const Shape&) = default;
+};
+
 // Hidden text (\v) and everything of destinations that are not shown never reach a sink.
 class DocumentSink
 {
@@ -299,6 +332,10 @@ public:
 
     // A picture standing in the text as one character, in the format of the text around it.
     virtual void PictureAt(const Picture& /*picture*/, const CharacterFormat& /*format*/) {}
+
+    // A shape anchored to the paragraph being read, the one that the text and breaks after
+    // it are in. It stands for no character of the text.
+    virtual void ShapeAt(const Shape& /*shape*/) {}
 
     // The text between is a link's text; `target` is its address (UTF-8, never empty).
     virtual void LinkBegin(std::string_view /*target*/) {}

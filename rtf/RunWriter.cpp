@@ -6,6 +6,27 @@ void RunWriter::ReleaseParagraphEnd()
 {
     paragraphEndHeld_ = false;
     sink_->ParagraphEnd(heldParagraph_);
+    if (!heldShapes_.empty()) [[unlikely]]
+        ReleaseShapes();
+}
+
+void RunWriter::ReleaseShapes()
+{
+    for (const Shape& shape : heldShapes_)
+        sink_->ShapeAt(shape);
+    heldShapes_.clear();
+}
+
+void RunWriter::ShapeAt(const Shape& shape)
+{
+    // A shape in a table's cell is not drawn, and opens no cell for itself.
+    if (wantedDepth_ != 0) return;
+    EnterWantedDepth();
+    FlushRun();
+    if (paragraphEndHeld_)
+        heldShapes_.push_back(shape);
+    else
+        sink_->ShapeAt(shape);
 }
 
 void RunWriter::Tab(const CharacterFormat& format)
@@ -40,6 +61,8 @@ void RunWriter::ParagraphEnd(const ParagraphFormat& format)
 void RunWriter::DocumentEnd(const ParagraphFormat& format, const RecordedEvents& notes)
 {
     FlushRun();
+    // Shapes after the last paragraph's end are the last paragraph's, there being no other.
+    ReleaseShapes();
     const ParagraphFormat& last = paragraphEndHeld_ ? heldParagraph_ : format;
     if (!notes.Empty()) {
         // The body's last paragraph ends, and the notes follow it outside any table.

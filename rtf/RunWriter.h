@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtf {
 
@@ -63,6 +64,9 @@ public:
     void EndCell(int depth, const ParagraphFormat& format);
     void EndRow(int depth);
     void PictureAt(const Picture& picture, const CharacterFormat& format);
+    // After a paragraph end held back, the shape waits for it: it is of the next paragraph.
+    // One in a table is left out.
+    void ShapeAt(const Shape& shape);
     void LinkBegin(std::string_view target);
     void LinkEnd();
     // A note's text goes to `notes` until EndNote, which ends its last paragraph in `format`;
@@ -111,12 +115,14 @@ private:
         if (paragraphEndHeld_) ReleaseParagraphEnd();
     }
     void ReleaseParagraphEnd();
+    void ReleaseShapes();
 
     TableBuilder* sink_;
     std::string run_;
     CharacterFormat runFormat_;
     bool paragraphEndHeld_ = false;
     ParagraphFormat heldParagraph_;
+    std::vector<Shape> heldShapes_; // of the paragraph after the held end
     int depth_ = 0;
     int wantedDepth_ = 0;
     // Where the text around a note goes on once the note ends.

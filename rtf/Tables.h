@@ -157,6 +157,11 @@ public:
     {
         SpendOnContent(kParagraphLayoutWeight, &format).PictureAt(picture, format);
     }
+    // The view draws no shape in a table's cell.
+    void ShapeAt(const Shape& shape) override
+    {
+        if (levels_.empty() && !flat_) out_.ShapeAt(shape);
+    }
     void LinkBegin(std::string_view target) override { OpenTarget().LinkBegin(target); }
     void LinkEnd() override { OpenTarget().LinkEnd(); }
     void NoteBegin() override { OpenTarget().NoteBegin(); }

@@ -1,5 +1,6 @@
 #include "BlockDecorations.h"
 
+#include "BlockShapes.h"
 #include "QtBorders.h"
 #include "TextFormatProperties.h"
 
@@ -7,6 +8,7 @@
 #include <QBrush>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -16,20 +18,64 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
 
-Qt::PenStyle PenStyleOf(QTextFrameFormat::BorderStyle style) noexcept
+// The lines of a border's style across its width: each one's middle from the border's and
+// its thickness, in parts of the border's width; and the dashes and gaps along them, in
+// lines' thicknesses, as a word processor draws them (none: a solid line).
+struct BorderLines
 {
+    std::vector<std::pair<qreal, qreal>> strokes;
+    QList<qreal> dashes;
+};
+
+BorderLines LinesOfStyle(rtf::BorderStyle style)
+{
+    using Style = rtf::BorderStyle;
     switch (style) {
-    case QTextFrameFormat::BorderStyle_Dotted:
-        return Qt::DotLine;
-    case QTextFrameFormat::BorderStyle_Dashed:
-        return Qt::DashLine;
+    case Style::Double:
+        return {{{-1.0 / 3, 1.0 / 3}, {1.0 / 3, 1.0 / 3}}, {}};
+    case Style::Triple:
+        return {{{-0.4, 0.2}, {0, 0.2}, {0.4, 0.2}}, {}};
+    case Style::ThinThick:
+        return {{{-0.25, 0.5}, {0.375, 0.25}}, {}};
+    case Style::Dotted:
+        return {{{0, 1}}, {1, 1}};
+    case Style::Dashed:
+        return {{{0, 1}}, {10, 4}};
+    case Style::SmallDashes:
+        return {{{0, 1}}, {4, 3}};
+    case Style::DashDot:
+        return {{{0, 1}}, {8, 4, 2, 4}};
+    case Style::DashDotDot:
+        return {{{0, 1}}, {8, 3, 2, 3, 2, 3}};
     default:
-        return Qt::SolidLine;
+        return {{{0, 1}}, {}};
     }
+}
+
+// A wavy border: a line of a third of its width rising and falling across the rest.
+void PaintWave(QPainter& painter, const QColor& color, qreal width, bool horizontal, qreal across,
+               qreal from, qreal to)
+{
+    const qreal thickness = width / 3;
+    const qreal half = (width - thickness) / 2;
+    const qreal step = 2 * width; // from a crest to a trough
+    QPainterPath wave;
+    const auto point = [&](qreal along, qreal off) {
+        return horizontal ? QPointF(along, across + off) : QPointF(across + off, along);
+    };
+    wave.moveTo(point(from, half));
+    bool up = true;
+    for (qreal along = from; along < to; along += step, up = !up)
+        wave.lineTo(point(std::min(along + step, to), up ? -half : half));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(wave, QPen(color, thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.restore();
 }
 
 // One side's line or lines, `from` to `to` along the side, centred `across` the side.
@@ -37,20 +83,20 @@ void PaintSide(QPainter& painter, const QtBorder& border, bool horizontal, qreal
                qreal to, const QColor& textColor)
 {
     const QColor color = border.color.isValid() ? border.color : textColor;
-    const auto line = [&](qreal at, qreal width) {
-        QPen pen(color, width, PenStyleOf(border.style), Qt::FlatCap);
+    if (border.lines == rtf::BorderStyle::Wavy) {
+        PaintWave(painter, color, border.width, horizontal, across, from, to);
+        return;
+    }
+    const BorderLines lines = LinesOfStyle(border.lines);
+    for (const auto& [offset, thickness] : lines.strokes) {
+        QPen pen(color, thickness * border.width, Qt::SolidLine, Qt::FlatCap);
+        if (!lines.dashes.isEmpty()) pen.setDashPattern(lines.dashes);
         painter.setPen(pen);
+        const qreal at = across + offset * border.width;
         if (horizontal)
             painter.drawLine(QLineF(from, at, to, at));
         else
             painter.drawLine(QLineF(at, from, at, to));
-    };
-    if (border.style == QTextFrameFormat::BorderStyle_Double) {
-        const qreal single = border.width / 3;
-        line(across - single, single);
-        line(across + single, single);
-    } else {
-        line(across, border.width);
     }
 }
 
@@ -401,4 +447,12 @@ void PaintBlockDecorations(QPainter& painter, const QTextDocument& document, con
         else
             PaintBlockOver(painter, block, area, textColor);
     });
+    // A shape may be drawn away from its block: the blocks whose shapes reach the area.
+    const qreal reach = ShapesReach(document);
+    if (reach < 0) return;
+    // Not above the document's top: Qt finds no block there but by a walk through all of them.
+    QRectF reached = area.adjusted(0, -reach, 0, reach);
+    reached.setTop(std::max(reached.top(), 0.0));
+    ForBlocksIn(document, reached,
+                [&](const QTextBlock& block) { PaintBlockShapes(painter, block, layer); });
 }

@@ -67,33 +67,47 @@ bool AnyBlockBorder(const QTextDocument& document)
     });
 }
 
+// Each style of border: Qt's nearest line style (of a table's cell, which Qt draws), and the
+// width of the whole border in lines of the border's width.
+struct StyleRow
+{
+    QTextFrameFormat::BorderStyle qt;
+    qreal lines;
+};
+
+constexpr StyleRow kStyles[] = {
+    {QTextFrameFormat::BorderStyle_None, 0},       // None
+    {QTextFrameFormat::BorderStyle_Solid, 1},      // Single
+    {QTextFrameFormat::BorderStyle_Solid, 1},      // Thick: at least two pixels
+    {QTextFrameFormat::BorderStyle_Double, 3},     // Double: two lines and the gap
+    {QTextFrameFormat::BorderStyle_Dotted, 1},     // Dotted
+    {QTextFrameFormat::BorderStyle_Dashed, 1},     // Dashed
+    {QTextFrameFormat::BorderStyle_Dashed, 1},     // SmallDashes
+    {QTextFrameFormat::BorderStyle_DotDash, 1},    // DashDot
+    {QTextFrameFormat::BorderStyle_DotDotDash, 1}, // DashDotDot
+    {QTextFrameFormat::BorderStyle_Double, 5},     // Triple: three lines and two gaps
+    {QTextFrameFormat::BorderStyle_Double, 4},     // ThinThick: a line, a gap, a double line
+    {QTextFrameFormat::BorderStyle_Double, 3},     // Wavy: the height of its waves
+};
+static_assert(std::size(kStyles) == static_cast<std::size_t>(rtf::BorderStyle::Wavy) + 1);
+
+constexpr qreal kHair = 1.0 / 64;
+
 } // namespace
 
 // Lines of a border in pixels: the thinnest is one pixel, and a thick line at least two.
 std::optional<QtBorder> QtBorderOf(const rtf::Border& border)
 {
+    if (border.style == rtf::BorderStyle::None) return std::nullopt;
     QtBorder qt;
     const qreal line = std::max(TwipsToPixels(border.widthTwips), 1.0);
-    qt.width = line;
-    switch (border.style) {
-    case rtf::BorderStyle::None:
-        return std::nullopt;
-    case rtf::BorderStyle::Single:
-        break;
-    case rtf::BorderStyle::Thick:
-        qt.width = std::max(line, 2.0);
-        break;
-    case rtf::BorderStyle::Double:
-        qt.style = QTextFrameFormat::BorderStyle_Double;
-        qt.width = 3 * line; // two lines and the gap between them
-        break;
-    case rtf::BorderStyle::Dotted:
-        qt.style = QTextFrameFormat::BorderStyle_Dotted;
-        break;
-    case rtf::BorderStyle::Dashed:
-        qt.style = QTextFrameFormat::BorderStyle_Dashed;
-        break;
-    }
+    const StyleRow& row = kStyles[static_cast<std::size_t>(border.style)];
+    qt.lines = border.style;
+    qt.style = row.qt;
+    qt.width = border.style == rtf::BorderStyle::Thick ? std::max(line, 2.0) : row.lines * line;
+    // Qt draws a dashed cell border of exactly one pixel in dots (as a style sheet's dashed
+    // border): a hair wider, it draws dashes.
+    if (row.qt == QTextFrameFormat::BorderStyle_Dashed && qt.width == 1) qt.width += kHair;
     qt.space = TwipsToPixels(border.spaceTwips);
     if (border.color) qt.color = QtColor(*border.color);
     qt.shadow = border.shadow;
@@ -102,7 +116,7 @@ std::optional<QtBorder> QtBorderOf(const rtf::Border& border)
 
 void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& border)
 {
-    format.setProperty(PropertyOf(side, kStyle), static_cast<int>(border.style));
+    format.setProperty(PropertyOf(side, kStyle), static_cast<int>(border.lines));
     format.setProperty(PropertyOf(side, kWidth), border.width);
     format.setProperty(PropertyOf(side, kSpace), border.space);
     if (border.color.isValid()) format.setProperty(PropertyOf(side, kColor), border.color);
@@ -113,8 +127,8 @@ std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide 
 {
     if (!format.hasProperty(PropertyOf(side, kStyle))) return std::nullopt;
     QtBorder border;
-    border.style =
-        static_cast<QTextFrameFormat::BorderStyle>(format.intProperty(PropertyOf(side, kStyle)));
+    border.lines = static_cast<rtf::BorderStyle>(format.intProperty(PropertyOf(side, kStyle)));
+    border.style = kStyles[static_cast<std::size_t>(border.lines)].qt;
     border.width = format.doubleProperty(PropertyOf(side, kWidth));
     border.space = format.doubleProperty(PropertyOf(side, kSpace));
     if (format.hasProperty(PropertyOf(side, kColor)))

@@ -12,10 +12,12 @@
 class QTextBlockFormat;
 class QTextDocument;
 
-// A border as Qt draws it: the line style of Qt's frames and cells, and lengths in pixels.
+// A border as Qt draws it: the line style of Qt's frames and cells, and lengths in pixels;
+// `lines` is what a paragraph's border draws, of styles that Qt's have no match for.
 struct QtBorder
 {
     QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_Solid;
+    rtf::BorderStyle lines = rtf::BorderStyle::Single;
     qreal width = 1; // of the whole border, both lines of a double one and the gap between
     qreal space = 0; // between the border and the text
     QColor color;    // invalid: the text's colour

@@ -69,6 +69,7 @@ void QtDocumentSink::Finish()
     }
     JoinBorderBoxes(document_);
     pictures_.AddResources(document_);
+    shapes_.AttachTo(document_);
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
@@ -345,6 +346,12 @@ void QtDocumentSink::PictureAt(const rtf::Picture& picture, const rtf::Character
         image.setToolTip(linkTarget_);
     }
     cursor_.insertImage(image);
+}
+
+void QtDocumentSink::ShapeAt(const rtf::Shape& shape)
+{
+    // Of the paragraph that the text gathered ends in, once it is inserted.
+    if (!count_.OverCapacity()) shapes_.Add(cursor_.position() + int(pending_.size()), shape);
 }
 
 void QtDocumentSink::LinkBegin(std::string_view target)

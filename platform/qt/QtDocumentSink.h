@@ -2,6 +2,7 @@
 // Builds the rich-text view's QTextDocument from what the RTF reader reports:
 // formats in, QTextCursor calls out, all inside one edit block. No parsing here.
 
+#include "BlockShapes.h"
 #include "DocumentSink.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
@@ -47,6 +48,7 @@ public:
     void CellEnd(const rtf::ParagraphFormat& lastParagraph) override;
     void TableEnd() override;
     void PictureAt(const rtf::Picture& picture, const rtf::CharacterFormat& format) override;
+    void ShapeAt(const rtf::Shape& shape) override;
     void LinkBegin(std::string_view target) override;
     void LinkEnd() override;
     void NoteBegin() override;
@@ -132,6 +134,7 @@ private:
     std::vector<QTextTable*> tables_;
     // A picture shared by many places is one resource, and so one image format for all of them.
     PictureImages pictures_;
+    BlockShapes shapes_;
     // The address of the link whose text is coming, empty outside links.
     QString linkTarget_;
 };

@@ -132,7 +132,18 @@ inline std::string Describe(const ParagraphFormat& format)
 
 inline std::string Describe(const char* side, const Border& border)
 {
-    static constexpr const char* kStyles[] = {"", "", "/thick", "/double", "/dotted", "/dashed"};
+    static constexpr const char* kStyles[] = {"",
+                                              "",
+                                              "/thick",
+                                              "/double",
+                                              "/dotted",
+                                              "/dashed",
+                                              "/smalldashes",
+                                              "/dashdot",
+                                              "/dashdotdot",
+                                              "/triple",
+                                              "/thinthick",
+                                              "/wavy"};
     if (border.style == BorderStyle::None) return {};
     std::string out = std::string(" ") + side + "=" + std::to_string(border.widthTwips) +
                       kStyles[static_cast<int>(border.style)];
