@@ -34,8 +34,7 @@ double ListMarkWidth(const QTextBlock& block)
 
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
-      count_(capacityCharacters),
-      textWidth_(std::max(document.textWidth() - 2 * document.documentMargin(), 0.0))
+      count_(capacityCharacters), textWidth_(ParagraphWidth(document))
 {
     // A loaded document starts a new history: the load itself is not an edit to undo,
     // and an undo stack would hold a second copy of the whole text.
