@@ -276,9 +276,10 @@ std::string_view FaceName(std::string_view family, FaceLookup& faces)
 // configuration puts in its place or, for a name it knows nothing of, one of the kind that the
 // font table gives. Only then does the kind choose: a hint would also outrank the twins that
 // the configuration gives the common faces. A kind whose stand-in is a face of signs gives no
-// hint: text stays letters. A missing face that the configuration was not asked about names
-// the face that Qt would put in its place, so that Qt, which looks each distinct name up again
-// to lay it out, sees no more names.
+// hint, so that text stays letters, unless the font's bytes are signs themselves (\fcharset2).
+// A missing face that the configuration was not asked about names the face that Qt would put
+// in its place, so that Qt, which looks each distinct name up again to lay it out, sees no
+// more names.
 // The common faces of office documents name their metric twin after them, which keeps their
 // lines breaking where the writer's did wherever the face itself is missing.
 void SetFace(QTextCharFormat& qt, const rtf::CharacterFormat& format, FaceLookup& faces)
@@ -288,7 +289,7 @@ void SetFace(QTextCharFormat& qt, const rtf::CharacterFormat& format, FaceLookup
     const FaceLookup::Face face = faces.Of(family);
     const bool missing = face != FaceLookup::Face::Found && (twin.empty() || !faces.Finds(twin));
     std::optional<QFont::StyleHint> hint = QtStyleHint(format.fontKind, format.fixedPitch);
-    if (missing && hint && !faces.CatchAllDrawsLetters(hint)) hint.reset();
+    if (missing && hint && !format.symbolCharset && !faces.CatchAllDrawsLetters(hint)) hint.reset();
     if (missing && face == FaceLookup::Face::Unasked) {
         qt.setFontFamilies(QStringList{faces.CatchAll(hint)});
     } else {

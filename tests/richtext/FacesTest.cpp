@@ -1,6 +1,7 @@
 // The faces that the view draws a document's text in, where the face it names is missing: the
 // face Qt's font matching ends on, as the view lays the text out.
 #include "InstalledFonts.h"
+#include "QtFormats.h"
 #include "RtfDocument.h"
 
 #include <QFontDatabase>
@@ -85,14 +86,25 @@ TEST(Faces, MissingFaceOfAnyKindDrawsLetters)
     std::string table;
     std::string body;
     for (int i = 0; i < 120; ++i) {
-        table += "{\\f" + std::to_string(i + 2) + "\\fswiss No Such Face " + std::to_string(i) +
-                 ";}";
+        table +=
+            "{\\f" + std::to_string(i + 2) + "\\fswiss No Such Face " + std::to_string(i) + ";}";
         body += "\\f" + std::to_string(i + 2) + " w" + std::to_string(i) + " ";
     }
     const std::string many = "{\\rtf1\\ansi{\\fonttbl{\\f1\\fdecor Tempus Sans ITC;}" + table +
                              "}" + body + "\\f1 Title\\par}";
     const QString drawn = DrawnFace(many, "Title");
     EXPECT_FALSE(DrawsSigns(drawn)) << drawn.toStdString();
+}
+
+// A font that the document says draws signs (\fcharset2) keeps the stand-in of its kind,
+// signs or not.
+TEST(Faces, FontOfSignsKeepsTheStandInOfItsKind)
+{
+    QString expected = FaceLookup().CatchAll(QFont::Fantasy);
+    expected = expected.left(expected.indexOf(QLatin1String(" [")));
+    EXPECT_EQ(DrawnFace("{\\rtf1\\ansi{\\fonttbl{\\f1\\fdecor\\fcharset2 Webdings;}}\\f1 abc\\par}",
+                        "abc"),
+              expected);
 }
 
 } // namespace
