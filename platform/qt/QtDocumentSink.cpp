@@ -194,7 +194,8 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
         previousParagraph_.spaceAfterTwips != 0) {
         previousParagraph_.spaceAfterTwips = 0;
         QTextCursor(previousBlock_)
-            .setBlockFormat(QtBlockFormat(previousParagraph_, textWidth_, previousLines_));
+            .setBlockFormat(QtBlockFormat(previousParagraph_, tables_.empty() ? textWidth_ : 0,
+                                          previousLines_));
     }
     const bool closeUp = besideItsStyle && format.contextualSpacing && format.spaceBeforeTwips != 0;
     const double markWidth =
@@ -225,7 +226,7 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) return;
     blockParagraphFormat_ = format;
     blockLines_ = lines;
-    blockFormat_ = QtBlockFormat(format, textWidth_, lines);
+    blockFormat_ = QtBlockFormat(format, tables_.empty() ? textWidth_ : 0, lines);
     blockFormatted_ = true;
     cursor_.setBlockFormat(blockFormat_);
 }

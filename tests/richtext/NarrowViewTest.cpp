@@ -88,6 +88,20 @@ TEST(NarrowView, DeepIndentsLeaveTheTextReadable)
     }
 }
 
+// A cell is as wide as the table makes it, which may be wider than the view: its paragraphs
+// keep their indents, and a rule drawn by a right indent keeps its length.
+TEST(NarrowView, ParagraphsInCellsKeepTheirIndents)
+{
+    QTextDocument document;
+    LoadAsTheViewDoes("{\\rtf1\\ansi\\trowd\\cellx9000\\pard\\intbl\\li5670\\ri284 Deep\\cell\\row"
+                      "\\pard\\li5670\\ri284 After\\par}",
+                      document);
+    const QTextBlockFormat inCell = BlockOf(document, QStringLiteral("Deep")).blockFormat();
+    EXPECT_DOUBLE_EQ(inCell.leftMargin(), 5670 / 15.0);
+    EXPECT_DOUBLE_EQ(inCell.rightMargin(), 284 / 15.0);
+    EXPECT_LT(BlockOf(document, QStringLiteral("After")).blockFormat().leftMargin(), 5670 / 15.0);
+}
+
 // A table of contents made for a page: each stop that aligns the number before it lies past
 // the view's edge, and the number stays on its entry's line, at the line's end, its leader
 // kept.
