@@ -158,7 +158,9 @@ void DocumentReader::LookUpGroupFont()
     runFormatStale_ = true;
     const GroupState& state = groups_.Top();
     const Font* font = fonts_.Find(state.fontNumber >= 0 ? state.fontNumber : defaultFont_);
-    face_ = font != nullptr ? FontFace{font->name, font->kind, font->fixedPitch} : FontFace();
+    face_ = font != nullptr
+                ? FontFace{font->name, font->kind, font->fixedPitch, font->symbolCharset}
+                : FontFace();
     symbols_ = font != nullptr ? font->symbols : SymbolSet::None;
     const int page = CodePageOfFont(font);
     if (decoder_.Page()->Number() != page) decoder_.SetCodePage(&codePages_.Get(page));
@@ -178,6 +180,7 @@ const CharacterFormat& DocumentReader::CharacterFormatWithFace()
     formatWithFace_.fontFamily = face_.family;
     formatWithFace_.fontKind = face_.kind;
     formatWithFace_.fixedPitch = face_.fixedPitch;
+    formatWithFace_.symbolCharset = face_.symbolCharset;
     return formatWithFace_;
 }
 

@@ -93,6 +93,8 @@ struct CharacterFormat
     std::string_view fontFamily;
     FontKind fontKind = FontKind::Unknown;
     bool fixedPitch = false; // \fprq1; \fprq2 and no \fprq leave it to the kind
+    // \fcharset2: the font's bytes draw signs, not letters.
+    bool symbolCharset = false;
     int fontSizeHalfPoints = 24;
     TextEffect effect = TextEffect::None;
     // \expnd, \expndtw: space added after each letter (negative is closer), in twips.

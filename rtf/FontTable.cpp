@@ -4,6 +4,11 @@
 
 namespace rtf {
 
+namespace {
+// \fcharset2: the bytes of text in the font draw its signs.
+constexpr int kSymbolCharset = 2;
+} // namespace
+
 void FontTable::Begin(int number)
 {
     End();
@@ -52,6 +57,7 @@ void FontTableReader::OnWord(const ControlWordEntry& entry, int parameter)
     switch (entry.word) {
     case ControlWord::FontCharset:
         if (!font->codePageGiven) font->codePage = CodePageOfCharset(parameter);
+        font->symbolCharset = parameter == kSymbolCharset;
         break;
     case ControlWord::FontCodePage:
         if (parameter > 0) {

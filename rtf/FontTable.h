@@ -23,6 +23,8 @@ struct Font
     bool codePageGiven = false; // by \cpg, which outranks \fcharset
     FontKind kind = FontKind::Unknown;
     bool fixedPitch = false;
+    // \fcharset2: its bytes draw signs.
+    bool symbolCharset = false;
     SymbolSet symbols = SymbolSet::None; // what the bytes draw in a font of signs
 };
 

@@ -21,8 +21,9 @@ inline constexpr auto kCharacterFormatOwnFields = std::make_tuple(
     &CharacterFormat::capitals, &CharacterFormat::fontSizeHalfPoints, &CharacterFormat::effect,
     &CharacterFormat::letterSpacingTwips, &CharacterFormat::kerningHalfPoints,
     &CharacterFormat::textColor, &CharacterFormat::backgroundColor);
-inline constexpr auto kCharacterFormatFaceFields = std::make_tuple(
-    &CharacterFormat::fontFamily, &CharacterFormat::fontKind, &CharacterFormat::fixedPitch);
+inline constexpr auto kCharacterFormatFaceFields =
+    std::make_tuple(&CharacterFormat::fontFamily, &CharacterFormat::fontKind,
+                    &CharacterFormat::fixedPitch, &CharacterFormat::symbolCharset);
 static_assert(sizeof(void*) != 8 || sizeof(CharacterFormat) == 72,
               "list the new CharacterFormat field in kCharacterFormatOwnFields");
 static_assert(sizeof(void*) != 8 || sizeof(ParagraphFormat) == 184,

@@ -20,6 +20,7 @@ struct FontFace
     std::string_view family; // empty for the view's default face
     FontKind kind = FontKind::Unknown;
     bool fixedPitch = false;
+    bool symbolCharset = false;
 };
 
 class RunWriter
@@ -37,6 +38,7 @@ public:
         runFormat_.fontFamily = face.family;
         runFormat_.fontKind = face.kind;
         runFormat_.fixedPitch = face.fixedPitch;
+        runFormat_.symbolCharset = face.symbolCharset;
     }
     // Text in the current format, after any paragraph end that was held back.
     void AppendText(std::string_view utf8)
@@ -83,7 +85,8 @@ private:
     {
         return face.family.data() == b.fontFamily.data() &&
                face.family.size() == b.fontFamily.size() && face.kind == b.fontKind &&
-               face.fixedPitch == b.fixedPitch && SameBesidesFace(a, b);
+               face.fixedPitch == b.fixedPitch && face.symbolCharset == b.symbolCharset &&
+               SameBesidesFace(a, b);
     }
 
     void FlushRun()

@@ -32,8 +32,7 @@ double ListMarkWidth(const QTextBlock& block)
 
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
-      count_(capacityCharacters),
-      textWidth_(std::max(document.textWidth() - 2 * document.documentMargin(), 0.0))
+      count_(capacityCharacters), textWidth_(ParagraphWidth(document))
 {
     // A loaded document starts a new history: the load itself is not an edit to undo,
     // and an undo stack would hold a second copy of the whole text.
@@ -195,7 +194,8 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
         previousParagraph_.spaceAfterTwips != 0) {
         previousParagraph_.spaceAfterTwips = 0;
         QTextCursor(previousBlock_)
-            .setBlockFormat(QtBlockFormat(previousParagraph_, textWidth_, previousLines_));
+            .setBlockFormat(QtBlockFormat(previousParagraph_, tables_.empty() ? textWidth_ : 0,
+                                          previousLines_));
     }
     const bool closeUp = besideItsStyle && format.contextualSpacing && format.spaceBeforeTwips != 0;
     const double markWidth =
@@ -226,7 +226,7 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) return;
     blockParagraphFormat_ = format;
     blockLines_ = lines;
-    blockFormat_ = QtBlockFormat(format, textWidth_, lines);
+    blockFormat_ = QtBlockFormat(format, tables_.empty() ? textWidth_ : 0, lines);
     blockFormatted_ = true;
     cursor_.setBlockFormat(blockFormat_);
 }

@@ -79,7 +79,9 @@ private:
     bool finished_ = false;
     int uncaughtExceptions_ = std::uncaught_exceptions();
     ViewCharacterCount count_;
-    double textWidth_; // that the view gives its paragraphs; 0 when unknown
+    // That the view gives its paragraphs; 0 when unknown. A table cell's paragraphs are as
+    // wide as the cell, which may be wider than the view: their indents stay as they are.
+    double textWidth_;
 
     // The insertion being gathered, its format converted once for a stretch of text in it,
     // and its text not yet inserted.

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +25,9 @@ namespace {
 
 // RTF's default tab interval (\deftab720) when the document names none.
 constexpr int kDefaultTabIntervalTwips = 720;
+
+// The paragraphs' width kept with a document that has none of its own yet.
+constexpr char kParagraphWidthProperty[] = "rtfprismParagraphWidth";
 
 QTextCharFormat::UnderlineStyle QtUnderline(rtf::Underline underline) noexcept
 {
@@ -149,6 +153,13 @@ std::optional<QFont::StyleHint> QtStyleHint(rtf::FontKind kind, bool fixedPitch)
     return std::nullopt;
 }
 
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x | 0x20) == (y | 0x20);
+           });
+}
+
 // Faces of the same widths as the common faces of office documents, which Debian packages
 // (fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea).
 std::string_view MetricTwin(std::string_view family) noexcept
@@ -168,11 +179,22 @@ std::string_view MetricTwin(std::string_view family) noexcept
         {"Cambria", "Caladea"},
     };
     for (const Twin& twin : kTwins)
-        if (twin.family.size() == family.size() &&
-            std::equal(family.begin(), family.end(), twin.family.begin(),
-                       [](char a, char b) { return (a | 0x20) == (b | 0x20); }))
-            return twin.twin;
+        if (EqualsIgnoringAsciiCase(family, twin.family)) return twin.twin;
     return {};
+}
+
+// Word names a face's code-page variants after it ("Times New Roman Cyr", "Calibri CE",
+// "Arial (Arabic)"): Windows draws each in the face itself, which is what the text is set in.
+std::string_view BaseFace(std::string_view family) noexcept
+{
+    static constexpr std::string_view kCodePageSuffixes[] = {
+        " CE", " Cyr", " Baltic", " Greek", " Tur", " (Arabic)", " (Hebrew)", " Vietnamese",
+    };
+    for (const std::string_view suffix : kCodePageSuffixes)
+        if (family.size() > suffix.size() &&
+            EqualsIgnoringAsciiCase(family.substr(family.size() - suffix.size()), suffix))
+            return family.substr(0, family.size() - suffix.size());
+    return family;
 }
 
 // Qt keeps each distinct format of a document once, found by a hash that adds up its
@@ -237,25 +259,41 @@ void SetBorders(QTextBlockFormat& qt, const rtf::Borders& borders)
     set(BlockSide::Between, borders.between);
 }
 
+// The face of a run that names none, a document without a font table's: a word processor's
+// default face.
+constexpr std::string_view kDefaultFace = "Times New Roman";
+
+// The name that a run's face goes by: the default face for none, and the face itself for one
+// of its code-page variants, unless a face of that name is installed.
+std::string_view FaceName(std::string_view family, FaceLookup& faces)
+{
+    if (family.empty()) return kDefaultFace;
+    const std::string_view base = BaseFace(family);
+    return base.size() == family.size() || faces.Installed(family) ? family : base;
+}
+
 // An absent face is left to Qt's font matching, which takes the face that the font
 // configuration puts in its place or, for a name it knows nothing of, one of the kind that the
 // font table gives. Only then does the kind choose: a hint would also outrank the twins that
-// the configuration gives the common faces. A missing face that the configuration was not
-// asked about names the face that Qt would put in its place, so that Qt, which looks each
-// distinct name up again to lay it out, sees no more names.
+// the configuration gives the common faces. A kind whose stand-in is a face of signs gives no
+// hint, so that text stays letters, unless the font's bytes are signs themselves (\fcharset2).
+// A missing face that the configuration was not asked about names the face that Qt would put
+// in its place, so that Qt, which looks each distinct name up again to lay it out, sees no
+// more names.
 // The common faces of office documents name their metric twin after them, which keeps their
 // lines breaking where the writer's did wherever the face itself is missing.
 void SetFace(QTextCharFormat& qt, const rtf::CharacterFormat& format, FaceLookup& faces)
 {
-    const std::string_view twin = MetricTwin(format.fontFamily);
-    const FaceLookup::Face face = faces.Of(format.fontFamily);
+    const std::string_view family = FaceName(format.fontFamily, faces);
+    const std::string_view twin = MetricTwin(family);
+    const FaceLookup::Face face = faces.Of(family);
     const bool missing = face != FaceLookup::Face::Found && (twin.empty() || !faces.Finds(twin));
-    const std::optional<QFont::StyleHint> hint = QtStyleHint(format.fontKind, format.fixedPitch);
+    std::optional<QFont::StyleHint> hint = QtStyleHint(format.fontKind, format.fixedPitch);
+    if (missing && hint && !format.symbolCharset && !faces.CatchAllDrawsLetters(hint)) hint.reset();
     if (missing && face == FaceLookup::Face::Unasked) {
         qt.setFontFamilies(QStringList{faces.CatchAll(hint)});
     } else {
-        QStringList families{
-            QString::fromUtf8(format.fontFamily.data(), qsizetype(format.fontFamily.size()))};
+        QStringList families{QString::fromUtf8(family.data(), qsizetype(family.size()))};
         if (!twin.empty())
             families.append(QString::fromLatin1(twin.data(), qsizetype(twin.size())));
         qt.setFontFamilies(families);
@@ -278,6 +316,22 @@ FaceLookup::Face FaceLookup::Of(std::string_view family)
 {
     const auto known = faces_.find(std::string(family));
     if (known != faces_.end()) return known->second;
+    const QString name = QString::fromUtf8(family.data(), qsizetype(family.size()));
+    const bool installed = InstalledName(name);
+    // The names past the ones asked about are not kept: they are as many as the document has.
+    if (!installed && asked_ >= kMissingFacesAsked) return Face::Unasked;
+    const Face face = installed ? Face::Found : Ask(name);
+    faces_.emplace(family, face);
+    return face;
+}
+
+bool FaceLookup::Installed(std::string_view family)
+{
+    return InstalledName(QString::fromUtf8(family.data(), qsizetype(family.size())));
+}
+
+bool FaceLookup::InstalledName(const QString& name)
+{
     if (installed_.isEmpty())
         for (const QString& installed : QFontDatabase::families()) {
             installed_.insert(installed.toCaseFolded());
@@ -285,13 +339,7 @@ FaceLookup::Face FaceLookup::Of(std::string_view family)
             const qsizetype foundry = installed.indexOf(QLatin1String(" ["));
             if (foundry > 0) installed_.insert(installed.left(foundry).toCaseFolded());
         }
-    const QString name = QString::fromUtf8(family.data(), qsizetype(family.size()));
-    const bool installed = installed_.contains(name.toCaseFolded());
-    // The names past the ones asked about are not kept: they are as many as the document has.
-    if (!installed && asked_ >= kMissingFacesAsked) return Face::Unasked;
-    const Face face = installed ? Face::Found : Ask(name);
-    faces_.emplace(family, face);
-    return face;
+    return installed_.contains(name.toCaseFolded());
 }
 
 FaceLookup::Face FaceLookup::Ask(const QString& name)
@@ -316,6 +364,14 @@ QString FaceLookup::CatchAll(std::optional<QFont::StyleHint> hint)
     return face;
 }
 
+bool FaceLookup::CatchAllDrawsLetters(std::optional<QFont::StyleHint> hint)
+{
+    std::optional<bool>& letters = catchAllDrawsLetters_[hint ? std::size_t(*hint) + 1 : 0];
+    if (!letters)
+        letters = !QFontDatabase::writingSystems(CatchAll(hint)).contains(QFontDatabase::Symbol);
+    return *letters;
+}
+
 QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& faces)
 {
     QTextCharFormat qt;
@@ -332,7 +388,7 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
         qt.setFontCapitalization(QFont::SmallCaps);
     else if (format.capitals == rtf::Capitals::All)
         qt.setFontCapitalization(QFont::AllUppercase);
-    if (!format.fontFamily.empty() && !IsSymbolFace(format.fontFamily)) SetFace(qt, format, faces);
+    if (!IsSymbolFace(format.fontFamily)) SetFace(qt, format, faces);
     const int size = format.fontSizeHalfPoints;
     qt.setFontPointSize(size / 2.0);
     // Qt raises text by a share of the font's height, \up and \dn by half-points: text
@@ -446,4 +502,16 @@ void UseDefaultTabInterval(QTextDocument& document)
     QTextOption option = document.defaultTextOption();
     option.setTabStopDistance(TwipsToPixels(kDefaultTabIntervalTwips));
     document.setDefaultTextOption(option);
+}
+
+double ParagraphWidth(const QTextDocument& document)
+{
+    if (document.textWidth() > 0)
+        return std::max(document.textWidth() - 2 * document.documentMargin(), 0.0);
+    return std::max(document.property(kParagraphWidthProperty).toDouble(), 0.0);
+}
+
+void KeepParagraphWidth(QTextDocument& document, double width)
+{
+    document.setProperty(kParagraphWidthProperty, width);
 }

@@ -45,12 +45,20 @@ public:
 
     Face Of(std::string_view family);
     bool Finds(std::string_view family) { return Of(family) == Face::Found; }
+    // Whether a face of this name is installed itself, in the one list of the families; the
+    // font configuration is not asked.
+    bool Installed(std::string_view family);
     // The face that Qt's font matching gives a name of no face, of the kind that `hint` asks
     // for (none: any kind).
     QString CatchAll(std::optional<QFont::StyleHint> hint);
+    // Whether that face draws letters: the font configuration may put a face of signs in the
+    // place of a kind (fantasy faces are dingbats on many systems), which would turn a title
+    // in a missing decorative face into a row of symbols.
+    bool CatchAllDrawsLetters(std::optional<QFont::StyleHint> hint);
 
 private:
     Face Ask(const QString& name);
+    bool InstalledName(const QString& name);
 
     std::unordered_map<std::string, Face> faces_;
     // The installed families' names, case-folded; filled at the first look-up.
@@ -58,6 +66,8 @@ private:
     std::size_t asked_ = 0;
     // What a name of no face comes to for each hint, the first for none; empty until needed.
     std::array<QString, QFont::Fantasy + 2> catchAll_;
+    // Whether each of those draws letters; unknown until needed.
+    std::array<std::optional<bool>, QFont::Fantasy + 2> catchAllDrawsLetters_;
 };
 
 // Twips in the document's units, a screen's pixels.
@@ -101,3 +111,12 @@ void DropOwnTabStops(QTextBlockFormat& format);
 
 // Tabs stop every half inch, the default of RTF (\deftab720), in text loaded either way.
 void UseDefaultTabInterval(QTextDocument& document);
+
+// The width, in pixels, that the paragraphs of `document` are laid out in: its own text
+// width less its margins, or for a document that has no width yet, the one that
+// KeepParagraphWidth kept with it; 0 when neither is known.
+double ParagraphWidth(const QTextDocument& document);
+// Keeps with a document that a view lays out only once it shows it (which has no width
+// until then) the width that the view will give its paragraphs: their indents and stops are
+// fitted to it as the document is built.
+void KeepParagraphWidth(QTextDocument& document, double width);

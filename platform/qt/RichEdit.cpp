@@ -5,6 +5,7 @@
 #include "DocumentText.h"
 #include "LinePieces.h"
 #include "PaneText.h"
+#include "QtFormats.h"
 #include "RtfDocument.h"
 #include "ViewPages.h"
 
@@ -31,6 +32,7 @@ std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown)
     // No page yet: the layout that the view makes for the document lays nothing out
     // until the view gives it its width, so that no part of it is laid out twice.
     document->setPageSize(QSizeF(0, 0));
+    KeepParagraphWidth(*document, ParagraphWidth(shown));
     return document;
 }
 

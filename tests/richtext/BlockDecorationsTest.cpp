@@ -169,7 +169,7 @@ int RuledRows(const QImage& image, const QTextBlock& block, int from, int to, in
 TEST(BlockDecorations, DoubleAndThickLines)
 {
     QTextDocument document;
-    Load(R"({\rtf1\fs48 \ul mmmm\par \uldb mmmm\par \ulth mmmm\par
+    Load(R"({\rtf1\deff0{\fonttbl{\f0 DejaVu Sans;}}\fs48 \ul mmmm\par \uldb mmmm\par \ulth mmmm\par
 \pard\plain\fs48 \strike mmmm\par \striked1 mmmm\par})",
          document);
     const QImage image = Draw(document);

@@ -65,9 +65,10 @@ TEST(BorderBoxes, ParagraphsWithTheSameBordersShareABox)
     };
     for (const Pair& pair : pairs) {
         SCOPED_TRACE(pair.name);
-        const std::string rtf = std::string(R"({\rtf1{\colortbl;\red255\green0\blue0;}\pard)") +
-                                pair.first + R"( one\par\pard)" + pair.second +
-                                R"( two\par\pard after\par})";
+        const std::string rtf =
+            std::string(
+                R"({\rtf1\deff0{\fonttbl{\f0 DejaVu Sans;}}{\colortbl;\red255\green0\blue0;}\pard)") +
+            pair.first + R"( one\par\pard)" + pair.second + R"( two\par\pard after\par})";
         QTextDocument document;
         document.setTextWidth(kWidth);
         ASSERT_TRUE(LoadRtfIntoDocument(rtf, document));

@@ -64,12 +64,12 @@ TEST(QtDocumentSink, CharacterRunsKeepTheirFormats)
         const char* text;
         bool bold;
         bool italic;
-        const char* family; // the first face asked for, none for the view's default
+        const char* family; // the first face asked for: a run of none is in the default face
         qreal points;
         QColor color; // invalid: the view's text colour
-    } expected[] = {{"plain ", false, false, "", 12, QColor()},
+    } expected[] = {{"plain ", false, false, "Times New Roman", 12, QColor()},
                     {"bold", true, false, "Times New Roman", 10, QColor()},
-                    {"red", false, true, "", 12, QColor(255, 0, 0)}};
+                    {"red", false, true, "Times New Roman", 12, QColor(255, 0, 0)}};
     for (std::size_t i = 0; i < 3; ++i) {
         const QTextCharFormat format = fragments[i].charFormat();
         EXPECT_EQ(fragments[i].text(), expected[i].text);

@@ -41,14 +41,16 @@ void PrintTo(const ConversionCase<Format, QtFormat>& c, std::ostream* out)
 using CharacterCase = ConversionCase<rtf::CharacterFormat, QTextCharFormat>;
 
 const std::vector<CharacterCase> kCharacterCases = {
-    // The reader's default format: the view's face, 12 points, no colour of its own.
+    // The reader's default format: a word processor's default face, 12 points, no colour of
+    // its own.
     {"Plain",
      {},
      [](const QTextCharFormat& f) {
          EXPECT_EQ(f.fontWeight(), QFont::Normal);
          EXPECT_FALSE(f.fontItalic());
          EXPECT_DOUBLE_EQ(f.fontPointSize(), 12);
-         EXPECT_FALSE(f.hasProperty(QTextFormat::FontFamilies));
+         EXPECT_EQ(f.fontFamilies().toStringList(),
+                   (QStringList{"Times New Roman", "Liberation Serif"}));
          EXPECT_FALSE(f.hasProperty(QTextFormat::ForegroundBrush));
          EXPECT_FALSE(f.hasProperty(QTextFormat::BackgroundBrush));
      }},
