@@ -160,8 +160,9 @@ constexpr NamedWord kWords[] = {
     {"shp", Opens(Destination::Container)},
     {"shpinst", Opens(Destination::Container)},
     {"shptxt", Opens(Destination::Body)},
-    // A nested row's definition and its end.
-    {"nesttableprops", Opens(Destination::Container)},
+    // A nested row's definition and its end; some writers put the row's cells in it too, which
+    // word processors show.
+    {"nesttableprops", Opens(Destination::Body)},
     {"listtable", Opens(Destination::Lists, ControlWord::ListTable)},
     {"listoverridetable", Opens(Destination::Lists, ControlWord::ListOverrideTable)},
     {"listoverride", Opens(Destination::Lists, ControlWord::ListOverride)},

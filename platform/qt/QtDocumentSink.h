@@ -70,6 +70,8 @@ private:
     void SetBlockFormat(const rtf::ParagraphFormat& format);
     // Notes a paragraph of too many tabs for its stops (TabsAtOwnStops) as it ends.
     void CountParagraphTabs();
+    // At a paragraph's end: the empty paragraph right after a table keeps its height.
+    void KeepEmptyParagraphAfterTable();
     void Finish();
 
     QTextDocument& document_;
@@ -131,6 +133,9 @@ private:
 
     // The tables being filled, innermost last.
     std::vector<QTextTable*> tables_;
+    // Nothing has come since a table ended: Qt lays out an empty block right after a table
+    // over the table's last row, and an empty paragraph there takes a block after it instead.
+    bool afterTable_ = false;
     PictureImages pictures_;
     // The document's resource for each image, by the image's key: a picture shared by many
     // places is one resource, and so one image format for all of them.
