@@ -168,6 +168,9 @@ constexpr NamedWord kWords[] = {
     {"listoverride", Opens(Destination::Lists, ControlWord::ListOverride)},
     {"list", Opens(Destination::Lists, ControlWord::ListDefinition)},
     {"listlevel", Opens(Destination::Lists, ControlWord::ListLevel)},
+    {"leveltext", Opens(Destination::Lists, ControlWord::LevelText)},
+    {"levelnumbers", Opens(Destination::Lists, ControlWord::LevelNumbers)},
+    {"lfolevel", Opens(Destination::Lists, ControlWord::OverrideLevel)},
 
     // Destinations whose text is never shown: tables the reader does not need, document
     // properties, headers and footers, annotations, the data of pictures that another
@@ -396,6 +399,12 @@ constexpr NamedWord kWords[] = {
     {"listid", Word(WordPart::ListTable, ControlWord::ListId)},
     {"leveljc", Word(WordPart::ListTable, ControlWord::ListLevelAlignment)},
     {"leveljcn", Word(WordPart::ListTable, ControlWord::ListLevelAlignment)},
+    {"levelnfc", Word(WordPart::ListTable, ControlWord::LevelNumberFormat)},
+    {"levelnfcn", Word(WordPart::ListTable, ControlWord::LevelNumberFormat)},
+    {"levelstartat", Word(WordPart::ListTable, ControlWord::LevelStartAt)},
+    {"levelnorestart", Word(WordPart::ListTable, ControlWord::LevelNoRestart)},
+    {"levelfollow", Word(WordPart::ListTable, ControlWord::LevelFollow)},
+    {"listoverridestartat", Word(WordPart::ListTable, ControlWord::OverrideStartAt)},
     {"cbpat", Paragraph(ParagraphField::ShadingFill, kColor)},
     {"cfpat", Paragraph(ParagraphField::ShadingPattern, kColor)},
     {"shading", Paragraph(ParagraphField::ShadingPercent, Number(0, 0, kFullShadingHundredths))},

@@ -25,6 +25,7 @@ enum class Destination : unsigned char
     Picture,          // a picture's description and data
     FieldInstruction, // a field's instruction, kept to find a link's address
     Lists,            // the list table and the list override table
+    ListLevelText,    // a level's \leveltext or \levelnumbers
 };
 
 // The part of the reader that takes a word.
@@ -69,6 +70,9 @@ enum class ControlWord : std::uint8_t
     ListDefinition,    // \list, in \listtable
     ListLevel,         // \listlevel, in \list
     ListOverride,      // \listoverride, in \listoverridetable
+    LevelText,         // \leveltext, in \listlevel
+    LevelNumbers,      // \levelnumbers, in \listlevel
+    OverrideLevel,     // \lfolevel, in \listoverride
     // Font table (and \f, a character format word outside it)
     Font,
     FontCharset,
@@ -79,6 +83,11 @@ enum class ControlWord : std::uint8_t
     ListId,             // \listid
     ListLevelAlignment, // \leveljc, \leveljcn
     ListOverrideNumber, // \ls: of a paragraph, and of an override that paragraphs name
+    LevelNumberFormat,  // \levelnfc, \levelnfcn
+    LevelStartAt,       // \levelstartat
+    LevelNoRestart,     // \levelnorestart
+    LevelFollow,        // \levelfollow
+    OverrideStartAt,    // \listoverridestartat
     // Unicode
     UnicodeSkipCount,
     Unicode,

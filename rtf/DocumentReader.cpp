@@ -133,6 +133,8 @@ bool DocumentReader::OnGroupEnd()
 const ParagraphFormat& DocumentReader::EndingParagraph()
 {
     paragraphHasText_ = false;
+    paragraphBegun_ = paragraphMarked_ = listTextHeld_ = false;
+    heldListText_.clear();
     if (!paragraphKept_) return groups_.Top().paragraph;
     paragraphKept_ = false;
     return keptParagraph_;
@@ -186,6 +188,8 @@ void DocumentReader::EmitBreak(BreakKind kind)
 {
     if (!ShowsText()) return;
     ReplaceUnpairedSurrogate();
+    if (!paragraphBegun_ && kind == BreakKind::Tab && HeldAsListText("\t")) return;
+    BeginParagraphContent();
     switch (kind) {
     case BreakKind::Line:
         writer_.LineBreak(CharacterFormatWithFace());
@@ -221,6 +225,10 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         return;
     case Destination::ColorTable:
         colorTable_.OnText(bytes);
+        return;
+    case Destination::ListLevelText:
+        for (const char c : bytes)
+            lists_.OnLevelByte(static_cast<unsigned char>(c));
         return;
     case Destination::Picture:
     case Destination::FieldInstruction:
@@ -275,6 +283,10 @@ void DocumentReader::OnByte(unsigned char byte)
     }
     if (destination == Destination::FieldInstruction) {
         OnInstructionCharacter(decoder_.Page()->Single(byte));
+        return;
+    }
+    if (destination == Destination::ListLevelText) {
+        lists_.OnLevelByte(byte);
         return;
     }
     if (!ShowsText()) return;
@@ -347,6 +359,10 @@ void DocumentReader::OnUnicode(int parameter)
     }
     if (state.destination == Destination::FontTable) {
         if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) fontTable_.OnCharacter(c);
+        return;
+    }
+    if (state.destination == Destination::ListLevelText) {
+        lists_.OnLevelCharacter(c);
         return;
     }
     if (!ShowsText()) return;

@@ -56,7 +56,7 @@ private:
     const ParagraphFormat& EndingParagraph();
     // A side word opens a paragraph's or a cell's border; the words after it describe it.
     void OnBorderWord(const ControlWordEntry& entry, const Token& token);
-    // The list tables: what the view needs of them is how each level aligns its numbers.
+    // The list tables: what the view needs of them is each level's mark and how it aligns.
     void OnListDestination(ControlWord word);
     void OnUnicode(int parameter);
     // Tables, pictures, fields and notes (DocumentReaderStructure.cpp).
@@ -111,14 +111,34 @@ private:
     // Text at the end of the current run, in the group's format.
     void AppendToRun(std::string_view utf8)
     {
+        if (!paragraphBegun_ && HeldAsListText(utf8)) [[unlikely]]
+            return;
         EnsureRunInGroupFormat();
         writer_.AppendText(utf8);
     }
     void AppendToRun(char32_t c)
     {
+        if (!paragraphBegun_) [[unlikely]] {
+            std::string utf8;
+            AppendUtf8(utf8, c);
+            if (HeldAsListText(utf8)) return;
+        }
         EnsureRunInGroupFormat();
         writer_.AppendCharacter(c);
     }
+    // List marks (DocumentReaderStructure.cpp). The text of a \listtext before a paragraph's
+    // own is held (true): the paragraph's list may say its mark, and its words come later.
+    bool HeldAsListText(std::string_view utf8);
+    // The paragraph's first content comes: its mark goes before it, from the list table where
+    // the paragraph's list has a level there, else the \listtext held.
+    void BeginParagraphContent()
+    {
+        if (!paragraphBegun_) [[unlikely]]
+            WriteListMark();
+    }
+    void WriteListMark();
+    // The held \listtext, or the mark's text, in the held format (or the group's).
+    void WriteMarkText(std::string_view utf8, int follow);
     // Inlined into each caller, whichever file of the class it stands in: the text's path
     // through them is the reader's hottest.
     [[gnu::always_inline]] void EnsureRunInGroupFormat()
@@ -172,6 +192,14 @@ private:
     ParagraphFormat pageEnd_;        // of a paragraph that a page break ends
     OpenBorder openBorder_;          // that the border words describe
     ListTable lists_;
+    ListNumbering listNumbers_;
+    bool paragraphBegun_ = false;  // the paragraph's mark has gone out, if it has one
+    bool paragraphMarked_ = false; // by the list table
+    bool listTextHeld_ = false;    // since the paragraph's end
+    SymbolSet heldListSymbols_ = SymbolSet::None; // what the held text's font draws
+    std::string heldListText_;                    // a tab as '\t'
+    CharacterFormat heldListFormat_;
+    FontFace heldListFace_;
     // HTML carried in RTF opens a group for each element, and the element's paragraph words
     // inside it, for RTF readers (\htmlrtf); the element's groups close before its \par. A
     // paragraph with text in such a group keeps the format that the words gave the group.

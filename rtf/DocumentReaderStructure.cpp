@@ -1,6 +1,8 @@
-// The reader's part for the document's structure: tables, pictures, fields and notes.
+// The reader's part for the document's structure: tables, pictures, fields, notes and the
+// marks of list paragraphs.
 #include "DocumentReader.h"
 
+#include "SymbolSets.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -60,6 +62,7 @@ void DocumentReader::EndTableCellOrRow(BreakKind ends, int depth)
     GroupState& state = groups_.Top();
     const int ended = depth != kParagraphsTable ? depth : TableDepth();
     if (ends == BreakKind::Cell) {
+        BeginParagraphContent();
         writer_.EndCell(ended, EndingParagraph());
         return;
     }
@@ -87,6 +90,7 @@ void DocumentReader::OnStructureDestination(ControlWord word, bool shownOutside)
         if (!ShowsText()) return;
         if (std::optional<std::string> target = fields_.ResultBegins(groups_.Depth())) {
             ReplaceUnpairedSurrogate();
+            BeginParagraphContent();
             writer_.LinkBegin(*target);
         }
         return;
@@ -140,11 +144,85 @@ void DocumentReader::OnStructureGroupClosed(std::size_t depth)
         pictureDepth_ = kNoGroup;
         if (ShowsText()) {
             ReplaceUnpairedSurrogate();
+            BeginParagraphContent();
             writer_.PictureAt(pictures_.Finish(), CharacterFormatWithFace());
         }
     }
     if (fields_.GroupEnds(depth)) writer_.LinkEnd();
     writer_.SetTableDepth(TableDepth());
+}
+
+bool DocumentReader::HeldAsListText(std::string_view utf8)
+{
+    if (!groups_.Top().listMark) {
+        WriteListMark();
+        return false;
+    }
+    if (!listTextHeld_) {
+        EnsureGroupFontLookedUp();
+        CopyFieldByField(heldListFormat_, groups_.Top().character);
+        heldListFace_ = face_;
+        heldListSymbols_ = symbols_;
+        listTextHeld_ = true;
+    }
+    heldListText_ += utf8;
+    return true;
+}
+
+void DocumentReader::WriteListMark()
+{
+    paragraphBegun_ = true;
+    const GroupState& state = groups_.Top();
+    // A level without a font of its own draws its signs as the \listtext does; its private
+    // signs, without either, are Word's bullets, of its Symbol font.
+    const auto decode = [this](char32_t unit, int fontNumber) {
+        const Font* own = fontNumber >= 0 ? fonts_.Find(fontNumber) : nullptr;
+        const SymbolSet symbols = own != nullptr  ? own->symbols
+                                  : listTextHeld_ ? heldListSymbols_
+                                                  : SymbolSet::None;
+        if (unit < ListLevel::kByte)
+            return SymbolSetPrivateUse(symbols != SymbolSet::None ? symbols : SymbolSet::Symbol,
+                                       unit);
+        const auto byte = static_cast<unsigned char>(unit - ListLevel::kByte);
+        if (symbols != SymbolSet::None) return SymbolSetCharacter(symbols, byte);
+        const Font* font = own != nullptr ? own : fonts_.Find(defaultFont_);
+        return codePages_.Get(CodePageOfFont(font)).Single(byte);
+    };
+    std::optional<ListNumbering::Mark> mark;
+    if (state.listOverride != 0)
+        mark = listNumbers_.Next(lists_, state.listOverride, state.listLevel, decode);
+    if (mark) {
+        paragraphMarked_ = true;
+        WriteMarkText(mark->text, mark->follow);
+    } else if (listTextHeld_) {
+        WriteMarkText(heldListText_, 2);
+    }
+    listTextHeld_ = false;
+    heldListText_.clear();
+}
+
+void DocumentReader::WriteMarkText(std::string_view utf8, int follow)
+{
+    if (!listTextHeld_) {
+        EnsureGroupFontLookedUp();
+        CopyFieldByField(heldListFormat_, groups_.Top().character);
+        heldListFace_ = face_;
+    }
+    writer_.SetFormat(heldListFormat_, heldListFace_);
+    runFormatStale_ = true; // the text after the mark takes its group's format again
+    CharacterFormat tabFormat;
+    CopyFieldByField(tabFormat, heldListFormat_);
+    tabFormat.fontFamily = heldListFace_.family;
+    tabFormat.fontKind = heldListFace_.kind;
+    tabFormat.fixedPitch = heldListFace_.fixedPitch;
+    for (std::size_t tab; (tab = utf8.find('\t')) != std::string_view::npos;
+         utf8.remove_prefix(tab + 1)) {
+        if (tab != 0) writer_.AppendText(utf8.substr(0, tab));
+        writer_.Tab(tabFormat);
+    }
+    if (!utf8.empty()) writer_.AppendText(utf8);
+    if (follow == 0) writer_.Tab(tabFormat);
+    if (follow == 1) writer_.AppendText(" ");
 }
 
 void DocumentReader::FinishStructure()

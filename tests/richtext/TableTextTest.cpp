@@ -1,7 +1,7 @@
 // What the view keeps of the text around and inside tables: the cells that a writer puts in a
 // nested row's definition, and the paragraphs that follow a table.
-#include "RtfDocument.h"
 #include "QtTables.h"
+#include "RtfDocument.h"
 #include "ViewText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,8 +21,8 @@ namespace {
 std::vector<QTextBlock> BlocksAfter(const QTextTable& table)
 {
     std::vector<QTextBlock> blocks;
-    for (QTextBlock block = table.document()->findBlock(table.lastPosition() + 1);
-         block.isValid(); block = block.next())
+    for (QTextBlock block = table.document()->findBlock(table.lastPosition() + 1); block.isValid();
+         block = block.next())
         if (!IsTableSpacer(block)) blocks.push_back(block);
     return blocks;
 }
