@@ -188,8 +188,13 @@ void DocumentReader::EmitBreak(BreakKind kind)
 {
     if (!ShowsText()) return;
     ReplaceUnpairedSurrogate();
-    if (!paragraphBegun_ && kind == BreakKind::Tab && HeldAsListText("\t")) return;
-    BeginParagraphContent();
+    if (!paragraphBegun_) [[unlikely]] {
+        if (kind == BreakKind::Tab && groups_.Top().listMark) {
+            HoldListText("\t");
+            return;
+        }
+        BeginParagraphContent();
+    }
     switch (kind) {
     case BreakKind::Line:
         writer_.LineBreak(CharacterFormatWithFace());
@@ -226,10 +231,6 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     case Destination::ColorTable:
         colorTable_.OnText(bytes);
         return;
-    case Destination::ListLevelText:
-        for (const char c : bytes)
-            lists_.OnLevelByte(static_cast<unsigned char>(c));
-        return;
     case Destination::Picture:
     case Destination::FieldInstruction:
         OnStructureText(bytes);
@@ -237,7 +238,12 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     default:
         break;
     }
-    if (!ShowsText()) return;
+    if (!ShowsText()) {
+        if (groups_.Top().destination == Destination::ListLevelText)
+            for (const char c : bytes)
+                lists_.OnLevelByte(static_cast<unsigned char>(c));
+        return;
+    }
     EnsureGroupFontLookedUp();
     if (printableAscii && symbols_ == SymbolSet::None && !decoder_.HasPending() &&
         highSurrogate_ == 0) {
@@ -285,11 +291,10 @@ void DocumentReader::OnByte(unsigned char byte)
         OnInstructionCharacter(decoder_.Page()->Single(byte));
         return;
     }
-    if (destination == Destination::ListLevelText) {
-        lists_.OnLevelByte(byte);
+    if (!ShowsText()) {
+        if (destination == Destination::ListLevelText) lists_.OnLevelByte(byte);
         return;
     }
-    if (!ShowsText()) return;
     EnsureGroupFontLookedUp();
     if (!decoder_.HasPending() && byte < 0x20) {
         if (byte == '\t') EmitBreak(BreakKind::Tab);
@@ -361,11 +366,10 @@ void DocumentReader::OnUnicode(int parameter)
         if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) fontTable_.OnCharacter(c);
         return;
     }
-    if (state.destination == Destination::ListLevelText) {
-        lists_.OnLevelCharacter(c);
+    if (!ShowsText()) {
+        if (state.destination == Destination::ListLevelText) lists_.OnLevelCharacter(c);
         return;
     }
-    if (!ShowsText()) return;
     if (IsHighSurrogate(c)) {
         ReplaceUnpairedSurrogate();
         highSurrogate_ = c;

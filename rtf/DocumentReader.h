@@ -67,6 +67,7 @@ private:
     void OnInstructionCharacter(char32_t c);
     void OnStructureGroupClosing(std::size_t depth);
     void OnStructureGroupClosed(std::size_t depth);
+    void FinishPicture();
     void FinishStructure();
     int TableDepth() noexcept
     {
@@ -111,30 +112,50 @@ private:
     // Text at the end of the current run, in the group's format.
     void AppendToRun(std::string_view utf8)
     {
-        if (!paragraphBegun_ && HeldAsListText(utf8)) [[unlikely]]
+        if (!paragraphHasText_ && HeldAsListText(utf8)) [[unlikely]]
             return;
         EnsureRunInGroupFormat();
         writer_.AppendText(utf8);
     }
     void AppendToRun(char32_t c)
     {
-        if (!paragraphBegun_) [[unlikely]] {
-            std::string utf8;
-            AppendUtf8(utf8, c);
-            if (HeldAsListText(utf8)) return;
-        }
+        if (!paragraphHasText_ && HeldAsListText(c)) [[unlikely]]
+            return;
         EnsureRunInGroupFormat();
         writer_.AppendCharacter(c);
     }
-    // List marks (DocumentReaderStructure.cpp). The text of a \listtext before a paragraph's
-    // own is held (true): the paragraph's list may say its mark, and its words come later.
-    bool HeldAsListText(std::string_view utf8);
+    // List marks (DocumentReaderStructure.cpp). The paragraph's first text: that of a
+    // \listtext before the paragraph's own content is held (true), for the paragraph's list
+    // may say its mark and its words come later; other text begins the paragraph's text.
+    [[gnu::noinline]] bool HeldAsListText(std::string_view utf8)
+    {
+        if (!paragraphBegun_ && groups_.Top().listMark) return HoldListText(utf8);
+        BeginParagraphContent();
+        paragraphHasText_ = true;
+        return false;
+    }
+    [[gnu::noinline]] bool HeldAsListText(char32_t c)
+    {
+        if (!paragraphBegun_ && groups_.Top().listMark) {
+            std::string utf8;
+            AppendUtf8(utf8, c);
+            return HoldListText(utf8);
+        }
+        BeginParagraphContent();
+        paragraphHasText_ = true;
+        return false;
+    }
+    bool HoldListText(std::string_view utf8);
     // The paragraph's first content comes: its mark goes before it, from the list table where
     // the paragraph's list has a level there, else the \listtext held.
     void BeginParagraphContent()
     {
-        if (!paragraphBegun_) [[unlikely]]
+        if (paragraphBegun_) [[likely]]
+            return;
+        if (listTextHeld_ || groups_.Top().listOverride != 0)
             WriteListMark();
+        else
+            paragraphBegun_ = true; // a paragraph of no list
     }
     void WriteListMark();
     // The held \listtext, or the mark's text, in the held format (or the group's).
@@ -143,7 +164,6 @@ private:
     // through them is the reader's hottest.
     [[gnu::always_inline]] void EnsureRunInGroupFormat()
     {
-        paragraphHasText_ = true;
         EnsureGroupFontLookedUp();
         if (runFormatStale_) {
             writer_.SetFormat(groups_.Top().character, face_);

@@ -140,24 +140,23 @@ void DocumentReader::OnStructureGroupClosing(std::size_t depth)
 
 void DocumentReader::OnStructureGroupClosed(std::size_t depth)
 {
-    if (depth == pictureDepth_) {
-        pictureDepth_ = kNoGroup;
-        if (ShowsText()) {
-            ReplaceUnpairedSurrogate();
-            BeginParagraphContent();
-            writer_.PictureAt(pictures_.Finish(), CharacterFormatWithFace());
-        }
-    }
+    if (depth == pictureDepth_) [[unlikely]]
+        FinishPicture();
     if (fields_.GroupEnds(depth)) writer_.LinkEnd();
     writer_.SetTableDepth(TableDepth());
 }
 
-bool DocumentReader::HeldAsListText(std::string_view utf8)
+void DocumentReader::FinishPicture()
 {
-    if (!groups_.Top().listMark) {
-        WriteListMark();
-        return false;
-    }
+    pictureDepth_ = kNoGroup;
+    if (!ShowsText()) return;
+    ReplaceUnpairedSurrogate();
+    BeginParagraphContent();
+    writer_.PictureAt(pictures_.Finish(), CharacterFormatWithFace());
+}
+
+bool DocumentReader::HoldListText(std::string_view utf8)
+{
     if (!listTextHeld_) {
         EnsureGroupFontLookedUp();
         CopyFieldByField(heldListFormat_, groups_.Top().character);
