@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace rtf {
 
@@ -246,6 +247,21 @@ private:
     std::size_t pictureDepth_ = kNoGroup; // the \pict group being read
     FieldReader fields_;
     std::size_t noteDepth_ = kNoGroup; // the \footnote group being read
+    // What the body's paragraph around a note has had, for its text after the note: the
+    // note's paragraph ends are its own.
+    struct ParagraphProgress
+    {
+        bool begun = false;
+        bool hasText = false;
+        bool marked = false;
+    } bodyParagraph_;
+    void SwapParagraphProgress() noexcept
+    {
+        std::swap(bodyParagraph_.begun, paragraphBegun_);
+        std::swap(bodyParagraph_.hasText, paragraphHasText_);
+        std::swap(bodyParagraph_.marked, paragraphMarked_);
+    }
+    void EndNote();
     int notesSeen_ = 0;
     int currentNote_ = 0;
 };

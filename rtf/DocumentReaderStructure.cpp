@@ -108,6 +108,10 @@ void DocumentReader::OnStructureDestination(ControlWord word, bool shownOutside)
         state.tableLevel = 0;
         writer_.SetTableDepth(0);
         writer_.BeginNote(noteTables_);
+        // The note's first paragraph goes on from its mark, as the body's paragraph would.
+        SwapParagraphProgress();
+        paragraphBegun_ = paragraphHasText_ = true;
+        paragraphMarked_ = false;
         return;
     default:
         return;
@@ -133,9 +137,14 @@ void DocumentReader::OnInstructionCharacter(char32_t c)
 
 void DocumentReader::OnStructureGroupClosing(std::size_t depth)
 {
-    if (depth != noteDepth_) return;
+    if (depth == noteDepth_) EndNote();
+}
+
+void DocumentReader::EndNote()
+{
     noteDepth_ = kNoGroup;
     writer_.EndNote(groups_.Top().paragraph);
+    SwapParagraphProgress(); // the body's paragraph goes on
 }
 
 void DocumentReader::OnStructureGroupClosed(std::size_t depth)
@@ -228,10 +237,7 @@ void DocumentReader::FinishStructure()
 {
     // Groups that the end of the bytes leaves open end with them.
     if (fields_.GroupEnds(1)) writer_.LinkEnd();
-    if (noteDepth_ != kNoGroup) {
-        noteDepth_ = kNoGroup;
-        writer_.EndNote(groups_.Top().paragraph);
-    }
+    if (noteDepth_ != kNoGroup) EndNote();
 }
 
 } // namespace rtf

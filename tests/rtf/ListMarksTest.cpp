@@ -98,6 +98,10 @@ TEST(ListMarks, ComeFromTheListTable)
          WithList(kDecimal, R"(\pard\ls1 a\par\pard\ls2 b\par\pard\ls1 c\par)",
                   R"(\ls2}{\listoverride\listid7)"),
          "1.\ta\n1.\tb\n2.\tc"},
+        // the note's paragraph ends are not the list paragraph's
+        {"a note in a list paragraph",
+         WithList(kDecimal, R"(\pard\ls1 a{\footnote\pard note\par more\par}b\par\pard\ls1 c\par)"),
+         "1.\tab\n2.\tc\nnote\nmore"},
         // a space of the paragraph before its \listtext: the mark goes before both
         {"list text after the paragraph's first text",
          WithList(kLowerLetter, R"(\pard\ls1{ }{\listtext 9)\tab}x\par)"), "a)\t x"},
