@@ -126,6 +126,10 @@ private:
     rtf::ParagraphFormat previousParagraph_;
     FaceLineHeights previousLines_;
 
+    // Nothing has come since a table ended: Qt lays out an empty block right after a table
+    // over the table's last row, and an empty paragraph there takes a block after it instead.
+    bool afterTable_ = false;
+
     // The tabs of the paragraph not yet ended; where each paragraph of too many of them ends,
     // to take its stops away once the document is complete.
     int paragraphTabs_ = 0;
@@ -133,9 +137,6 @@ private:
 
     // The tables being filled, innermost last.
     std::vector<QTextTable*> tables_;
-    // Nothing has come since a table ended: Qt lays out an empty block right after a table
-    // over the table's last row, and an empty paragraph there takes a block after it instead.
-    bool afterTable_ = false;
     PictureImages pictures_;
     // The document's resource for each image, by the image's key: a picture shared by many
     // places is one resource, and so one image format for all of them.
