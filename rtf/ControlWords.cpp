@@ -179,13 +179,17 @@ constexpr NamedWord kWords[] = {
     {"sv", Opens(Destination::ShapeProperty, ControlWord::ShapePropertyValue)},
     {"shpinst", Opens(Destination::Container)},
     {"shptxt", Opens(Destination::Body)},
-    // A nested row's definition and its end.
-    {"nesttableprops", Opens(Destination::Container)},
+    // A nested row's definition and its end; some writers put the row's cells in it too, which
+    // word processors show.
+    {"nesttableprops", Opens(Destination::Body)},
     {"listtable", Opens(Destination::Lists, ControlWord::ListTable)},
     {"listoverridetable", Opens(Destination::Lists, ControlWord::ListOverrideTable)},
     {"listoverride", Opens(Destination::Lists, ControlWord::ListOverride)},
     {"list", Opens(Destination::Lists, ControlWord::ListDefinition)},
     {"listlevel", Opens(Destination::Lists, ControlWord::ListLevel)},
+    {"leveltext", Opens(Destination::Lists, ControlWord::LevelText)},
+    {"levelnumbers", Opens(Destination::Lists, ControlWord::LevelNumbers)},
+    {"lfolevel", Opens(Destination::Lists, ControlWord::OverrideLevel)},
 
     // Destinations whose text is never shown: tables the reader does not need, document
     // properties, headers and footers, annotations, the data of pictures that another
@@ -410,6 +414,12 @@ constexpr NamedWord kWords[] = {
     {"listid", Word(WordPart::ListTable, ControlWord::ListId)},
     {"leveljc", Word(WordPart::ListTable, ControlWord::ListLevelAlignment)},
     {"leveljcn", Word(WordPart::ListTable, ControlWord::ListLevelAlignment)},
+    {"levelnfc", Word(WordPart::ListTable, ControlWord::LevelNumberFormat)},
+    {"levelnfcn", Word(WordPart::ListTable, ControlWord::LevelNumberFormat)},
+    {"levelstartat", Word(WordPart::ListTable, ControlWord::LevelStartAt)},
+    {"levelnorestart", Word(WordPart::ListTable, ControlWord::LevelNoRestart)},
+    {"levelfollow", Word(WordPart::ListTable, ControlWord::LevelFollow)},
+    {"listoverridestartat", Word(WordPart::ListTable, ControlWord::OverrideStartAt)},
     {"cbpat", Paragraph(ParagraphField::ShadingFill, kColor)},
     {"cfpat", Paragraph(ParagraphField::ShadingPattern, kColor)},
     {"shading", Paragraph(ParagraphField::ShadingPercent, Number(0, 0, kFullShadingHundredths))},

@@ -26,6 +26,7 @@ enum class Destination : unsigned char
     FieldInstruction, // a field's instruction, kept to find a link's address
     Lists,            // the list table and the list override table
     ShapeProperty,    // a shape's property (\sp) and its name and value, read by the shape
+    ListLevelText,    // a level's \leveltext or \levelnumbers
 };
 
 // The part of the reader that takes a word.
@@ -75,6 +76,9 @@ enum class ControlWord : std::uint8_t
     DrawingObject,      // \do
     ShapePropertyName,  // \sn
     ShapePropertyValue, // \sv
+    LevelText,          // \leveltext, in \listlevel
+    LevelNumbers,       // \levelnumbers, in \listlevel
+    OverrideLevel,      // \lfolevel, in \listoverride
     // Font table (and \f, a character format word outside it)
     Font,
     FontCharset,
@@ -85,6 +89,11 @@ enum class ControlWord : std::uint8_t
     ListId,             // \listid
     ListLevelAlignment, // \leveljc, \leveljcn
     ListOverrideNumber, // \ls: of a paragraph, and of an override that paragraphs name
+    LevelNumberFormat,  // \levelnfc, \levelnfcn
+    LevelStartAt,       // \levelstartat
+    LevelNoRestart,     // \levelnorestart
+    LevelFollow,        // \levelfollow
+    OverrideStartAt,    // \listoverridestartat
     // Unicode
     UnicodeSkipCount,
     Unicode,

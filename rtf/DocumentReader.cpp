@@ -140,6 +140,8 @@ void DocumentReader::OnShapeGroupEnd(std::size_t depth)
 const ParagraphFormat& DocumentReader::EndingParagraph()
 {
     paragraphHasText_ = false;
+    paragraphBegun_ = paragraphMarked_ = listTextHeld_ = false;
+    heldListText_.clear();
     if (!paragraphKept_) return groups_.Top().paragraph;
     paragraphKept_ = false;
     return keptParagraph_;
@@ -196,6 +198,13 @@ void DocumentReader::EmitBreak(BreakKind kind)
 {
     if (!ShowsText()) return;
     ReplaceUnpairedSurrogate();
+    if (!paragraphBegun_) [[unlikely]] {
+        if (kind == BreakKind::Tab && groups_.Top().listMark) {
+            HoldListText("\t");
+            return;
+        }
+        BeginParagraphContent();
+    }
     switch (kind) {
     case BreakKind::Line:
         writer_.LineBreak(CharacterFormatWithFace());
@@ -242,7 +251,12 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     default:
         break;
     }
-    if (!ShowsText()) return;
+    if (!ShowsText()) {
+        if (groups_.Top().destination == Destination::ListLevelText)
+            for (const char c : bytes)
+                lists_.OnLevelByte(static_cast<unsigned char>(c));
+        return;
+    }
     EnsureGroupFontLookedUp();
     if (printableAscii && symbols_ == SymbolSet::None && !decoder_.HasPending() &&
         highSurrogate_ == 0) {
@@ -290,7 +304,10 @@ void DocumentReader::OnByte(unsigned char byte)
         OnInstructionCharacter(decoder_.Page()->Single(byte));
         return;
     }
-    if (!ShowsText()) return;
+    if (!ShowsText()) {
+        if (destination == Destination::ListLevelText) lists_.OnLevelByte(byte);
+        return;
+    }
     EnsureGroupFontLookedUp();
     if (!decoder_.HasPending() && byte < 0x20) {
         if (byte == '\t') EmitBreak(BreakKind::Tab);
@@ -362,7 +379,10 @@ void DocumentReader::OnUnicode(int parameter)
         if (!IsHighSurrogate(c) && !IsLowSurrogate(c)) fontTable_.OnCharacter(c);
         return;
     }
-    if (!ShowsText()) return;
+    if (!ShowsText()) {
+        if (state.destination == Destination::ListLevelText) lists_.OnLevelCharacter(c);
+        return;
+    }
     if (IsHighSurrogate(c)) {
         ReplaceUnpairedSurrogate();
         highSurrogate_ = c;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace rtf {
 
@@ -57,7 +58,7 @@ private:
     const ParagraphFormat& EndingParagraph();
     // A side word opens a paragraph's or a cell's border; the words after it describe it.
     void OnBorderWord(const ControlWordEntry& entry, const Token& token);
-    // The list tables: what the view needs of them is how each level aligns its numbers.
+    // The list tables: what the view needs of them is each level's mark and how it aligns.
     void OnListDestination(ControlWord word);
     void OnUnicode(int parameter);
     // Tables, pictures, fields and notes (DocumentReaderStructure.cpp).
@@ -70,6 +71,7 @@ private:
     void OnStructureGroupClosed(std::size_t depth);
     // A group of the shape being read closes: the shape's own reports it, if it is drawn.
     void OnShapeGroupEnd(std::size_t depth);
+    void FinishPicture();
     void FinishStructure();
     int TableDepth() noexcept
     {
@@ -114,19 +116,58 @@ private:
     // Text at the end of the current run, in the group's format.
     void AppendToRun(std::string_view utf8)
     {
+        if (!paragraphHasText_ && HeldAsListText(utf8)) [[unlikely]]
+            return;
         EnsureRunInGroupFormat();
         writer_.AppendText(utf8);
     }
     void AppendToRun(char32_t c)
     {
+        if (!paragraphHasText_ && HeldAsListText(c)) [[unlikely]]
+            return;
         EnsureRunInGroupFormat();
         writer_.AppendCharacter(c);
     }
+    // List marks (DocumentReaderStructure.cpp). The paragraph's first text: that of a
+    // \listtext before the paragraph's own content is held (true), for the paragraph's list
+    // may say its mark and its words come later; other text begins the paragraph's text.
+    [[gnu::noinline]] bool HeldAsListText(std::string_view utf8)
+    {
+        if (!paragraphBegun_ && groups_.Top().listMark) return HoldListText(utf8);
+        BeginParagraphContent();
+        paragraphHasText_ = true;
+        return false;
+    }
+    [[gnu::noinline]] bool HeldAsListText(char32_t c)
+    {
+        if (!paragraphBegun_ && groups_.Top().listMark) {
+            std::string utf8;
+            AppendUtf8(utf8, c);
+            return HoldListText(utf8);
+        }
+        BeginParagraphContent();
+        paragraphHasText_ = true;
+        return false;
+    }
+    bool HoldListText(std::string_view utf8);
+    // The paragraph's first content comes: its mark goes before it, from the list table where
+    // the paragraph's list has a level there, else the \listtext held.
+    void BeginParagraphContent()
+    {
+        if (paragraphBegun_) [[likely]]
+            return;
+        if (listTextHeld_ || groups_.Top().listOverride != 0)
+            WriteListMark();
+        else
+            paragraphBegun_ = true; // a paragraph of no list
+    }
+    void WriteListMark();
+    // The held \listtext, or the mark's text, in the held format (or the group's).
+    void WriteMarkText(std::string_view utf8, int follow);
     // Inlined into each caller, whichever file of the class it stands in: the text's path
     // through them is the reader's hottest.
     [[gnu::always_inline]] void EnsureRunInGroupFormat()
     {
-        paragraphHasText_ = true;
         EnsureGroupFontLookedUp();
         if (runFormatStale_) {
             writer_.SetFormat(groups_.Top().character, face_);
@@ -175,6 +216,14 @@ private:
     ParagraphFormat pageEnd_;        // of a paragraph that a page break ends
     OpenBorder openBorder_;          // that the border words describe
     ListTable lists_;
+    ListNumbering listNumbers_;
+    bool paragraphBegun_ = false;  // the paragraph's mark has gone out, if it has one
+    bool paragraphMarked_ = false; // by the list table
+    bool listTextHeld_ = false;    // since the paragraph's end
+    SymbolSet heldListSymbols_ = SymbolSet::None; // what the held text's font draws
+    std::string heldListText_;                    // a tab as '\t'
+    CharacterFormat heldListFormat_;
+    FontFace heldListFace_;
     // HTML carried in RTF opens a group for each element, and the element's paragraph words
     // inside it, for RTF readers (\htmlrtf); the element's groups close before its \par. A
     // paragraph with text in such a group keeps the format that the words gave the group.
@@ -202,6 +251,21 @@ private:
     FieldReader fields_;
     ShapeReader shapes_;
     std::size_t noteDepth_ = kNoGroup; // the \footnote group being read
+    // What the body's paragraph around a note has had, for its text after the note: the
+    // note's paragraph ends are its own.
+    struct ParagraphProgress
+    {
+        bool begun = false;
+        bool hasText = false;
+        bool marked = false;
+    } bodyParagraph_;
+    void SwapParagraphProgress() noexcept
+    {
+        std::swap(bodyParagraph_.begun, paragraphBegun_);
+        std::swap(bodyParagraph_.hasText, paragraphHasText_);
+        std::swap(bodyParagraph_.marked, paragraphMarked_);
+    }
+    void EndNote();
     int notesSeen_ = 0;
     int currentNote_ = 0;
 };

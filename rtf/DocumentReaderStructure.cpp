@@ -1,6 +1,8 @@
-// The reader's part for the document's structure: tables, pictures, fields and notes.
+// The reader's part for the document's structure: tables, pictures, fields, notes and the
+// marks of list paragraphs.
 #include "DocumentReader.h"
 
+#include "SymbolSets.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -60,6 +62,7 @@ void DocumentReader::EndTableCellOrRow(BreakKind ends, int depth)
     GroupState& state = groups_.Top();
     const int ended = depth != kParagraphsTable ? depth : TableDepth();
     if (ends == BreakKind::Cell) {
+        BeginParagraphContent();
         writer_.EndCell(ended, EndingParagraph());
         return;
     }
@@ -87,6 +90,7 @@ void DocumentReader::OnStructureDestination(ControlWord word, bool shownOutside)
         if (!ShowsText()) return;
         if (std::optional<std::string> target = fields_.ResultBegins(groups_.Depth())) {
             ReplaceUnpairedSurrogate();
+            BeginParagraphContent();
             writer_.LinkBegin(*target);
         }
         return;
@@ -104,6 +108,10 @@ void DocumentReader::OnStructureDestination(ControlWord word, bool shownOutside)
         state.tableLevel = 0;
         writer_.SetTableDepth(0);
         writer_.BeginNote(noteTables_);
+        // The note's first paragraph goes on from its mark, as the body's paragraph would.
+        SwapParagraphProgress();
+        paragraphBegun_ = paragraphHasText_ = true;
+        paragraphMarked_ = false;
         return;
     default:
         return;
@@ -129,32 +137,107 @@ void DocumentReader::OnInstructionCharacter(char32_t c)
 
 void DocumentReader::OnStructureGroupClosing(std::size_t depth)
 {
-    if (depth != noteDepth_) return;
+    if (depth == noteDepth_) EndNote();
+}
+
+void DocumentReader::EndNote()
+{
     noteDepth_ = kNoGroup;
     writer_.EndNote(groups_.Top().paragraph);
+    SwapParagraphProgress(); // the body's paragraph goes on
 }
 
 void DocumentReader::OnStructureGroupClosed(std::size_t depth)
 {
-    if (depth == pictureDepth_) {
-        pictureDepth_ = kNoGroup;
-        if (ShowsText()) {
-            ReplaceUnpairedSurrogate();
-            writer_.PictureAt(pictures_.Finish(), CharacterFormatWithFace());
-        }
-    }
+    if (depth == pictureDepth_) [[unlikely]]
+        FinishPicture();
     if (fields_.GroupEnds(depth)) writer_.LinkEnd();
     writer_.SetTableDepth(TableDepth());
+}
+
+void DocumentReader::FinishPicture()
+{
+    pictureDepth_ = kNoGroup;
+    if (!ShowsText()) return;
+    ReplaceUnpairedSurrogate();
+    BeginParagraphContent();
+    writer_.PictureAt(pictures_.Finish(), CharacterFormatWithFace());
+}
+
+bool DocumentReader::HoldListText(std::string_view utf8)
+{
+    if (!listTextHeld_) {
+        EnsureGroupFontLookedUp();
+        CopyFieldByField(heldListFormat_, groups_.Top().character);
+        heldListFace_ = face_;
+        heldListSymbols_ = symbols_;
+        listTextHeld_ = true;
+    }
+    heldListText_ += utf8;
+    return true;
+}
+
+void DocumentReader::WriteListMark()
+{
+    paragraphBegun_ = true;
+    const GroupState& state = groups_.Top();
+    // A level without a font of its own draws its signs as the \listtext does; its private
+    // signs, without either, are Word's bullets, of its Symbol font.
+    const auto decode = [this](char32_t unit, int fontNumber) {
+        const Font* own = fontNumber >= 0 ? fonts_.Find(fontNumber) : nullptr;
+        const SymbolSet symbols = own != nullptr  ? own->symbols
+                                  : listTextHeld_ ? heldListSymbols_
+                                                  : SymbolSet::None;
+        if (unit < ListLevel::kByte)
+            return SymbolSetPrivateUse(symbols != SymbolSet::None ? symbols : SymbolSet::Symbol,
+                                       unit);
+        const auto byte = static_cast<unsigned char>(unit - ListLevel::kByte);
+        if (symbols != SymbolSet::None) return SymbolSetCharacter(symbols, byte);
+        const Font* font = own != nullptr ? own : fonts_.Find(defaultFont_);
+        return codePages_.Get(CodePageOfFont(font)).Single(byte);
+    };
+    std::optional<ListNumbering::Mark> mark;
+    if (state.listOverride != 0)
+        mark = listNumbers_.Next(lists_, state.listOverride, state.listLevel, decode);
+    if (mark) {
+        paragraphMarked_ = true;
+        WriteMarkText(mark->text, mark->follow);
+    } else if (listTextHeld_) {
+        WriteMarkText(heldListText_, 2);
+    }
+    listTextHeld_ = false;
+    heldListText_.clear();
+}
+
+void DocumentReader::WriteMarkText(std::string_view utf8, int follow)
+{
+    if (!listTextHeld_) {
+        EnsureGroupFontLookedUp();
+        CopyFieldByField(heldListFormat_, groups_.Top().character);
+        heldListFace_ = face_;
+    }
+    writer_.SetFormat(heldListFormat_, heldListFace_);
+    runFormatStale_ = true; // the text after the mark takes its group's format again
+    CharacterFormat tabFormat;
+    CopyFieldByField(tabFormat, heldListFormat_);
+    tabFormat.fontFamily = heldListFace_.family;
+    tabFormat.fontKind = heldListFace_.kind;
+    tabFormat.fixedPitch = heldListFace_.fixedPitch;
+    for (std::size_t tab; (tab = utf8.find('\t')) != std::string_view::npos;
+         utf8.remove_prefix(tab + 1)) {
+        if (tab != 0) writer_.AppendText(utf8.substr(0, tab));
+        writer_.Tab(tabFormat);
+    }
+    if (!utf8.empty()) writer_.AppendText(utf8);
+    if (follow == 0) writer_.Tab(tabFormat);
+    if (follow == 1) writer_.AppendText(" ");
 }
 
 void DocumentReader::FinishStructure()
 {
     // Groups that the end of the bytes leaves open end with them.
     if (fields_.GroupEnds(1)) writer_.LinkEnd();
-    if (noteDepth_ != kNoGroup) {
-        noteDepth_ = kNoGroup;
-        writer_.EndNote(groups_.Top().paragraph);
-    }
+    if (noteDepth_ != kNoGroup) EndNote();
 }
 
 } // namespace rtf

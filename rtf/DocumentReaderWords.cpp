@@ -120,6 +120,8 @@ bool DocumentReader::OnTableWord(const ControlWordEntry& entry, const Token& tok
     case Destination::Lists:
         listTables_.OnWord(entry, token.parameter);
         return true;
+    case Destination::ListLevelText:
+        return true; // a level's text holds no word that the reader needs
     default:
         return false;
     }
@@ -209,7 +211,11 @@ void DocumentReader::OnDestination(const ControlWordEntry& entry)
         if (shownOutside) shapes_.Begin(entry.word, groups_.Depth());
         return;
     }
-    if (entry.word == ControlWord::ListText) state.listMark = true;
+    if (entry.word == ControlWord::ListText) {
+        state.listMark = true;
+        // The list table gave the paragraph its mark already.
+        if (paragraphMarked_) state.destination = Destination::Skipped;
+    }
     OnStructureDestination(entry.word, shownOutside);
 }
 
@@ -347,6 +353,8 @@ void DocumentReader::OnListDestination(ControlWord word)
         return;
     }
     listTables_.OnGroup(word);
+    if (word == ControlWord::LevelText || word == ControlWord::LevelNumbers)
+        state.destination = Destination::ListLevelText;
 }
 
 } // namespace rtf

@@ -1,17 +1,41 @@
 #pragma once
 // The document's list definitions, as far as the view needs them: how each level of each list
-// aligns its numbers (\leveljc). A paragraph names its list by the number of an override
-// (\ls, of \listoverridetable), which names a list of \listtable by its \listid, and its level
-// by \ilvl.
+// aligns its numbers (\leveljc) and what its mark is (\leveltext, \levelnfc, \levelstartat...).
+// A paragraph names its list by the number of an override (\ls, of \listoverridetable), which
+// names a list of \listtable by its \listid, and its level by \ilvl.
 
 #include "ControlWords.h"
 #include "DocumentSink.h"
 
+#include <array>
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace rtf {
+
+// Word's lists have nine levels; a document of hostile size keeps no more than these.
+inline constexpr std::size_t kMaxListLevels = 9;
+
+// One level of a list: its mark's text with the places where the numbers of the levels go.
+struct ListLevel
+{
+    // A byte of \leveltext, kept apart from the characters of \u: its character depends on
+    // the level's font, which may come after it.
+    static constexpr char32_t kByte = 0x110000;
+    Alignment alignment = Alignment::Left;
+    int numberFormat = 0; // \levelnfc: 0 decimal, 1 and 2 roman, 3 and 4 letters, 23 bullet...
+    int startAt = 1;
+    bool noRestart = false; // \levelnorestart: a higher level's number leaves this one counting
+    int follow = 0;         // \levelfollow: 0 a tab, 1 a space, 2 nothing after the mark
+    int font = -1;          // \f of the level, which its text's bytes are read in
+    bool hasText = false;
+    std::u32string text;      // after its length byte: characters, and kByte + each byte
+    std::string numberPlaces; // \levelnumbers: where in the text (from 1) each number goes
+};
 
 class ListTable
 {
@@ -19,26 +43,77 @@ public:
     // {\list of \listtable, and {\listlevel inside it.
     void BeginList();
     void BeginLevel();
-    // {\listoverride of \listoverridetable.
+    // {\listoverride of \listoverridetable, and {\lfolevel inside it.
     void BeginOverride();
+    void BeginOverrideLevel();
     // \listid: of the list, or of the list that the override stands for.
     void SetListId(int id);
-    // \leveljc, \leveljcn: 0 left, 1 centred, 2 right.
-    void SetLevelAlignment(int alignment);
     // \ls inside an override: the number that paragraphs name it by.
     void SetOverrideNumber(int number);
+    // A word that describes the level being read, or the override's level (\levelstartat
+    // after \listoverridestartat).
+    void OnLevelWord(ControlWord word, int parameter);
+    void SetLevelFont(int font);
+    // {\leveltext and {\levelnumbers: their bytes and characters up to the ";".
+    void BeginLevelText(ControlWord word);
+    void OnLevelByte(unsigned char byte);
+    void OnLevelCharacter(char32_t c);
 
     // How the numbers of level `level` of the list that override `number` stands for align;
     // left where the document does not say.
     Alignment MarkAlignment(int number, int level) const noexcept;
+    // The level that paragraphs of override `number` at `level` take their mark from; nullptr
+    // when the tables give none (the paragraph's \listtext is its mark then).
+    const ListLevel* Level(int number, int level) const noexcept;
+    // Where override `number` starts `level` again, if it does.
+    std::optional<int> OverrideStart(int number, int level) const noexcept;
 
 private:
-    std::vector<std::vector<Alignment>> lists_; // each list's levels
+    ListLevel* OpenLevel() noexcept;
+
+    // An override's levels: where each starts again, and those it defines anew
+    // (\listoverrideformat), which take the place of its list's.
+    struct Override
+    {
+        int listId = 0;
+        std::array<std::optional<int>, kMaxListLevels> startAt;
+        std::array<std::optional<ListLevel>, kMaxListLevels> levels;
+    };
+    const Override* FindOverride(int number) const noexcept;
+
+    std::vector<std::vector<ListLevel>> lists_; // each list's levels
     std::unordered_map<int, std::size_t> listsById_;
-    std::unordered_map<int, int> listIds_; // the lists' ids by override's number
-    int overrideNumber_ = 0;               // of the override being read, and its list
-    int overrideListId_ = 0;
+    std::vector<Override> overrides_; // the one being read last
+    std::unordered_map<int, std::size_t> overridesByNumber_;
+    std::size_t overrideLevels_ = 0; // the \lfolevel groups of the override so far
+    bool overrideStartAt_ = false;   // the \lfolevel being read starts its level again
+    bool overrideLevelOpen_ = false; // a {\listlevel in the \lfolevel being read
     bool inOverride_ = false;
+    bool inNumbers_ = false;      // in {\levelnumbers, else in {\leveltext
+    bool levelTextEnded_ = false; // its ";" has come
+    bool lengthTaken_ = false;    // its first byte, the length, has come
+};
+
+// The marks of a document's list paragraphs, numbered in the order they come: each override
+// and level counts on from its last number, and a level starts again when a level above it
+// is counted (unless \levelnorestart).
+class ListNumbering
+{
+public:
+    // A character of a level's text, read in the level's font: kByte + a byte, or \u's.
+    using Decode = std::function<char32_t(char32_t unit, int font)>;
+    // The next mark of a paragraph of override `number` at `level`, in UTF-8, and what
+    // follows it; nullopt when the tables give none.
+    struct Mark
+    {
+        std::string text;
+        int follow = 0;
+    };
+    std::optional<Mark> Next(const ListTable& lists, int number, int level, const Decode& decode);
+
+private:
+    static constexpr int kNotCounted = -1 << 30;
+    std::unordered_map<int, std::array<int, kMaxListLevels>> counts_; // by override's number
 };
 
 // The groups and words of the list tables, as the reader meets them.
@@ -46,7 +121,8 @@ class ListTableReader
 {
 public:
     explicit ListTableReader(ListTable& lists) : lists_(lists) {}
-    // A {\list, {\listlevel or {\listoverride group inside the tables.
+    // A {\list, {\listlevel, {\listoverride, {\lfolevel, {\leveltext or {\levelnumbers group
+    // inside the tables.
     void OnGroup(ControlWord word);
     void OnWord(const ControlWordEntry& entry, int parameter);
 

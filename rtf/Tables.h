@@ -138,10 +138,15 @@ public:
         SpendOnContent(kParagraphLayoutWeight).ParagraphEnd(format);
         flatParagraphOpen_ = false;
     }
-    // A cell's paragraphs keep the height of the text before them.
+    // A cell's paragraphs keep the height of the text before them. In a flattened table the
+    // mark follows the tab that a cell's end held back, so that its paragraph is the one judged
+    // empty or not.
     void ParagraphMark(const CharacterFormat& format) override
     {
-        if (levels_.empty()) out_.ParagraphMark(format);
+        if (flat_)
+            FlatTarget().ParagraphMark(format);
+        else if (levels_.empty())
+            out_.ParagraphMark(format);
     }
     void DocumentEnd(const ParagraphFormat& format) override;
     void TableBegin(const TableGrid& grid) override { SpendOnContent(0).TableBegin(grid); }

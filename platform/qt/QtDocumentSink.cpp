@@ -243,6 +243,7 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
     CountParagraphTabs();
     if (!count_.Reserve(1)) return;
+    if (afterTable_) KeepEmptyParagraphAfterTable();
     // A paragraph in the format of its block, which nothing of the paragraphs beside it will
     // change, ends in the pending text as Qt's paragraph separator: Qt makes the same block of
     // it, in the same formats, without an insertion of its own. Each insertion costs Qt a few
@@ -286,6 +287,7 @@ void QtDocumentSink::DocumentEnd(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 {
+    afterTable_ = false;
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (!count_.ReserveTable(grid)) return;
     const int columns = int(grid.columnWidthsTwips.size());
@@ -299,6 +301,7 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 
 void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 {
+    afterTable_ = false;
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity() || tables_.empty()) return;
     Flush();
@@ -313,6 +316,7 @@ void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 
 void QtDocumentSink::CellEnd(const rtf::ParagraphFormat& lastParagraph)
 {
+    afterTable_ = false;
     CountParagraphTabs();
     if (count_.OverCapacity()) return;
     Flush();
@@ -327,6 +331,16 @@ void QtDocumentSink::TableEnd()
     cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
     tables_.pop_back();
     blockFormatted_ = false;
+    afterTable_ = true;
+}
+
+void QtDocumentSink::KeepEmptyParagraphAfterTable()
+{
+    afterTable_ = false;
+    if (!pending_.isEmpty() || cursor_.block().length() != 1) return;
+    // The block that Qt lays out over the table holds nothing; the paragraph is the next one.
+    MakeTableSpacer(cursor_.block());
+    cursor_.insertBlock();
 }
 
 void QtDocumentSink::PictureAt(const rtf::Picture& picture, const rtf::CharacterFormat& format)

@@ -71,6 +71,8 @@ private:
     void SetBlockFormat(const rtf::ParagraphFormat& format);
     // Notes a paragraph of too many tabs for its stops (TabsAtOwnStops) as it ends.
     void CountParagraphTabs();
+    // At a paragraph's end: the empty paragraph right after a table keeps its height.
+    void KeepEmptyParagraphAfterTable();
     void Finish();
 
     QTextDocument& document_;
@@ -126,6 +128,10 @@ private:
     bool previousBeside_ = false;
     rtf::ParagraphFormat previousParagraph_;
     FaceLineHeights previousLines_;
+
+    // Nothing has come since a table ended: Qt lays out an empty block right after a table
+    // over the table's last row, and an empty paragraph there takes a block after it instead.
+    bool afterTable_ = false;
 
     // The tabs of the paragraph not yet ended; where each paragraph of too many of them ends,
     // to take its stops away once the document is complete.

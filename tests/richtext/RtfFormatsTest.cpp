@@ -105,7 +105,7 @@ TEST(RtfFormats, WordStyleListMarkersAndIndents)
 constexpr const char* kOutlineList =
     R"({\rtf1\ansi{\fonttbl{\f0\fswiss Arial;}}
 {\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\leveljc0\leveljcn0{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720}
-{\listlevel\levelnfc2\leveljc2\leveljcn2{\leveltext\'02\'01.;}{\levelnumbers\'01;}\fi-180\li1440}{\listname ;}\listid5}}
+{\listlevel\levelnfc2\levelstartat3\leveljc2\leveljcn2{\leveltext\'02\'01.;}{\levelnumbers\'01;}\fi-180\li1440}{\listname ;}\listid5}}
 {\*\listoverridetable{\listoverride\listid5\listoverridecount0\ls1}}
 \pard\s2\fi-360\li720\sa160\contextualspace\ls1 {\listtext 1.\tab}One\par
 \pard\s2\fi-180\li1440\sa160\contextualspace\ls1\ilvl1 {\listtext iii.\tab}Three\par

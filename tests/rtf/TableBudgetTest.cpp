@@ -260,4 +260,29 @@ TEST(TableBudget, ALongWordWeighsMoreThanItsBytes)
     }
 }
 
+// The body's text of a flattened table with each paragraph's mark as "|": the mark of a
+// paragraph that starts a cell comes after the tab of the cell before, so that the view judges
+// that paragraph, not one of its own, empty or not.
+TEST(TableBudget, FlattenedCellsMarkTheirOwnParagraphs)
+{
+    struct Marks : rtf::DocumentSink
+    {
+        std::string text;
+        void Text(std::string_view utf8, const rtf::CharacterFormat&) override { text += utf8; }
+        void Tab(const rtf::CharacterFormat&) override { text += '\t'; }
+        void LineBreak(const rtf::CharacterFormat&) override {}
+        void ParagraphMark(const rtf::CharacterFormat&) override { text += '|'; }
+        void ParagraphEnd(const rtf::ParagraphFormat&) override { text += '\n'; }
+        void DocumentEnd(const rtf::ParagraphFormat&) override {}
+    } sink;
+    std::string rtf = "{\\rtf1 ";
+    const std::size_t rows = rtf::kTableLayoutBudget / (rtf::kCellLayoutWeight << 1) + 1;
+    for (std::size_t i = 0; i < rows; ++i)
+        rtf += "\\trowd\\cellx1000\\pard\\intbl x\\cell\\row ";
+    rtf += "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell\\par b\\cell\\row\\pard end}";
+    ASSERT_TRUE(rtf::ReadRtf(rtf, sink));
+    EXPECT_NE(sink.text.find("\na\t|\nb\n"), std::string::npos)
+        << sink.text.substr(sink.text.size() - 40);
+}
+
 } // namespace

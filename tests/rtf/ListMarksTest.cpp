@@ -1,0 +1,135 @@
+// The marks of list paragraphs, as word processors number them from the list table; the
+// paragraph's \listtext is the mark only where the table gives none.
+#include "Reader.h"
+#include "RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using rtf::testing::RecordingSink;
+
+std::string TextOf(const std::string& rtf)
+{
+    RecordingSink sink;
+    EXPECT_TRUE(rtf::ReadRtf(rtf, sink));
+    return sink.PlainText(); // the last paragraph's end is the document's, not a "\n"
+}
+
+// A list table of one list (id 7) whose levels are `levels`, and the override \ls1 of it,
+// before `body`.
+std::string WithList(const std::string& levels, const std::string& body,
+                     const std::string& override = "")
+{
+    return R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f3\fcharset2 Symbol;}})"
+           R"({\*\listtable{\list\listtemplateid1)" +
+           levels + R"(\listid7}}{\*\listoverridetable{\listoverride\listid7)" + override +
+           R"(\ls1}})" + body + "}";
+}
+
+// A level: its \levelnfc, its text (after the length byte) and number places, and the rest.
+std::string Level(int nfc, const std::string& text, const std::string& numbers,
+                  const std::string& rest = "")
+{
+    return R"({\listlevel\levelnfc)" + std::to_string(nfc) + R"(\levelstartat1)" + rest +
+           R"({\leveltext\'01)" + text + R"(;}{\levelnumbers)" + numbers + ";}}";
+}
+
+const std::string kDecimal = Level(0, R"(\'00.)", R"(\'01)");
+const std::string kLowerLetter = Level(4, R"(\'00))", R"(\'01)");
+const std::string kTwoLevels =
+    Level(0, R"(\'00.)", R"(\'01)") + Level(0, R"(\'00.\'01.)", R"(\'01\'03)");
+
+struct MarkCase
+{
+    const char* name;
+    std::string rtf;
+    std::string text;
+};
+
+TEST(ListMarks, ComeFromTheListTable)
+{
+    const MarkCase cases[] = {
+        // the list's dash, where the writer's \listtext has a bullet
+        {"level text over list text",
+         WithList(Level(23, R"(\'96)", ""),
+                  R"({\listtext \'95\tab}\pard\ls1 one\par{\listtext \'95\tab}\pard\ls1 two\par)"),
+         "\u2013\tone\n\u2013\ttwo"},
+        {"numbers count on", WithList(kDecimal, R"(\pard\ls1 a\par\pard\ls1 b\par\pard\ls1 c\par)"),
+         "1.\ta\n2.\tb\n3.\tc"},
+        {"a level's numbers start again under a higher level's",
+         WithList(kTwoLevels, R"(\pard\ls1 a\par\pard\ls1\ilvl1 b\par\pard\ls1\ilvl1 c\par)"
+                              R"(\pard\ls1 d\par\pard\ls1\ilvl1 e\par)"),
+         "1.\ta\n1.1.\tb\n1.2.\tc\n2.\td\n2.1.\te"},
+        {"unless it says not to",
+         WithList(Level(0, R"(\'00.)", R"(\'01)") +
+                      Level(0, R"(\'01.)", R"(\'01)", R"(\levelnorestart1)"),
+                  R"(\pard\ls1\ilvl1 a\par\pard\ls1 b\par\pard\ls1\ilvl1 c\par)"),
+         "1.\ta\n1.\tb\n2.\tc"},
+        {"roman numbers from their start",
+         WithList(Level(1, R"(\'00)", R"(\'01)", R"(\levelstartat4)"),
+                  R"(\pard\ls1 a\par\pard\ls1 b\par)"),
+         "IV\ta\nV\tb"},
+        {"lower letters past z",
+         WithList(Level(4, R"(\'00))", R"(\'01)", R"(\levelstartat26)"),
+                  R"(\pard\ls1 a\par\pard\ls1 b\par)"),
+         "z)\ta\naa)\tb"},
+        {"an override's own start",
+         WithList(kDecimal, R"(\pard\ls1 a\par)",
+                  R"(\listoverridecount1{\lfolevel\listoverridestartat\levelstartat5})"),
+         "5.\ta"},
+        {"a level that the override defines anew",
+         WithList(kDecimal, R"(\pard\ls1 a\par)",
+                  R"(\listoverridecount1{\lfolevel\listoverrideformat)" +
+                      Level(3, R"(\'00:)", R"(\'01)") + "}"),
+         "A:\ta"},
+        {"a space after the mark, or nothing",
+         WithList(Level(0, R"(\'00.)", R"(\'01)", R"(\levelfollow1)") +
+                      Level(0, R"(\'01.)", R"(\'01)", R"(\levelfollow2)"),
+                  R"(\pard\ls1 a\par\pard\ls1\ilvl1 b\par)"),
+         "1. a\n1.b"},
+        {"a bullet of the level's Symbol font",
+         WithList(Level(23, R"(\u-3913 ?)", "", R"(\f3)"), R"(\pard\ls1 a\par)"), "\u2022\ta"},
+        {"an empty list paragraph has its mark",
+         WithList(kDecimal, R"(\pard\ls1\par\pard\ls1 b\par)"), "1.\t\n2.\tb"},
+        {"each override counts on its own",
+         WithList(kDecimal, R"(\pard\ls1 a\par\pard\ls2 b\par\pard\ls1 c\par)",
+                  R"(\ls2}{\listoverride\listid7)"),
+         "1.\ta\n1.\tb\n2.\tc"},
+        // the note's paragraph ends are not the list paragraph's
+        {"a note in a list paragraph",
+         WithList(kDecimal, R"(\pard\ls1 a{\footnote\pard note\par more\par}b\par\pard\ls1 c\par)"),
+         "1.\tab\n2.\tc\nnote\nmore"},
+        // a space of the paragraph before its \listtext: the mark goes before both
+        {"list text after the paragraph's first text",
+         WithList(kLowerLetter, R"(\pard\ls1{ }{\listtext 9)\tab}x\par)"), "a)\t x"},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextOf(c.rtf), c.text);
+    }
+}
+
+TEST(ListMarks, ListTextWhereTheTableGivesNone)
+{
+    const MarkCase cases[] = {
+        {"no list table", R"({\rtf1{\listtext 7.\tab}\pard\ls1 a\par})", "7.\ta"},
+        {"an override of no list",
+         R"({\rtf1{\*\listoverridetable{\listoverride\listid9\ls1}})"
+         R"({\listtext 7.\tab}\pard\ls1 a\par})",
+         "7.\ta"},
+        {"a level the list lacks",
+         WithList(kDecimal, R"({\listtext (x)\tab}\pard\ls1\ilvl3 a\par)"), "(x)\ta"},
+        {"old-style numbering", R"({\rtf1{\pntext\f0 3.\tab}\pard{\*\pn\pnlvlbody\pndec}a\par})",
+         "3.\ta"},
+        {"a paragraph of no list", WithList(kDecimal, R"(\pard plain\par)"), "plain"},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextOf(c.rtf), c.text);
+    }
+}
+
+} // namespace
