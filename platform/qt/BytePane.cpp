@@ -1,0 +1,660 @@
+#include "BytePane.h"
+
+#include "BytePaneAccessible.h"
+#include "PaneText.h"
+#include "Windows1252Qt.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// The space between the frame and the text, as Qt's plain-text views leave it.
+constexpr int kMargin = 4;
+// Layouts kept at most; past this the pane lays out again what it shows next.
+constexpr std::size_t kKeptLayouts = 2048;
+
+} // namespace
+
+BytePane::BytePane(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    InstallBytePaneAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_KeyCompression);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    Reflow();
+}
+
+BytePane::~BytePane() = default;
+
+void BytePane::SetBytes(std::string bytes)
+{
+    text_.Assign(std::move(bytes));
+    cursor_ = anchor_ = 0;
+    wantedX_ = -1;
+    undo_.clear();
+    redo_.clear();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    Reflow();
+    CursorMoved();
+}
+
+void BytePane::appendPlainText(const QString& text)
+{
+    const std::string added = PaneText(windows1252::FromQString(text));
+    Replace(text_.Size(), text_.Size(), (text_.Size() ? "\r\n" : "") + added);
+}
+
+void BytePane::setLineWrapMode(LineWrapMode mode)
+{
+    lineWrap_ = mode;
+    Reflow();
+}
+
+void BytePane::setWordWrapMode(QTextOption::WrapMode mode)
+{
+    wordWrap_ = mode;
+    Reflow();
+}
+
+void BytePane::SetCursorPosition(std::size_t position, bool keepAnchor)
+{
+    const std::size_t before = cursor_;
+    const std::size_t anchorBefore = anchor_;
+    cursor_ = text_.Valid(position);
+    if (!keepAnchor) anchor_ = cursor_;
+    if (before != cursor_ || anchorBefore != anchor_) CursorMoved();
+}
+
+QString BytePane::TextBetween(std::size_t from, std::size_t to) const
+{
+    const std::string_view bytes = std::string_view(text_.Bytes()).substr(from, to - from);
+    QString text = windows1252::ToQString(bytes);
+    // No character of the code page but CR is a CR: each one starts a line break.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+void BytePane::InsertText(const QString& text)
+{
+    Replace(SelectionStart(), SelectionEnd(), PaneText(windows1252::FromQString(text)));
+}
+
+void BytePane::selectAll()
+{
+    anchor_ = 0;
+    cursor_ = text_.Size();
+    CursorMoved();
+}
+
+void BytePane::copy()
+{
+    if (cursor_ == anchor_) return;
+    QApplication::clipboard()->setText(TextBetween(SelectionStart(), SelectionEnd()));
+}
+
+void BytePane::cut()
+{
+    if (cursor_ == anchor_) return;
+    copy();
+    Replace(SelectionStart(), SelectionEnd(), {});
+}
+
+void BytePane::paste()
+{
+    if (const QMimeData* data = QApplication::clipboard()->mimeData(); data && data->hasText())
+        InsertText(data->text());
+}
+
+void BytePane::undo()
+{
+    Undo(undo_, redo_);
+}
+
+void BytePane::redo()
+{
+    Undo(redo_, undo_);
+}
+
+void BytePane::Undo(std::vector<Edit>& from, std::vector<Edit>& to)
+{
+    if (from.empty()) return;
+    Edit edit = std::move(from.back());
+    from.pop_back();
+    Replace(edit.at, edit.at + edit.inserted.size(), edit.removed, false);
+    std::swap(edit.removed, edit.inserted);
+    to.push_back(std::move(edit));
+}
+
+void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, bool keep)
+{
+    if (from == to && paneText.empty()) return;
+    // The row at the top stays where it is unless the edit reaches into it.
+    const long long topRow = TopRow();
+    const std::size_t topPiece = rows_.PieceAtRow(topRow);
+    const long long intoTop = topRow - FirstRow(topPiece);
+    std::size_t topStart = text_.PieceStart(topPiece);
+    const bool removed = QAccessible::isActive() && from != to;
+    if (removed) {
+        QAccessibleTextRemoveEvent event(this, int(text_.CharacterOf(from)), TextBetween(from, to));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (keep) {
+        undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
+        redo_.clear();
+    }
+    text_.Replace(from, to, paneText);
+    if (topStart >= to)
+        topStart = topStart - (to - from) + paneText.size();
+    else if (topStart > from)
+        topStart = from;
+    cursor_ = anchor_ = from + paneText.size();
+    wantedX_ = -1;
+    layouts_.clear();
+    Reflow();
+    const std::size_t piece = text_.PieceAt(topStart);
+    verticalScrollBar()->setValue(
+        int(FirstRow(piece) + std::min<long long>(intoTop, rows_.RowsOf(piece) - 1)));
+    if (QAccessible::isActive() && !paneText.empty()) {
+        QAccessibleTextInsertEvent event(this, int(text_.CharacterOf(from)),
+                                         TextBetween(from, from + paneText.size()));
+        QAccessible::updateAccessibility(&event);
+    }
+    CursorMoved();
+}
+
+void BytePane::DeleteBackward()
+{
+    if (cursor_ != anchor_) return Replace(SelectionStart(), SelectionEnd(), {});
+    Replace(text_.Previous(cursor_), cursor_, {});
+}
+
+void BytePane::DeleteForward()
+{
+    if (cursor_ != anchor_) return Replace(SelectionStart(), SelectionEnd(), {});
+    Replace(cursor_, text_.Next(cursor_), {});
+}
+
+int BytePane::RowHeight() const
+{
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int BytePane::VisibleRows() const
+{
+    return std::max(1, (viewport()->height() - kMargin) / RowHeight());
+}
+
+qreal BytePane::WrapWidth() const
+{
+    return std::max(qreal(1), qreal(viewport()->width() - 2 * kMargin));
+}
+
+long long BytePane::TopRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+QTextLayout& BytePane::LayoutOf(std::size_t piece) const
+{
+    if (const auto found = layouts_.find(piece); found != layouts_.end()) return *found->second;
+    if (layouts_.size() >= kKeptLayouts) layouts_.clear();
+    auto layout =
+        std::make_unique<QTextLayout>(windows1252::ToQString(text_.PieceBytes(piece)), font());
+    QTextOption option;
+    option.setWrapMode(lineWrap_ == WidgetWidth ? wordWrap_ : QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    const qreal width = WrapWidth();
+    const int height = RowHeight();
+    int lines = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, lines++ * height));
+    }
+    layout->endLayout();
+    // What the estimate said gives way to what the layout found.
+    if (rows_.RowsOf(piece) != lines) {
+        rows_.SetRows(piece, lines);
+        UpdateScrollBars();
+    }
+    if (lineWrap_ == NoWrap && layout->maximumWidth() > widest_) {
+        widest_ = layout->maximumWidth();
+        UpdateScrollBars();
+    }
+    return *layouts_.emplace(piece, std::move(layout)).first->second;
+}
+
+void BytePane::Reflow()
+{
+    const long long topRow = TopRow();
+    const std::size_t topPiece = rows_.Pieces() ? rows_.PieceAtRow(topRow) : 0;
+    const std::size_t topStart =
+        topPiece < text_.Pieces() ? text_.PieceStart(topPiece) : std::size_t(0);
+    layouts_.clear();
+    const qreal charactersInRow =
+        WrapWidth() / std::max(qreal(1), QFontMetricsF(font()).averageCharWidth());
+    std::vector<int> counts(text_.Pieces(), 1);
+    if (lineWrap_ == WidgetWidth)
+        for (std::size_t piece = 0; piece < counts.size(); ++piece) {
+            const std::size_t length = text_.PieceEnd(piece) - text_.PieceStart(piece);
+            counts[piece] = std::max(1, int(std::ceil(qreal(length) / charactersInRow)));
+        }
+    rows_.Assign(counts);
+    widest_ = lineWrap_ == NoWrap
+                  ? qreal(text_.LongestPiece()) * QFontMetricsF(font()).averageCharWidth()
+                  : 0;
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(int(FirstRow(text_.PieceAt(topStart))));
+    viewport()->update();
+}
+
+void BytePane::UpdateScrollBars() const
+{
+    QScrollBar& vertical = *verticalScrollBar();
+    const int visible = VisibleRows();
+    const long long total = rows_.Total();
+    vertical.setRange(0, int(std::clamp<long long>(total - visible, 0, INT32_MAX)));
+    vertical.setPageStep(visible);
+    vertical.setSingleStep(1);
+    QScrollBar& horizontal = *horizontalScrollBar();
+    const int width = viewport()->width() - 2 * kMargin;
+    horizontal.setRange(0, std::max(0, int(std::ceil(widest_)) + 1 - width));
+    horizontal.setPageStep(std::max(1, width));
+    horizontal.setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+}
+
+void BytePane::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QPalette& colours = palette();
+    painter.setPen(colours.color(QPalette::Text));
+    const int height = RowHeight();
+    const long long top = TopRow();
+    std::size_t piece = rows_.PieceAtRow(top);
+    qreal y = kMargin - qreal(top - FirstRow(piece)) * height;
+    const qreal x = kMargin - horizontalScrollBar()->value();
+    const std::size_t cursorPiece = text_.PieceAt(cursor_);
+    for (; piece < text_.Pieces() && y < viewport()->height(); ++piece) {
+        const QTextLayout& layout = LayoutOf(piece);
+        const std::size_t start = text_.PieceStart(piece);
+        const std::size_t end = text_.PieceEnd(piece);
+        QList<QTextLayout::FormatRange> selections;
+        const std::size_t from = std::max(SelectionStart(), start);
+        const std::size_t to = std::min(SelectionEnd(), end);
+        if (from < to) {
+            QTextLayout::FormatRange selected{int(from - start), int(to - from), {}};
+            selected.format.setBackground(colours.brush(QPalette::Highlight));
+            selected.format.setForeground(colours.brush(QPalette::HighlightedText));
+            selections.append(selected);
+        }
+        layout.draw(&painter, QPointF(x, y), selections);
+        if (caretShown_ && piece == cursorPiece)
+            layout.drawCursor(&painter, QPointF(x, y), int(cursor_ - start), 1);
+        y += layout.lineCount() * height;
+    }
+}
+
+void BytePane::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (lineWrap_ == WidgetWidth)
+        Reflow();
+    else
+        UpdateScrollBars();
+}
+
+void BytePane::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) Reflow();
+}
+
+BytePane::Row BytePane::RowOf(std::size_t position) const
+{
+    const std::size_t piece = text_.PieceAt(position);
+    const QTextLayout& layout = LayoutOf(piece);
+    const QTextLine line = layout.lineForTextPosition(int(position - text_.PieceStart(piece)));
+    return {piece, line.isValid() ? line.lineNumber() : 0};
+}
+
+QRect BytePane::CursorRect(std::size_t position) const
+{
+    const Row row = RowOf(position);
+    const QTextLine line = LayoutOf(row.piece).lineAt(row.line);
+    const qreal x = line.cursorToX(int(position - text_.PieceStart(row.piece)));
+    const long long y = (FirstRow(row.piece) + row.line - TopRow()) * RowHeight() + kMargin;
+    return QRect(int(x) + kMargin - horizontalScrollBar()->value(), int(y), 1, RowHeight());
+}
+
+std::size_t BytePane::PositionAt(QPointF point) const
+{
+    const long long row = TopRow() + (long long)std::floor((point.y() - kMargin) / RowHeight());
+    if (row < 0) return 0;
+    if (row >= rows_.Total()) return text_.Size();
+    const std::size_t piece = rows_.PieceAtRow(row);
+    const QTextLayout& layout = LayoutOf(piece);
+    const int line = int(std::clamp<long long>(row - FirstRow(piece), 0, layout.lineCount() - 1));
+    const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
+    return text_.PieceStart(piece) + std::size_t(layout.lineAt(line).xToCursor(x));
+}
+
+void BytePane::EnsureCursorVisible()
+{
+    const Row row = RowOf(cursor_);
+    const long long cursorRow = FirstRow(row.piece) + row.line;
+    const int visible = VisibleRows();
+    QScrollBar& vertical = *verticalScrollBar();
+    if (cursorRow < TopRow())
+        vertical.setValue(int(cursorRow));
+    else if (cursorRow >= TopRow() + visible)
+        vertical.setValue(int(cursorRow - visible + 1));
+    QScrollBar& horizontal = *horizontalScrollBar();
+    const int x = CursorRect(cursor_).x() - kMargin + horizontal.value();
+    const int width = viewport()->width() - 2 * kMargin;
+    if (x < horizontal.value())
+        horizontal.setValue(x);
+    else if (x >= horizontal.value() + width)
+        horizontal.setValue(x - width + 1);
+}
+
+void BytePane::CursorMoved()
+{
+    ShowCaret();
+    EnsureCursorVisible();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, int(text_.CharacterOf(cursor_)));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void BytePane::ShowCaret()
+{
+    caretShown_ = hasFocus();
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (caretShown_ && flash > 0)
+        blink_.start(flash / 2, this);
+    else
+        blink_.stop();
+}
+
+void BytePane::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
+    caretShown_ = !caretShown_;
+    viewport()->update(CursorRect(cursor_).adjusted(-1, 0, 1, 0));
+}
+
+void BytePane::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    ShowCaret();
+    viewport()->update();
+}
+
+void BytePane::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    caretShown_ = false;
+    blink_.stop();
+    viewport()->update();
+}
+
+bool BytePane::KeyMoves(QKeyEvent* event)
+{
+    static constexpr struct
+    {
+        QKeySequence::StandardKey key;
+        Move move;
+        bool select;
+    } kMoves[] = {
+        {QKeySequence::MoveToNextChar, Move::NextCharacter, false},
+        {QKeySequence::SelectNextChar, Move::NextCharacter, true},
+        {QKeySequence::MoveToPreviousChar, Move::PreviousCharacter, false},
+        {QKeySequence::SelectPreviousChar, Move::PreviousCharacter, true},
+        {QKeySequence::MoveToNextWord, Move::NextWord, false},
+        {QKeySequence::SelectNextWord, Move::NextWord, true},
+        {QKeySequence::MoveToPreviousWord, Move::PreviousWord, false},
+        {QKeySequence::SelectPreviousWord, Move::PreviousWord, true},
+        {QKeySequence::MoveToNextLine, Move::NextRow, false},
+        {QKeySequence::SelectNextLine, Move::NextRow, true},
+        {QKeySequence::MoveToPreviousLine, Move::PreviousRow, false},
+        {QKeySequence::SelectPreviousLine, Move::PreviousRow, true},
+        {QKeySequence::MoveToNextPage, Move::NextPage, false},
+        {QKeySequence::SelectNextPage, Move::NextPage, true},
+        {QKeySequence::MoveToPreviousPage, Move::PreviousPage, false},
+        {QKeySequence::SelectPreviousPage, Move::PreviousPage, true},
+        {QKeySequence::MoveToStartOfLine, Move::RowStart, false},
+        {QKeySequence::SelectStartOfLine, Move::RowStart, true},
+        {QKeySequence::MoveToEndOfLine, Move::RowEnd, false},
+        {QKeySequence::SelectEndOfLine, Move::RowEnd, true},
+        {QKeySequence::MoveToStartOfDocument, Move::TextStart, false},
+        {QKeySequence::SelectStartOfDocument, Move::TextStart, true},
+        {QKeySequence::MoveToEndOfDocument, Move::TextEnd, false},
+        {QKeySequence::SelectEndOfDocument, Move::TextEnd, true},
+    };
+    for (const auto& row : kMoves) {
+        if (!event->matches(row.key)) continue;
+        const bool vertical = row.move == Move::NextRow || row.move == Move::PreviousRow ||
+                              row.move == Move::NextPage || row.move == Move::PreviousPage;
+        // A move without Shift from a selection leaves from its side in that direction.
+        std::size_t target;
+        if (!row.select && cursor_ != anchor_ && row.move == Move::PreviousCharacter)
+            target = SelectionStart();
+        else if (!row.select && cursor_ != anchor_ && row.move == Move::NextCharacter)
+            target = SelectionEnd();
+        else
+            target = Target(row.move);
+        const qreal wanted = wantedX_;
+        SetCursorPosition(target, row.select);
+        if (vertical) wantedX_ = wanted;
+        return true;
+    }
+    return false;
+}
+
+bool BytePane::KeyActs(QKeyEvent* event)
+{
+    static constexpr struct
+    {
+        QKeySequence::StandardKey key;
+        void (BytePane::*act)();
+    } kActions[] = {
+        {QKeySequence::SelectAll, &BytePane::selectAll},
+        {QKeySequence::Copy, &BytePane::copy},
+        {QKeySequence::Cut, &BytePane::cut},
+        {QKeySequence::Paste, &BytePane::paste},
+        {QKeySequence::Undo, &BytePane::undo},
+        {QKeySequence::Redo, &BytePane::redo},
+        {QKeySequence::Delete, &BytePane::DeleteForward},
+        {QKeySequence::Backspace, &BytePane::DeleteBackward},
+        {QKeySequence::InsertParagraphSeparator, &BytePane::InsertBreak},
+        {QKeySequence::InsertLineSeparator, &BytePane::InsertBreak},
+    };
+    // Backspace is not a standard key on every platform's bindings.
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        DeleteBackward();
+        return true;
+    }
+    for (const auto& row : kActions)
+        if (event->matches(row.key)) {
+            (this->*row.act)();
+            return true;
+        }
+    return false;
+}
+
+std::size_t BytePane::Target(Move move)
+{
+    switch (move) {
+    case Move::NextCharacter:
+        return text_.Next(cursor_);
+    case Move::PreviousCharacter:
+        return text_.Previous(cursor_);
+    case Move::NextWord:
+        return WordStep(cursor_, true);
+    case Move::PreviousWord:
+        return WordStep(cursor_, false);
+    case Move::NextRow:
+        return RowStep(cursor_, 1);
+    case Move::PreviousRow:
+        return RowStep(cursor_, -1);
+    case Move::NextPage:
+    case Move::PreviousPage: {
+        const int rows = move == Move::NextPage ? VisibleRows() : -VisibleRows();
+        QScrollBar& vertical = *verticalScrollBar();
+        vertical.setValue(vertical.value() + rows);
+        return RowStep(cursor_, rows);
+    }
+    case Move::RowStart:
+    case Move::RowEnd: {
+        const Row row = RowOf(cursor_);
+        const QTextLine line = LayoutOf(row.piece).lineAt(row.line);
+        const std::size_t start = text_.PieceStart(row.piece) + std::size_t(line.textStart());
+        if (move == Move::RowStart) return start;
+        std::size_t end = start + std::size_t(line.textLength());
+        // A row that word wrap ended after a space ends before it.
+        if (end > start && end < text_.PieceEnd(row.piece) && text_.Bytes()[end - 1] == ' ') --end;
+        return end;
+    }
+    case Move::TextStart:
+        return 0;
+    case Move::TextEnd:
+        return text_.Size();
+    }
+    return cursor_;
+}
+
+std::size_t BytePane::RowStep(std::size_t position, int rows)
+{
+    Row row = RowOf(position);
+    if (wantedX_ < 0)
+        wantedX_ = LayoutOf(row.piece).lineAt(row.line).cursorToX(
+            int(position - text_.PieceStart(row.piece)));
+    for (; rows > 0; --rows) {
+        if (row.line + 1 < LayoutOf(row.piece).lineCount())
+            ++row.line;
+        else if (row.piece + 1 < text_.Pieces())
+            row = {row.piece + 1, 0};
+        else
+            return text_.Size();
+    }
+    for (; rows < 0; ++rows) {
+        if (row.line > 0)
+            --row.line;
+        else if (row.piece > 0)
+            row = {row.piece - 1, LayoutOf(row.piece - 1).lineCount() - 1};
+        else
+            return 0;
+    }
+    const QTextLine line = LayoutOf(row.piece).lineAt(row.line);
+    std::size_t target = text_.PieceStart(row.piece) + std::size_t(line.xToCursor(wantedX_));
+    // The cursor stays on the row it went to, not at the start of the next one.
+    const std::size_t rowEnd =
+        text_.PieceStart(row.piece) + std::size_t(line.textStart() + line.textLength());
+    if (target == rowEnd && rowEnd < text_.PieceEnd(row.piece)) --target;
+    return target;
+}
+
+std::size_t BytePane::WordStep(std::size_t position, bool forward) const
+{
+    const std::string& bytes = text_.Bytes();
+    const auto isSpace = [&bytes](std::size_t at) { return bytes[at] == ' ' || bytes[at] == '\t'; };
+    const auto isBreak = [&bytes](std::size_t at) {
+        return bytes[at] == '\r' || bytes[at] == '\n';
+    };
+    if (forward) {
+        if (position < bytes.size() && isBreak(position)) return text_.Next(position);
+        while (position < bytes.size() && !isSpace(position) && !isBreak(position))
+            ++position;
+        while (position < bytes.size() && isSpace(position))
+            ++position;
+        return position;
+    }
+    if (position > 0 && isBreak(position - 1)) return text_.Previous(position);
+    while (position > 0 && isSpace(position - 1))
+        --position;
+    while (position > 0 && !isSpace(position - 1) && !isBreak(position - 1))
+        --position;
+    return position;
+}
+
+void BytePane::keyPressEvent(QKeyEvent* event)
+{
+    if (KeyMoves(event) || KeyActs(event)) return event->accept();
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.front().isPrint()) {
+        InsertText(typed);
+        return event->accept();
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool BytePane::event(QEvent* event)
+{
+    // The keys that the pane takes are its own, not the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ours = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                          key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo) ||
+                          key->matches(QKeySequence::Redo) ||
+                          key->matches(QKeySequence::SelectAll) ||
+                          (!key->text().isEmpty() && key->text().front().isPrint());
+        if (ours) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void BytePane::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    SetCursorPosition(PositionAt(event->position()),
+                      event->modifiers().testFlag(Qt::ShiftModifier));
+    wantedX_ = -1;
+}
+
+void BytePane::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) return event->accept();
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void BytePane::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!event->buttons().testFlag(Qt::LeftButton)) return;
+    SetCursorPosition(PositionAt(event->position()), true);
+    wantedX_ = -1;
+}
+
+void BytePane::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    // The word under the pointer, as far as spaces and line breaks.
+    const std::size_t at = PositionAt(event->position());
+    const std::size_t start = WordStep(text_.Next(at), false);
+    std::size_t end = at;
+    const std::string& bytes = text_.Bytes();
+    while (end < bytes.size() && bytes[end] != ' ' && bytes[end] != '\r')
+        ++end;
+    SetCursorPosition(std::min(start, at));
+    SetCursorPosition(end, true);
+}

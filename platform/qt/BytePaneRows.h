@@ -1,0 +1,56 @@
+#pragma once
+// The rows of a byte pane's pieces, as many as each is laid out in or, until it is, as many
+// as its length is estimated to take: the row where a piece starts and the piece at a row,
+// each in a logarithm of the pieces, as laying one out changes its count (a Fenwick tree).
+
+#include <cstddef>
+#include <vector>
+
+class BytePaneRows
+{
+public:
+    // Starts over with `counts[i]` rows for piece i.
+    void Assign(const std::vector<int>& counts)
+    {
+        tree_.assign(counts.size() + 1, 0);
+        for (std::size_t i = 1; i <= counts.size(); ++i) {
+            tree_[i] += counts[i - 1];
+            if (const std::size_t parent = i + (i & (~i + 1)); parent < tree_.size())
+                tree_[parent] += tree_[i];
+        }
+    }
+    std::size_t Pieces() const noexcept { return tree_.empty() ? 0 : tree_.size() - 1; }
+    // The rows of the pieces before `piece`.
+    long long RowOf(std::size_t piece) const noexcept
+    {
+        long long rows = 0;
+        for (std::size_t i = piece; i > 0; i -= i & (~i + 1))
+            rows += tree_[i];
+        return rows;
+    }
+    int RowsOf(std::size_t piece) const noexcept { return int(RowOf(piece + 1) - RowOf(piece)); }
+    long long Total() const noexcept { return RowOf(Pieces()); }
+    void SetRows(std::size_t piece, int rows) noexcept
+    {
+        const long long change = rows - RowsOf(piece);
+        for (std::size_t i = piece + 1; i < tree_.size(); i += i & (~i + 1))
+            tree_[i] += change;
+    }
+    // The piece that holds `row` (a row past the last is in the last piece).
+    std::size_t PieceAtRow(long long row) const noexcept
+    {
+        std::size_t piece = 0;
+        std::size_t step = 1;
+        while (step * 2 < tree_.size())
+            step *= 2;
+        for (; step > 0; step /= 2)
+            if (piece + step < tree_.size() && tree_[piece + step] <= row) {
+                piece += step;
+                row -= tree_[piece];
+            }
+        return piece < Pieces() ? piece : Pieces() - 1;
+    }
+
+private:
+    std::vector<long long> tree_;
+};
