@@ -32,6 +32,7 @@ BytePane::BytePane(QWidget* parent) : QAbstractScrollArea(parent)
     InstallBytePaneAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_KeyCompression);
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -154,7 +155,14 @@ void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, b
         QAccessible::updateAccessibility(&event);
     }
     if (keep) {
-        undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
+        // Characters typed one after another are taken back together.
+        const bool typing = !undo_.empty() && undo_.back().removed.empty() && from == to &&
+                            paneText.size() == 1 &&
+                            undo_.back().at + undo_.back().inserted.size() == from;
+        if (typing)
+            undo_.back().inserted += paneText;
+        else
+            undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
         redo_.clear();
     }
     text_.Replace(from, to, paneText);
@@ -414,247 +422,4 @@ void BytePane::focusOutEvent(QFocusEvent* event)
     caretShown_ = false;
     blink_.stop();
     viewport()->update();
-}
-
-bool BytePane::KeyMoves(QKeyEvent* event)
-{
-    static constexpr struct
-    {
-        QKeySequence::StandardKey key;
-        Move move;
-        bool select;
-    } kMoves[] = {
-        {QKeySequence::MoveToNextChar, Move::NextCharacter, false},
-        {QKeySequence::SelectNextChar, Move::NextCharacter, true},
-        {QKeySequence::MoveToPreviousChar, Move::PreviousCharacter, false},
-        {QKeySequence::SelectPreviousChar, Move::PreviousCharacter, true},
-        {QKeySequence::MoveToNextWord, Move::NextWord, false},
-        {QKeySequence::SelectNextWord, Move::NextWord, true},
-        {QKeySequence::MoveToPreviousWord, Move::PreviousWord, false},
-        {QKeySequence::SelectPreviousWord, Move::PreviousWord, true},
-        {QKeySequence::MoveToNextLine, Move::NextRow, false},
-        {QKeySequence::SelectNextLine, Move::NextRow, true},
-        {QKeySequence::MoveToPreviousLine, Move::PreviousRow, false},
-        {QKeySequence::SelectPreviousLine, Move::PreviousRow, true},
-        {QKeySequence::MoveToNextPage, Move::NextPage, false},
-        {QKeySequence::SelectNextPage, Move::NextPage, true},
-        {QKeySequence::MoveToPreviousPage, Move::PreviousPage, false},
-        {QKeySequence::SelectPreviousPage, Move::PreviousPage, true},
-        {QKeySequence::MoveToStartOfLine, Move::RowStart, false},
-        {QKeySequence::SelectStartOfLine, Move::RowStart, true},
-        {QKeySequence::MoveToEndOfLine, Move::RowEnd, false},
-        {QKeySequence::SelectEndOfLine, Move::RowEnd, true},
-        {QKeySequence::MoveToStartOfDocument, Move::TextStart, false},
-        {QKeySequence::SelectStartOfDocument, Move::TextStart, true},
-        {QKeySequence::MoveToEndOfDocument, Move::TextEnd, false},
-        {QKeySequence::SelectEndOfDocument, Move::TextEnd, true},
-    };
-    for (const auto& row : kMoves) {
-        if (!event->matches(row.key)) continue;
-        const bool vertical = row.move == Move::NextRow || row.move == Move::PreviousRow ||
-                              row.move == Move::NextPage || row.move == Move::PreviousPage;
-        // A move without Shift from a selection leaves from its side in that direction.
-        std::size_t target;
-        if (!row.select && cursor_ != anchor_ && row.move == Move::PreviousCharacter)
-            target = SelectionStart();
-        else if (!row.select && cursor_ != anchor_ && row.move == Move::NextCharacter)
-            target = SelectionEnd();
-        else
-            target = Target(row.move);
-        const qreal wanted = wantedX_;
-        SetCursorPosition(target, row.select);
-        if (vertical) wantedX_ = wanted;
-        return true;
-    }
-    return false;
-}
-
-bool BytePane::KeyActs(QKeyEvent* event)
-{
-    static constexpr struct
-    {
-        QKeySequence::StandardKey key;
-        void (BytePane::*act)();
-    } kActions[] = {
-        {QKeySequence::SelectAll, &BytePane::selectAll},
-        {QKeySequence::Copy, &BytePane::copy},
-        {QKeySequence::Cut, &BytePane::cut},
-        {QKeySequence::Paste, &BytePane::paste},
-        {QKeySequence::Undo, &BytePane::undo},
-        {QKeySequence::Redo, &BytePane::redo},
-        {QKeySequence::Delete, &BytePane::DeleteForward},
-        {QKeySequence::Backspace, &BytePane::DeleteBackward},
-        {QKeySequence::InsertParagraphSeparator, &BytePane::InsertBreak},
-        {QKeySequence::InsertLineSeparator, &BytePane::InsertBreak},
-    };
-    // Backspace is not a standard key on every platform's bindings.
-    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        DeleteBackward();
-        return true;
-    }
-    for (const auto& row : kActions)
-        if (event->matches(row.key)) {
-            (this->*row.act)();
-            return true;
-        }
-    return false;
-}
-
-std::size_t BytePane::Target(Move move)
-{
-    switch (move) {
-    case Move::NextCharacter:
-        return text_.Next(cursor_);
-    case Move::PreviousCharacter:
-        return text_.Previous(cursor_);
-    case Move::NextWord:
-        return WordStep(cursor_, true);
-    case Move::PreviousWord:
-        return WordStep(cursor_, false);
-    case Move::NextRow:
-        return RowStep(cursor_, 1);
-    case Move::PreviousRow:
-        return RowStep(cursor_, -1);
-    case Move::NextPage:
-    case Move::PreviousPage: {
-        const int rows = move == Move::NextPage ? VisibleRows() : -VisibleRows();
-        QScrollBar& vertical = *verticalScrollBar();
-        vertical.setValue(vertical.value() + rows);
-        return RowStep(cursor_, rows);
-    }
-    case Move::RowStart:
-    case Move::RowEnd: {
-        const Row row = RowOf(cursor_);
-        const QTextLine line = LayoutOf(row.piece).lineAt(row.line);
-        const std::size_t start = text_.PieceStart(row.piece) + std::size_t(line.textStart());
-        if (move == Move::RowStart) return start;
-        std::size_t end = start + std::size_t(line.textLength());
-        // A row that word wrap ended after a space ends before it.
-        if (end > start && end < text_.PieceEnd(row.piece) && text_.Bytes()[end - 1] == ' ') --end;
-        return end;
-    }
-    case Move::TextStart:
-        return 0;
-    case Move::TextEnd:
-        return text_.Size();
-    }
-    return cursor_;
-}
-
-std::size_t BytePane::RowStep(std::size_t position, int rows)
-{
-    Row row = RowOf(position);
-    if (wantedX_ < 0)
-        wantedX_ = LayoutOf(row.piece).lineAt(row.line).cursorToX(
-            int(position - text_.PieceStart(row.piece)));
-    for (; rows > 0; --rows) {
-        if (row.line + 1 < LayoutOf(row.piece).lineCount())
-            ++row.line;
-        else if (row.piece + 1 < text_.Pieces())
-            row = {row.piece + 1, 0};
-        else
-            return text_.Size();
-    }
-    for (; rows < 0; ++rows) {
-        if (row.line > 0)
-            --row.line;
-        else if (row.piece > 0)
-            row = {row.piece - 1, LayoutOf(row.piece - 1).lineCount() - 1};
-        else
-            return 0;
-    }
-    const QTextLine line = LayoutOf(row.piece).lineAt(row.line);
-    std::size_t target = text_.PieceStart(row.piece) + std::size_t(line.xToCursor(wantedX_));
-    // The cursor stays on the row it went to, not at the start of the next one.
-    const std::size_t rowEnd =
-        text_.PieceStart(row.piece) + std::size_t(line.textStart() + line.textLength());
-    if (target == rowEnd && rowEnd < text_.PieceEnd(row.piece)) --target;
-    return target;
-}
-
-std::size_t BytePane::WordStep(std::size_t position, bool forward) const
-{
-    const std::string& bytes = text_.Bytes();
-    const auto isSpace = [&bytes](std::size_t at) { return bytes[at] == ' ' || bytes[at] == '\t'; };
-    const auto isBreak = [&bytes](std::size_t at) {
-        return bytes[at] == '\r' || bytes[at] == '\n';
-    };
-    if (forward) {
-        if (position < bytes.size() && isBreak(position)) return text_.Next(position);
-        while (position < bytes.size() && !isSpace(position) && !isBreak(position))
-            ++position;
-        while (position < bytes.size() && isSpace(position))
-            ++position;
-        return position;
-    }
-    if (position > 0 && isBreak(position - 1)) return text_.Previous(position);
-    while (position > 0 && isSpace(position - 1))
-        --position;
-    while (position > 0 && !isSpace(position - 1) && !isBreak(position - 1))
-        --position;
-    return position;
-}
-
-void BytePane::keyPressEvent(QKeyEvent* event)
-{
-    if (KeyMoves(event) || KeyActs(event)) return event->accept();
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint()) {
-        InsertText(typed);
-        return event->accept();
-    }
-    QAbstractScrollArea::keyPressEvent(event);
-}
-
-bool BytePane::event(QEvent* event)
-{
-    // The keys that the pane takes are its own, not the window's shortcuts.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool ours = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
-                          key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo) ||
-                          key->matches(QKeySequence::Redo) ||
-                          key->matches(QKeySequence::SelectAll) ||
-                          (!key->text().isEmpty() && key->text().front().isPrint());
-        if (ours) {
-            event->accept();
-            return true;
-        }
-    }
-    return QAbstractScrollArea::event(event);
-}
-
-void BytePane::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
-    SetCursorPosition(PositionAt(event->position()),
-                      event->modifiers().testFlag(Qt::ShiftModifier));
-    wantedX_ = -1;
-}
-
-void BytePane::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) return event->accept();
-    QAbstractScrollArea::mouseReleaseEvent(event);
-}
-
-void BytePane::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!event->buttons().testFlag(Qt::LeftButton)) return;
-    SetCursorPosition(PositionAt(event->position()), true);
-    wantedX_ = -1;
-}
-
-void BytePane::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
-    // The word under the pointer, as far as spaces and line breaks.
-    const std::size_t at = PositionAt(event->position());
-    const std::size_t start = WordStep(text_.Next(at), false);
-    std::size_t end = at;
-    const std::string& bytes = text_.Bytes();
-    while (end < bytes.size() && bytes[end] != ' ' && bytes[end] != '\r')
-        ++end;
-    SetCursorPosition(std::min(start, at));
-    SetCursorPosition(end, true);
 }

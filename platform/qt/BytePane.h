@@ -82,6 +82,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -89,21 +92,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum class Move
-    {
-        NextCharacter,
-        PreviousCharacter,
-        NextWord,
-        PreviousWord,
-        NextRow,
-        PreviousRow,
-        NextPage,
-        PreviousPage,
-        RowStart,
-        RowEnd,
-        TextStart,
-        TextEnd
-    };
     struct Edit
     {
         std::size_t at;
@@ -116,9 +104,24 @@ private:
         int line;
     };
 
+    struct Keys;
     bool KeyMoves(QKeyEvent* event);
     bool KeyActs(QKeyEvent* event);
-    std::size_t Target(Move move);
+    // Whether the key types a character (as opposed to a control of the pane's or the window's).
+    static bool IsTyped(const QKeyEvent* event);
+    // Where each key that moves the cursor takes it.
+    std::size_t NextCharacter();
+    std::size_t PreviousCharacter();
+    std::size_t NextWord();
+    std::size_t PreviousWord();
+    std::size_t NextRow();
+    std::size_t PreviousRow();
+    std::size_t NextPage();
+    std::size_t PreviousPage();
+    std::size_t RowStart();
+    std::size_t RowEnd();
+    std::size_t TextStart();
+    std::size_t TextEnd();
     std::size_t RowStep(std::size_t position, int rows);
     std::size_t WordStep(std::size_t position, bool forward) const;
     Row RowOf(std::size_t position) const;

@@ -230,6 +230,11 @@ private slots:
              {{Qt::Key_Down}, {Qt::Key_Down}},
              {},
              "aaaaaa\r\naa\r\naaa|aaa"},
+            {"a move across leaves the column that down kept",
+             "aaa|aaa\r\naa\r\naaaaaa",
+             {{Qt::Key_Down}, {Qt::Key_Left}, {Qt::Key_Down}},
+             {},
+             "aaaaaa\r\naa\r\na|aaaaa"},
             {"down on the last row goes to the end",
              "aa\r\nb|bb",
              {{Qt::Key_Down}},
@@ -298,6 +303,27 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(row.name),
                                                              QString::fromLatin1(Show(*pane_)))));
         }
+    }
+
+    // An undo takes back a run of typed characters at once, and the edit before it next;
+    // a redo puts them back in turn.
+    void undoTyping()
+    {
+        Put(*pane_, "ab|cd");
+        QTest::keyClick(pane_, Qt::Key_Backspace);
+        QTest::keyClicks(pane_, QStringLiteral("xyz"));
+        QCOMPARE(Show(*pane_), std::string("axyz|cd"));
+        QTest::keyClick(pane_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Show(*pane_), std::string("a|cd"));
+        QTest::keyClick(pane_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Show(*pane_), std::string("ab|cd"));
+        QTest::keyClick(pane_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(pane_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Show(*pane_), std::string("axyz|cd"));
+        // A new text starts a new history.
+        pane_->SetBytes("new");
+        QTest::keyClick(pane_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane_->Content().Bytes(), std::string("new"));
     }
 
     // Tab is the window's: it leaves the pane, which takes no tab character.
