@@ -318,6 +318,12 @@ void BytePane::paintEvent(QPaintEvent*)
     }
 }
 
+void BytePane::scrollContentsBy(int, int)
+{
+    // The vertical bar counts rows, not pixels: what shows is painted again whole.
+    viewport()->update();
+}
+
 void BytePane::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);

@@ -429,6 +429,9 @@ private slots:
         QCOMPARE(pane_->Content().CharacterOf(pane_->CursorPosition()),
                  pane_->Content().CharacterOf(text.find("line " + std::to_string(page) + "\r\n")));
         QCOMPARE(pane_->verticalScrollBar()->value(), page);
+        // The row at the top is the one the bar is at.
+        QCOMPARE(pane_->PositionAt(QPointF(1, 6)),
+                 text.find("line " + std::to_string(page) + "\r\n"));
         QTest::keyClick(pane_, Qt::Key_PageUp);
         QCOMPARE(pane_->CursorPosition(), std::size_t(0));
         QCOMPARE(pane_->verticalScrollBar()->value(), 0);
