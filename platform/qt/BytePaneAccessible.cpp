@@ -8,7 +8,9 @@
 
 namespace {
 
-class BytePaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class BytePaneAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface
 {
 public:
     explicit BytePaneAccessible(BytePane* pane) : QAccessibleWidget(pane, QAccessible::EditableText)
@@ -18,6 +20,8 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
     QAccessible::State state() const override
@@ -79,6 +83,15 @@ public:
         *start = 0;
         *end = characterCount();
         return {};
+    }
+
+    // Edits as the user's own, each one an undo step.
+    void deleteText(int start, int end) override { replaceText(start, end, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        setSelection(0, start, end);
+        Pane().InsertText(text);
     }
 
 private:

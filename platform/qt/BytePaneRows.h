@@ -12,7 +12,8 @@ public:
     // Starts over with `counts[i]` rows for piece i.
     void Assign(const std::vector<int>& counts)
     {
-        tree_.assign(counts.size() + 1, 0);
+        // A fresh tree, so that a large text's goes back to the system with it.
+        tree_ = std::vector<long long>(counts.size() + 1, 0);
         for (std::size_t i = 1; i <= counts.size(); ++i) {
             tree_[i] += counts[i - 1];
             if (const std::size_t parent = i + (i & (~i + 1)); parent < tree_.size())

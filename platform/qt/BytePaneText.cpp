@@ -22,8 +22,10 @@ std::size_t PieceLength(std::string_view line) noexcept
 void BytePaneText::Assign(std::string bytes)
 {
     bytes_ = std::move(bytes);
-    starts_.clear();
-    IndexLines(0, bytes_.size(), starts_);
+    // A fresh index, so that a large text's goes back to the system with its bytes.
+    std::vector<std::size_t> starts;
+    IndexLines(0, bytes_.size(), starts);
+    starts_ = std::move(starts);
     FindContinuations();
 }
 
@@ -49,7 +51,7 @@ void BytePaneText::IndexLines(std::size_t from, std::size_t to,
 
 void BytePaneText::FindContinuations()
 {
-    continuations_.clear();
+    continuations_ = {};
     for (std::size_t piece = 1; piece < starts_.size(); ++piece)
         if (!StartsLine(piece)) continuations_.push_back(piece);
 }

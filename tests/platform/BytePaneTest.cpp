@@ -482,6 +482,16 @@ private slots:
         QCOMPARE(text->selectionCount(), 1);
         const QRect rect = text->characterRect(6);
         QCOMPARE(text->offsetAtPoint(rect.center() + QPoint(1, 0)), 6);
+
+        // Edits in characters, a line break typed as '\n' one CR LF.
+        QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+        QVERIFY(editable != nullptr);
+        editable->replaceText(1, 6, QStringLiteral("\u20AC\n"));
+        QCOMPARE(pane_->Content().Bytes(), std::string("a\x80\r\nlast"));
+        editable->deleteText(2, 3);
+        editable->insertText(0, QStringLiteral(">"));
+        QCOMPARE(pane_->Content().Bytes(), std::string(">a\x80last"));
+        QCOMPARE(text->characterCount(), 7);
     }
 };
 
