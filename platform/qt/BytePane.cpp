@@ -165,7 +165,7 @@ void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, b
             undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
         redo_.clear();
     }
-    text_.Replace(from, to, paneText);
+    const BytePaneText::Replaced replaced = text_.Replace(from, to, paneText);
     if (topStart >= to)
         topStart = topStart - (to - from) + paneText.size();
     else if (topStart > from)
@@ -173,7 +173,13 @@ void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, b
     cursor_ = anchor_ = from + paneText.size();
     wantedX_ = -1;
     layouts_.clear();
-    Reflow();
+    // The pieces that the edit made are estimated; the others keep their rows.
+    std::vector<int> added(replaced.added);
+    const qreal perRow = CharactersInRow();
+    for (std::size_t piece = 0; piece < added.size(); ++piece)
+        added[piece] = EstimatedRows(replaced.first + piece, perRow);
+    rows_.Splice(replaced.first, replaced.removed, added);
+    UpdateScrollBars();
     const std::size_t piece = text_.PieceAt(topStart);
     verticalScrollBar()->setValue(
         int(FirstRow(piece) + std::min<long long>(intoTop, rows_.RowsOf(piece) - 1)));
@@ -255,21 +261,30 @@ void BytePane::Reflow()
     const std::size_t topStart =
         topPiece < text_.Pieces() ? text_.PieceStart(topPiece) : std::size_t(0);
     layouts_.clear();
-    const qreal charactersInRow =
-        WrapWidth() / std::max(qreal(1), QFontMetricsF(font()).averageCharWidth());
     std::vector<int> counts(text_.Pieces(), 1);
+    const qreal perRow = CharactersInRow();
     if (lineWrap_ == WidgetWidth)
-        for (std::size_t piece = 0; piece < counts.size(); ++piece) {
-            const std::size_t length = text_.PieceEnd(piece) - text_.PieceStart(piece);
-            counts[piece] = std::max(1, int(std::ceil(qreal(length) / charactersInRow)));
-        }
-    rows_.Assign(counts);
+        for (std::size_t piece = 0; piece < counts.size(); ++piece)
+            counts[piece] = EstimatedRows(piece, perRow);
+    rows_.Assign(std::move(counts));
     widest_ = lineWrap_ == NoWrap
                   ? qreal(text_.LongestPiece()) * QFontMetricsF(font()).averageCharWidth()
                   : 0;
     UpdateScrollBars();
     verticalScrollBar()->setValue(int(FirstRow(text_.PieceAt(topStart))));
     viewport()->update();
+}
+
+qreal BytePane::CharactersInRow() const
+{
+    return WrapWidth() / std::max(qreal(1), QFontMetricsF(font()).averageCharWidth());
+}
+
+int BytePane::EstimatedRows(std::size_t piece, qreal charactersInRow) const
+{
+    if (lineWrap_ == NoWrap) return 1;
+    const std::size_t length = text_.PieceEnd(piece) - text_.PieceStart(piece);
+    return std::max(1, int(std::ceil(qreal(length) / charactersInRow)));
 }
 
 void BytePane::UpdateScrollBars() const

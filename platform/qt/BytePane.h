@@ -138,6 +138,10 @@ private:
     // Estimates the rows of every piece again (a new text, width or font), keeping the row
     // in sight at the top where its piece is.
     void Reflow();
+    // The rows that a piece is estimated to take until it is laid out, from its length and
+    // the characters of an average width that a row holds.
+    int EstimatedRows(std::size_t piece, qreal charactersInRow) const;
+    qreal CharactersInRow() const;
     void UpdateScrollBars() const;
     int RowHeight() const;
     int VisibleRows() const;

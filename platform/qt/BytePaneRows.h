@@ -4,23 +4,28 @@
 // each in a logarithm of the pieces, as laying one out changes its count (a Fenwick tree).
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class BytePaneRows
 {
 public:
     // Starts over with `counts[i]` rows for piece i.
-    void Assign(const std::vector<int>& counts)
+    void Assign(std::vector<int> counts)
     {
+        counts_ = std::move(counts);
         // A fresh tree, so that a large text's goes back to the system with it.
-        tree_ = std::vector<long long>(counts.size() + 1, 0);
-        for (std::size_t i = 1; i <= counts.size(); ++i) {
-            tree_[i] += counts[i - 1];
-            if (const std::size_t parent = i + (i & (~i + 1)); parent < tree_.size())
-                tree_[parent] += tree_[i];
-        }
+        tree_ = {};
+        Build();
     }
-    std::size_t Pieces() const noexcept { return tree_.empty() ? 0 : tree_.size() - 1; }
+    // Puts `added` pieces of these rows in place of `removed` pieces from `first` on.
+    void Splice(std::size_t first, std::size_t removed, const std::vector<int>& added)
+    {
+        const auto at = counts_.begin() + std::ptrdiff_t(first);
+        counts_.insert(counts_.erase(at, at + std::ptrdiff_t(removed)), added.begin(), added.end());
+        Build();
+    }
+    std::size_t Pieces() const noexcept { return counts_.size(); }
     // The rows of the pieces before `piece`.
     long long RowOf(std::size_t piece) const noexcept
     {
@@ -29,11 +34,12 @@ public:
             rows += tree_[i];
         return rows;
     }
-    int RowsOf(std::size_t piece) const noexcept { return int(RowOf(piece + 1) - RowOf(piece)); }
+    int RowsOf(std::size_t piece) const noexcept { return counts_[piece]; }
     long long Total() const noexcept { return RowOf(Pieces()); }
     void SetRows(std::size_t piece, int rows) noexcept
     {
-        const long long change = rows - RowsOf(piece);
+        const long long change = rows - counts_[piece];
+        counts_[piece] = rows;
         for (std::size_t i = piece + 1; i < tree_.size(); i += i & (~i + 1))
             tree_[i] += change;
     }
@@ -53,5 +59,17 @@ public:
     }
 
 private:
+    // The tree of sums, from the counts in one pass.
+    void Build()
+    {
+        tree_.assign(counts_.size() + 1, 0);
+        for (std::size_t i = 1; i <= counts_.size(); ++i) {
+            tree_[i] += counts_[i - 1];
+            if (const std::size_t parent = i + (i & (~i + 1)); parent < tree_.size())
+                tree_[parent] += tree_[i];
+        }
+    }
+
+    std::vector<int> counts_;
     std::vector<long long> tree_;
 };

@@ -108,7 +108,8 @@ std::size_t BytePaneText::Valid(std::size_t position) const noexcept
     return position;
 }
 
-void BytePaneText::Replace(std::size_t from, std::size_t to, std::string_view paneText)
+BytePaneText::Replaced BytePaneText::Replace(std::size_t from, std::size_t to,
+                                             std::string_view paneText)
 {
     // The lines that the edit touches are indexed again, the pieces after them moved.
     std::size_t first = PieceAt(from);
@@ -128,7 +129,19 @@ void BytePaneText::Replace(std::size_t from, std::size_t to, std::string_view pa
     starts_.erase(starts_.begin() + std::ptrdiff_t(first),
                   starts_.begin() + std::ptrdiff_t(last + 1));
     starts_.insert(starts_.begin() + std::ptrdiff_t(first), region.begin(), region.end());
-    FindContinuations();
+    // The continuations of the pieces replaced give way to the region's own.
+    const Replaced replaced{first, last + 1 - first, region.size()};
+    const auto begin = std::lower_bound(continuations_.begin(), continuations_.end(), first);
+    const auto end = std::upper_bound(begin, continuations_.end(), last);
+    const auto after = std::ptrdiff_t(replaced.added) - std::ptrdiff_t(replaced.removed);
+    for (auto it = end; it != continuations_.end(); ++it)
+        *it = std::size_t(std::ptrdiff_t(*it) + after);
+    std::vector<std::size_t> regionContinuations;
+    for (std::size_t piece = first + 1; piece < first + region.size(); ++piece)
+        if (!StartsLine(piece)) regionContinuations.push_back(piece);
+    continuations_.insert(continuations_.erase(begin, end), regionContinuations.begin(),
+                          regionContinuations.end());
+    return replaced;
 }
 
 std::size_t BytePaneText::BreaksBefore(std::size_t position) const noexcept

@@ -39,8 +39,15 @@ public:
     // The position itself, or the one before it if it falls inside a CR LF.
     std::size_t Valid(std::size_t position) const noexcept;
 
+    // The pieces that an edit made: `removed` pieces from `first` on gave way to `added` ones.
+    struct Replaced
+    {
+        std::size_t first;
+        std::size_t removed;
+        std::size_t added;
+    };
     // Replaces the bytes from `from` to `to` with `paneText` (already in the panes' form).
-    void Replace(std::size_t from, std::size_t to, std::string_view paneText);
+    Replaced Replace(std::size_t from, std::size_t to, std::string_view paneText);
 
     // Offsets in characters, each line break one character, as assistive technology counts.
     std::size_t CharacterOf(std::size_t position) const noexcept;

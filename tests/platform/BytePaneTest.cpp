@@ -161,8 +161,8 @@ private slots:
         }
     }
 
-    // Rows as laid out replace estimates anywhere: the row of each piece and the piece at
-    // each row stay those of plain sums.
+    // Rows as laid out replace estimates anywhere, and an edit's pieces replace others: the
+    // row of each piece and the piece at each row stay those of plain sums.
     void rows()
     {
         std::mt19937 random(3);
@@ -175,6 +175,17 @@ private slots:
             const std::size_t piece = random() % counts.size();
             counts[piece] = 1 + int(random() % 40);
             rows.SetRows(piece, counts[piece]);
+            // An edit's pieces in place of others, as many or not.
+            if (change % 10 == 0) {
+                const std::size_t first = random() % (counts.size() - 5);
+                const std::vector<int> added(random() % 4, 2 + change % 3);
+                const std::size_t removed = random() % 4;
+                counts.erase(counts.begin() + std::ptrdiff_t(first),
+                             counts.begin() + std::ptrdiff_t(first + removed));
+                counts.insert(counts.begin() + std::ptrdiff_t(first), added.begin(), added.end());
+                rows.Splice(first, removed, added);
+                QCOMPARE(rows.Pieces(), counts.size());
+            }
             long long sum = 0;
             const std::size_t probe = random() % counts.size();
             for (std::size_t i = 0; i < probe; ++i)
