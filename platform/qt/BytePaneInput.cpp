@@ -115,7 +115,10 @@ bool BytePane::KeyActs(QKeyEvent* event)
 
 bool BytePane::IsTyped(const QKeyEvent* event)
 {
-    return !event->text().isEmpty() && event->text().front().isPrint();
+    // With Ctrl, Alt or Meta a letter is a shortcut's, the window's menus' or the system's.
+    const auto chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !event->text().isEmpty() && event->text().front().isPrint() &&
+           !(event->modifiers() & chords);
 }
 
 void BytePane::keyPressEvent(QKeyEvent* event)

@@ -281,6 +281,7 @@ private slots:
             {"enter makes a CR LF", "a|b", {{Qt::Key_Return}}, {}, "a\r\n|b"},
             {"keypad enter too", "a|b", {{Qt::Key_Enter}}, {}, "a\r\n|b"},
             {"backspace takes the selection", "a[bc|d", {{Qt::Key_Backspace}}, {}, "a|d"},
+            {"alt with a letter types nothing", "a|b", {{Qt::Key_B, Qt::AltModifier}}, {}, "a|b"},
             {"typing replaces the selection", "a|bc[d", {}, QStringLiteral("xy"), "axy|d"},
             {"typed characters in the code page's bytes",
              "|",
