@@ -327,6 +327,14 @@ void BytePane::paintEvent(QPaintEvent*)
             selections.append(selected);
         }
         layout.draw(&painter, QPointF(x, y), selections);
+        // A selected line break shows as a space after its line, as in Qt's text views.
+        if (end < text_.Size() && text_.Bytes()[end] == '\r' && SelectionStart() <= end &&
+            end < SelectionEnd()) {
+            const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+            painter.fillRect(QRectF(x + last.naturalTextWidth(), y + last.y(),
+                                    fontMetrics().horizontalAdvance(QLatin1Char(' ')), height),
+                             colours.brush(QPalette::Highlight));
+        }
         if (caretShown_ && piece == cursorPiece)
             layout.drawCursor(&painter, QPointF(x, y), int(cursor_ - start), 1);
         y += layout.lineCount() * height;

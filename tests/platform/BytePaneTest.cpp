@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -414,6 +415,22 @@ private slots:
         pane_->copy();
         QCOMPARE(QApplication::clipboard()->text().size(),
                  qsizetype(expected.size()) - 4 /* the four breaks, one character each */);
+    }
+
+    // A selected line break shows, on an empty line too; one not selected does not.
+    void selectedBreaksShow()
+    {
+        pane_->SetBytes("a\r\n\r\n\r\nb");
+        pane_->SetCursorPosition(0);
+        pane_->SetCursorPosition(5, true); // the second break, the third not
+        const QImage shown = pane_->viewport()->grab().toImage();
+        const QColor highlight = pane_->palette().color(QPalette::Highlight);
+        const int row = pane_->fontMetrics().lineSpacing();
+        const auto colourAt = [&](int line) {
+            return shown.pixelColor(4 + 1, 4 + row * line + row / 2);
+        };
+        QCOMPARE(colourAt(1), highlight);
+        QVERIFY(colourAt(2) != highlight);
     }
 
     // Without word wrap a line stays one row, and the horizontal bar reaches its end.
