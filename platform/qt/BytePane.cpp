@@ -415,10 +415,14 @@ void BytePane::CursorMoved()
     ShowCaret();
     EnsureCursorVisible();
     viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleTextCursorEvent event(this, int(text_.CharacterOf(cursor_)));
-        QAccessible::updateAccessibility(&event);
+    if (!QAccessible::isActive()) return;
+    if (cursor_ != anchor_) {
+        QAccessibleTextSelectionEvent selection(this, int(text_.CharacterOf(SelectionStart())),
+                                                int(text_.CharacterOf(SelectionEnd())));
+        QAccessible::updateAccessibility(&selection);
     }
+    QAccessibleTextCursorEvent event(this, int(text_.CharacterOf(cursor_)));
+    QAccessible::updateAccessibility(&event);
 }
 
 void BytePane::ShowCaret()
