@@ -11,6 +11,7 @@
 #include <QBasicTimer>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ public:
     void setTabChangesFocus(bool) {}
     bool isReadOnly() const { return false; }
 
+    // Positions are offsets into the bytes, never between the CR and the LF of a break.
     std::size_t CursorPosition() const { return cursor_; }
     std::size_t AnchorPosition() const { return anchor_; }
     std::size_t SelectionStart() const { return std::min(cursor_, anchor_); }
