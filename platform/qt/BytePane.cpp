@@ -154,17 +154,7 @@ void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, b
         QAccessibleTextRemoveEvent event(this, int(text_.CharacterOf(from)), TextBetween(from, to));
         QAccessible::updateAccessibility(&event);
     }
-    if (keep) {
-        // Characters typed one after another are taken back together.
-        const bool typing = !undo_.empty() && undo_.back().removed.empty() && from == to &&
-                            paneText.size() == 1 &&
-                            undo_.back().at + undo_.back().inserted.size() == from;
-        if (typing)
-            undo_.back().inserted += paneText;
-        else
-            undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
-        redo_.clear();
-    }
+    if (keep) KeepEdit(from, to, paneText);
     const BytePaneText::Replaced replaced = text_.Replace(from, to, paneText);
     if (topStart >= to)
         topStart = topStart - (to - from) + paneText.size();
@@ -189,6 +179,19 @@ void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, b
         QAccessible::updateAccessibility(&event);
     }
     CursorMoved();
+}
+
+void BytePane::KeepEdit(std::size_t from, std::size_t to, const std::string& paneText)
+{
+    // Characters typed one after another are taken back together.
+    const bool typing = !undo_.empty() && undo_.back().removed.empty() && from == to &&
+                        paneText.size() == 1 &&
+                        undo_.back().at + undo_.back().inserted.size() == from;
+    if (typing)
+        undo_.back().inserted += paneText;
+    else
+        undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
+    redo_.clear();
 }
 
 void BytePane::DeleteBackward()

@@ -131,6 +131,8 @@ private:
     long long FirstRow(std::size_t piece) const { return rows_.RowOf(piece); }
     // Replaces the bytes from `from` to `to`, keeping the edit for an undo if asked.
     void Replace(std::size_t from, std::size_t to, std::string paneText, bool keep = true);
+    // Keeps an edit for an undo, the characters typed one after another as one.
+    void KeepEdit(std::size_t from, std::size_t to, const std::string& paneText);
     void DeleteBackward();
     void DeleteForward();
     void InsertBreak() { InsertText(QStringLiteral("\n")); }
