@@ -70,8 +70,9 @@ private slots:
         try {
             memo.Lines->LoadFromFile(path);
             QVERIFY(fits);
-            // Each CR LF is one break of the pane's document, which ends in one of its own.
-            QCOMPARE(std::size_t(memo.document()->characterCount()), size - size / kLineBytes + 1);
+            // The pane holds the file's bytes, each CR LF one character.
+            QCOMPARE(memo.Content().Size(), size);
+            QCOMPARE(memo.Content().Characters(), size - size / kLineBytes);
         } catch (const EOutOfResources& error) {
             QVERIFY2(!fits, "refused one byte under the panes' capacity");
             QCOMPARE(error.Message(), std::string("Le texte d\xE9passe la capacit\xE9 du m\xE9mo"));

@@ -95,18 +95,23 @@ private slots:
         TForm form(*application);
         TMemo memo(&form);
         memo.SetText("abc\r\ndef");
-        QTextCursor cursor = memo.textCursor();
-        cursor.setPosition(5);
-        memo.setTextCursor(cursor);
-        const int revision = memo.document()->revision();
+        memo.SetCursorPosition(6);
+        memo.SetCursorPosition(5, true);
+        // An edit taken back leaves an undo history for a redo.
+        QTest::keyClick(&memo, Qt::Key_X);
+        memo.undo();
+        memo.SetCursorPosition(6);
+        memo.SetCursorPosition(5, true);
         memo.SetText("abc\ndef");
-        QCOMPARE(memo.document()->revision(), revision);
-        QCOMPARE(memo.textCursor().position(), 5);
+        QCOMPARE(memo.CursorPosition(), std::size_t(5));
+        QCOMPARE(memo.AnchorPosition(), std::size_t(6));
+        memo.redo();
+        QCOMPARE(memo.Text(), std::string("abc\r\nxef"));
         memo.SetText("abc");
         QCOMPARE(memo.Text(), std::string("abc"));
 
         // What the user types is the pane's text: setting the earlier text again restores it.
-        memo.moveCursor(QTextCursor::Start);
+        memo.SetCursorPosition(0);
         QTest::keyClicks(&memo, QStringLiteral("zx"));
         QCOMPARE(memo.Text(), std::string("zxabc"));
         memo.SetText("abc");
@@ -140,9 +145,7 @@ private slots:
                  QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
         // An Enter deep inside the long line breaks it there, and only there.
-        QTextCursor cursor = memo.textCursor();
-        cursor.setPosition(100'000);
-        memo.setTextCursor(cursor);
+        memo.SetCursorPosition(memo.Content().PositionOfCharacter(100'000));
         QTest::keyClick(&memo, Qt::Key_Return);
         const std::string edited = memo.Text();
         const std::size_t lineStart = std::string("first\r\n").size();
@@ -152,8 +155,8 @@ private slots:
         expected.insert(typed, "\r\n");
         QCOMPARE(edited, expected);
         // A letter deleted from the line with spaces.
-        cursor.setPosition(int(memo.document()->characterCount()) - 60'000);
-        memo.setTextCursor(cursor);
+        memo.SetCursorPosition(
+            memo.Content().PositionOfCharacter(memo.Content().Characters() + 1 - 60'000));
         QTest::keyClick(&memo, Qt::Key_Backspace);
         QCOMPARE(memo.Text().size(), expected.size() - 1);
         QCOMPARE(memo.Text().rfind("\r\n"), expected.rfind("\r\n") - 1);
@@ -175,17 +178,16 @@ private slots:
         memo.SetText(text);
         QCOMPARE(memo.Text(), text);
         // The long line is held in pieces.
-        QVERIFY(memo.document()->blockCount() > std::count(text.begin(), text.end(), '\n') + 1);
+        QVERIFY(memo.Content().Pieces() >
+                std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
         memo.selectAll();
         memo.copy();
         QCOMPARE(QApplication::clipboard()->text(),
                  QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         // The same text again leaves the pane as it is, its cursor included.
-        QTextCursor cursor = memo.textCursor();
-        cursor.setPosition(10);
-        memo.setTextCursor(cursor);
+        memo.SetCursorPosition(10);
         memo.SetText(text);
-        QCOMPARE(memo.textCursor().position(), 10);
+        QCOMPARE(memo.CursorPosition(), std::size_t(10));
     }
 
     // A file of megabytes whose breaks are lone LFs and lone CRs, and that ends in a zero byte
@@ -231,21 +233,17 @@ private slots:
         text += "last";
         memo.SetText(text);
         QCOMPARE(memo.Text(), text);
-        QVERIFY(memo.document()->blockCount() < 120'000); // the short lines go in groups
         const QString copied =
             QString::fromLatin1(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         memo.selectAll();
         memo.copy();
         QCOMPARE(QApplication::clipboard()->text(), copied);
-        QTextCursor cursor = memo.textCursor();
-        cursor.setPosition(1000);
-        cursor.setPosition(200'000, QTextCursor::KeepAnchor);
-        memo.setTextCursor(cursor);
+        memo.SetCursorPosition(memo.Content().PositionOfCharacter(1000));
+        memo.SetCursorPosition(memo.Content().PositionOfCharacter(200'000), true);
         memo.copy();
         QCOMPARE(QApplication::clipboard()->text(), copied.mid(1000, 200'000 - 1000));
 
-        cursor.setPosition(5000);
-        memo.setTextCursor(cursor);
+        memo.SetCursorPosition(memo.Content().PositionOfCharacter(5000));
         QTest::keyClick(&memo, Qt::Key_Return);
         const std::size_t at = std::size_t(copied.left(5000).count(QLatin1Char('\n'))) + 5000;
         std::string expected = text;

@@ -279,9 +279,9 @@ private slots:
         QTest::newRow("Button1") << "Button1"
                                  << "QPushButton" << QRect(8, 16, 75, 25) << "Button1" << 1;
         QTest::newRow("Memo1") << "Memo1"
-                               << "QPlainTextEdit" << QRect(416, 80, 305, 425) << "Memo1" << 2;
+                               << "BytePane" << QRect(416, 80, 305, 425) << "Memo1" << 2;
         QTest::newRow("Memo2") << "Memo2"
-                               << "QPlainTextEdit" << QRect(736, 80, 281, 425) << "Memo1" << 3;
+                               << "BytePane" << QRect(736, 80, 281, 425) << "Memo1" << 3;
     }
     void layout()
     {
@@ -316,9 +316,9 @@ private slots:
         auto* view = qobject_cast<QAbstractScrollArea*>(control);
         QCOMPARE(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        if (auto* memo = qobject_cast<BytePane*>(control)) {
             QCOMPARE(memo->toPlainText(), text);
-            QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QCOMPARE(memo->lineWrapMode(), BytePane::WidgetWidth);
             QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
             QVERIFY(!memo->isReadOnly());
         } else {

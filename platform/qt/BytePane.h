@@ -1,0 +1,171 @@
+#pragma once
+// A plain-text pane over 8-bit Windows-1252 text held as bytes, one byte a character, with
+// an index of where its lines start. Only the lines in sight are laid out (and kept while
+// they are in use); the rows of the others are estimated from their lengths until they are
+// laid out, so that text of hundreds of megabytes goes in as fast as it is read.
+
+#include "BytePaneRows.h"
+#include "BytePaneText.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QTextLayout;
+
+class BytePane : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum LineWrapMode
+    {
+        NoWrap,
+        WidgetWidth
+    };
+
+    explicit BytePane(QWidget* parent = nullptr);
+    ~BytePane() override;
+
+    // Takes bytes in the panes' form (PaneText); the cursor goes to the start and the undo
+    // history goes.
+    void SetBytes(std::string bytes);
+    const BytePaneText& Content() const { return text_; }
+    // The text with each line break one '\n', as Qt's plain-text views give theirs.
+    QString toPlainText() const { return TextBetween(0, text_.Size()); }
+    // Adds the text as a new line at the end.
+    void appendPlainText(const QString& text);
+
+    void setLineWrapMode(LineWrapMode mode);
+    LineWrapMode lineWrapMode() const { return lineWrap_; }
+    void setWordWrapMode(QTextOption::WrapMode mode);
+    QTextOption::WrapMode wordWrapMode() const { return wordWrap_; }
+    // Tab always walks the window's tab order: the pane takes no tab character.
+    void setTabChangesFocus(bool) {}
+    bool isReadOnly() const { return false; }
+
+    // Positions are offsets into the bytes, never between the CR and the LF of a break.
+    std::size_t CursorPosition() const { return cursor_; }
+    std::size_t AnchorPosition() const { return anchor_; }
+    std::size_t SelectionStart() const { return std::min(cursor_, anchor_); }
+    std::size_t SelectionEnd() const { return std::max(cursor_, anchor_); }
+    // Moves the cursor (to a valid place near `position`), the anchor with it unless kept.
+    void SetCursorPosition(std::size_t position, bool keepAnchor = false);
+    // The bytes from `from` to `to` as characters, each line break one '\n'.
+    QString TextBetween(std::size_t from, std::size_t to) const;
+    // Replaces the selection with text that the user typed or pasted.
+    void InsertText(const QString& text);
+    // Where the cursor would be drawn at `position`, in the viewport's coordinates.
+    QRect CursorRect(std::size_t position) const;
+    // The position nearest to a point of the viewport.
+    std::size_t PositionAt(QPointF point) const;
+    void EnsureCursorVisible();
+
+public slots:
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
+    void undo();
+    void redo();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Edit
+    {
+        std::size_t at;
+        std::string removed;
+        std::string inserted;
+    };
+    struct Row
+    {
+        std::size_t piece;
+        int line;
+    };
+
+    struct Keys;
+    bool KeyMoves(QKeyEvent* event);
+    bool KeyActs(QKeyEvent* event);
+    // Whether the key types a character (as opposed to a control of the pane's or the window's).
+    static bool IsTyped(const QKeyEvent* event);
+    // Where each key that moves the cursor takes it.
+    std::size_t NextCharacter();
+    std::size_t PreviousCharacter();
+    std::size_t NextWord();
+    std::size_t PreviousWord();
+    std::size_t NextRow();
+    std::size_t PreviousRow();
+    std::size_t NextPage();
+    std::size_t PreviousPage();
+    std::size_t RowStart();
+    std::size_t RowEnd();
+    std::size_t TextStart();
+    std::size_t TextEnd();
+    std::size_t RowStep(std::size_t position, int rows);
+    std::size_t WordStep(std::size_t position, bool forward) const;
+    Row RowOf(std::size_t position) const;
+    long long FirstRow(std::size_t piece) const { return rows_.RowOf(piece); }
+    // Replaces the bytes from `from` to `to`, keeping the edit for an undo if asked.
+    void Replace(std::size_t from, std::size_t to, std::string paneText, bool keep = true);
+    // Keeps an edit for an undo, the characters typed one after another as one.
+    void KeepEdit(std::size_t from, std::size_t to, const std::string& paneText);
+    void DeleteBackward();
+    void DeleteForward();
+    void InsertBreak() { InsertText(QStringLiteral("\n")); }
+    void Undo(std::vector<Edit>& from, std::vector<Edit>& to);
+
+    QTextLayout& LayoutOf(std::size_t piece) const;
+    // Estimates the rows of every piece again (a new text, width or font), keeping the row
+    // in sight at the top where its piece is.
+    void Reflow();
+    // The rows that a piece is estimated to take until it is laid out, from its length and
+    // the characters of an average width that a row holds.
+    int EstimatedRows(std::size_t piece, qreal charactersInRow) const;
+    qreal CharactersInRow() const;
+    void UpdateScrollBars() const;
+    int RowHeight() const;
+    int VisibleRows() const;
+    qreal WrapWidth() const;
+    long long TopRow() const;
+    void ShowCaret();
+    void CursorMoved();
+
+    BytePaneText text_;
+    mutable BytePaneRows rows_;
+    mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
+    mutable qreal widest_ = 0;
+    std::size_t cursor_ = 0;
+    std::size_t anchor_ = 0;
+    // Where Up and Down keep the cursor, across short rows.
+    qreal wantedX_ = -1;
+    LineWrapMode lineWrap_ = WidgetWidth;
+    QTextOption::WrapMode wordWrap_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    std::vector<Edit> undo_;
+    std::vector<Edit> redo_;
+    QBasicTimer blink_;
+    bool caretShown_ = false;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The text of a byte pane: its bytes in the panes' form (every break CR LF, no zero byte)
+// and where its pieces start. A piece is a line, or a part of a line longer than
+// kLongestPiece, so that no layout the pane makes holds more than a piece.
+// Apart from any toolkit: a position is a byte offset, and a CR LF is one step.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BytePaneText
+{
+public:
+    static constexpr std::size_t kLongestPiece = 16384;
+
+    BytePaneText() { Assign({}); }
+
+    // Takes bytes already in the panes' form (PaneText), without a copy.
+    void Assign(std::string bytes);
+    void Clear() { Assign({}); }
+    const std::string& Bytes() const noexcept { return bytes_; }
+    std::size_t Size() const noexcept { return bytes_.size(); }
+
+    std::size_t Pieces() const noexcept { return starts_.size(); }
+    std::size_t PieceStart(std::size_t piece) const noexcept { return starts_[piece]; }
+    // Where the piece's text ends: before the line break that follows it, if one does.
+    std::size_t PieceEnd(std::size_t piece) const noexcept;
+    std::string_view PieceBytes(std::size_t piece) const noexcept;
+    // Whether the piece starts a line (the others go on with the line before them).
+    bool StartsLine(std::size_t piece) const noexcept;
+    // The piece that shows `position`: at the seam of two pieces of a line, the later one.
+    std::size_t PieceAt(std::size_t position) const noexcept;
+    std::size_t LongestPiece() const noexcept;
+
+    // The position one step on or back; a CR LF is one step.
+    std::size_t Next(std::size_t position) const noexcept;
+    std::size_t Previous(std::size_t position) const noexcept;
+    // The position itself, or the one before it if it falls inside a CR LF.
+    std::size_t Valid(std::size_t position) const noexcept;
+
+    // The pieces that an edit made: `removed` pieces from `first` on gave way to `added` ones.
+    struct Replaced
+    {
+        std::size_t first;
+        std::size_t removed;
+        std::size_t added;
+    };
+    // Replaces the bytes from `from` to `to` with `paneText` (already in the panes' form).
+    Replaced Replace(std::size_t from, std::size_t to, std::string_view paneText);
+
+    // Offsets in characters, each line break one character, as assistive technology counts.
+    std::size_t CharacterOf(std::size_t position) const noexcept;
+    std::size_t PositionOfCharacter(std::size_t character) const noexcept;
+    std::size_t Characters() const noexcept { return CharacterOf(Size()); }
+
+private:
+    // The starts of the pieces of `bytes_[from, to)`, a run of whole lines starting at `from`.
+    void IndexLines(std::size_t from, std::size_t to, std::vector<std::size_t>& starts) const;
+    void FindContinuations();
+    // The number of line breaks before `position`.
+    std::size_t BreaksBefore(std::size_t position) const noexcept;
+
+    std::string bytes_;
+    std::vector<std::size_t> starts_;
+    // The pieces that go on with a line (few: each follows kLongestPiece bytes of one line).
+    std::vector<std::size_t> continuations_;
+};
