@@ -324,6 +324,7 @@ void QtDocumentSink::TableEnd()
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity() || tables_.empty()) return;
     Flush();
+    FinishTable(*tables_.back());
     cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
     tables_.pop_back();
     blockFormatted_ = false;

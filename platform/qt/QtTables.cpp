@@ -8,9 +8,14 @@
 #include <QColor>
 #include <QList>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QTextLength>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 QTextTableFormat QtTableFormat(const rtf::TableGrid& grid)
 {
@@ -19,15 +24,17 @@ QTextTableFormat QtTableFormat(const rtf::TableGrid& grid)
     for (const int width : grid.columnWidthsTwips)
         widths.append(QTextLength(QTextLength::FixedLength, TwipsToPixels(std::max(width, 1))));
     format.setColumnWidthConstraints(widths);
-    // The cells draw their own borders; the table none, and no space between the cells.
+    // The cells draw their own borders and pad their own text; the table neither, and no
+    // space between the cells.
     format.setBorder(0);
     format.setBorderCollapse(true);
     format.setCellSpacing(0);
-    format.setCellPadding(TwipsToPixels(grid.cellPaddingTwips));
-    // Word pulls a table left by its cells' padding (\trleft-108): the view cannot show
-    // what lies left of its margin, so the table starts at it.
-    format.setLeftMargin(TwipsToPixels(std::max(grid.leftIndentTwips, 0)));
+    format.setCellPadding(0);
+    // Word pulls a table left by its cells' padding (\trleft-108), so that their text
+    // lines up with the body's.
+    format.setLeftMargin(TwipsToPixels(grid.leftIndentTwips));
     format.setAlignment(Qt::AlignLeft);
+    if (grid.continuesAbove) format.setProperty(kTablePieceProperty, true);
     return format;
 }
 
@@ -47,6 +54,14 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell)
         break;
     }
     if (cell.shading) format.setBackground(QtColor(*cell.shading));
+    const rtf::CellPadding& padding = cell.layout.padding;
+    format.setTopPadding(TwipsToPixels(padding.top));
+    format.setLeftPadding(TwipsToPixels(padding.left));
+    format.setBottomPadding(TwipsToPixels(padding.bottom));
+    format.setRightPadding(TwipsToPixels(padding.right));
+    if (cell.layout.rowHeightTwips != 0)
+        format.setProperty(kRowHeightProperty, TwipsToPixels(cell.layout.rowHeightTwips));
+    if (cell.layout.verticalText) format.setProperty(kVerticalTextProperty, true);
     struct Side
     {
         const rtf::Border& border;
@@ -75,6 +90,162 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell)
                            QBrush(border->color.isValid() ? border->color : QColor(Qt::black)));
     }
     return format;
+}
+
+namespace {
+
+enum class CellSide
+{
+    Top,
+    Left,
+    Bottom,
+    Right
+};
+
+// The properties of a side's border in a cell's format.
+struct SideProperties
+{
+    int width, style;
+};
+constexpr SideProperties kSideProperties[] = {
+    {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle},
+    {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle},
+    {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle},
+    {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle},
+};
+
+qreal BorderWidth(const QTextFormat& format, CellSide side)
+{
+    const SideProperties& properties = kSideProperties[int(side)];
+    if (format.intProperty(properties.style) == int(QTextFrameFormat::BorderStyle_None)) return 0;
+    return format.doubleProperty(properties.width);
+}
+
+// The width that the cell's text is laid out in.
+qreal TextWidth(const QTextTable& table, const QTextTableCell& cell,
+                const QTextTableCellFormat& format)
+{
+    const QList<QTextLength> columns = table.format().columnWidthConstraints();
+    qreal width = 0;
+    for (int c = cell.column(); c < cell.column() + cell.columnSpan() && c < columns.size(); ++c)
+        width += columns[c].rawValue();
+    return width - format.leftPadding() - format.rightPadding() -
+           BorderWidth(format, CellSide::Left) - BorderWidth(format, CellSide::Right);
+}
+
+// The height of a block's lines at `width`, laid out as the document's layout lays them out.
+qreal LinesHeight(const QTextBlock& block, qreal width)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    QTextOption option = block.document()->defaultTextOption();
+    if (format.nonBreakableLines()) option.setWrapMode(QTextOption::ManualWrap);
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(option);
+    const qreal lineWidth = width - format.leftMargin() - format.rightMargin();
+    qreal height = 0;
+    layout->beginLayout();
+    for (bool first = true;; first = false) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max(lineWidth - (first ? format.textIndent() : 0), 1.0));
+        height += format.lineHeight(line.height(), 1.0);
+    }
+    layout->endLayout();
+    return height;
+}
+
+// The height of the cell's text, from its first paragraph's first line to its last one's
+// last line; none for a cell that holds a table, which lays itself out.
+std::optional<qreal> TextHeight(const QTextTableCell& cell, qreal width)
+{
+    qreal height = 0;
+    std::optional<qreal> spaceAfter; // of the paragraph before
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame() != nullptr) return std::nullopt;
+        const QTextBlock block = it.currentBlock();
+        const QTextBlockFormat format = block.blockFormat();
+        // Qt leaves the larger of the spaces between two paragraphs.
+        if (spaceAfter) height += std::max(*spaceAfter, format.topMargin());
+        height += LinesHeight(block, width);
+        spaceAfter = format.bottomMargin();
+    }
+    return height;
+}
+
+// Pads the cell so that its row is as high as \trrh asks, the room that its text leaves
+// going where its vertical alignment puts the text. A row of an exact height whose text is
+// higher grows with its text: the view clips no text.
+void FitToRowHeight(const QTextTable& table, const QTextTableCell& cell,
+                    QTextTableCellFormat& format)
+{
+    const qreal rowHeight = std::abs(format.doubleProperty(kRowHeightProperty));
+    if (rowHeight == 0 || cell.rowSpan() != 1) return;
+    const qreal room = rowHeight - format.topPadding() - format.bottomPadding() -
+                       BorderWidth(format, CellSide::Top) - BorderWidth(format, CellSide::Bottom);
+    if (room <= 0) return;
+    const std::optional<qreal> text = TextHeight(cell, TextWidth(table, cell, format));
+    if (!text || *text >= room) return;
+    const qreal spare = room - *text;
+    switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignBottom:
+        format.setTopPadding(format.topPadding() + spare);
+        break;
+    case QTextCharFormat::AlignMiddle:
+        format.setTopPadding(format.topPadding() + spare / 2);
+        format.setBottomPadding(format.bottomPadding() + spare / 2);
+        break;
+    default:
+        format.setBottomPadding(format.bottomPadding() + spare);
+        break;
+    }
+}
+
+// Vertical text runs along the cell, where it is not wrapped: in the view, which draws it
+// across, each of its paragraphs is one line, never broken inside a word.
+void KeepLinesWhole(const QTextTableCell& cell)
+{
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid()) continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setNonBreakableLines(true);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
+// A piece's first row meets the last row of the piece above it, whose lower borders are the
+// line between them, as the line between two rows of one table is one. (While the document
+// is being built Qt cannot yet tell which table lies above: a row of the piece above without
+// its lower border leaves that line out.)
+void ShareBorderWithPieceAbove(QTextTableCellFormat& format)
+{
+    const SideProperties& top = kSideProperties[int(CellSide::Top)];
+    format.setProperty(top.width, 0.0);
+    format.setProperty(top.style, int(QTextFrameFormat::BorderStyle_None));
+}
+
+} // namespace
+
+void FinishTable(QTextTable& table)
+{
+    const bool continuesAbove = table.format().boolProperty(kTablePieceProperty);
+    for (int r = 0; r < table.rows(); ++r)
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c || !IsDocumentCell(cell)) continue;
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            const QTextTableCellFormat before = format;
+            if (format.boolProperty(kVerticalTextProperty)) KeepLinesWhole(cell);
+            // Qt leaves out the space before a cell's first paragraph and after its last:
+            // the cell's padding holds them.
+            format.setTopPadding(format.topPadding() +
+                                 cell.firstCursorPosition().blockFormat().topMargin());
+            format.setBottomPadding(format.bottomPadding() +
+                                    cell.lastCursorPosition().blockFormat().bottomMargin());
+            if (r == 0 && continuesAbove) ShareBorderWithPieceAbove(format);
+            FitToRowHeight(table, cell, format);
+            if (!(format == before)) table.cellAt(r, c).setFormat(format);
+        }
 }
 
 bool IsDocumentCell(const QTextTableCell& cell)
