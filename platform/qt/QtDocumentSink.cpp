@@ -292,7 +292,8 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
     Flush();
     const QTextBlock at = cursor_.block();
     const bool emptyParagraph = at.length() == 1;
-    tables_.push_back(cursor_.insertTable(grid.rows, columns, QtTableFormat(grid)));
+    tables_.push_back(
+        cursor_.insertTable(grid.rows, columns, QtTableFormat(grid, document_.documentMargin())));
     if (emptyParagraph) MakeTableSpacer(at);
     blockFormatted_ = false;
 }

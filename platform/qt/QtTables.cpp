@@ -17,7 +17,7 @@
 #include <cmath>
 #include <optional>
 
-QTextTableFormat QtTableFormat(const rtf::TableGrid& grid)
+QTextTableFormat QtTableFormat(const rtf::TableGrid& grid, double documentMargin)
 {
     QTextTableFormat format;
     QList<QTextLength> widths;
@@ -31,8 +31,9 @@ QTextTableFormat QtTableFormat(const rtf::TableGrid& grid)
     format.setCellSpacing(0);
     format.setCellPadding(0);
     // Word pulls a table left by its cells' padding (\trleft-108), so that their text
-    // lines up with the body's.
-    format.setLeftMargin(TwipsToPixels(grid.leftIndentTwips));
+    // lines up with the body's: in the view, as far as its margin, which keeps the table's
+    // left border in sight.
+    format.setLeftMargin(std::max(TwipsToPixels(grid.leftIndentTwips), -documentMargin));
     format.setAlignment(Qt::AlignLeft);
     if (grid.continuesAbove) format.setProperty(kTablePieceProperty, true);
     return format;

@@ -11,7 +11,8 @@
 #include <QTextTableCellFormat>
 #include <QTextTableFormat>
 
-QTextTableFormat QtTableFormat(const rtf::TableGrid& grid);
+// `documentMargin`: the document's, which a table pulled left may take.
+QTextTableFormat QtTableFormat(const rtf::TableGrid& grid, double documentMargin);
 QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell);
 
 // Once the table holds its text, the cells' sizes that depend on it: each cell padded for the

@@ -87,8 +87,8 @@ TEST_F(TableRows, RowsAreAsHighAsTheirTextPaddingAndHeightWordsMakeThem)
         {"gap only at the sides, empty", "\\trgaph108", "", "", 1, 0},
         {"gap only at the sides, a line", "\\trgaph108", "", "One line", 1, 0},
         // 60 twips are 4 pixels.
-        {"row padding in twips", "\\trgaph108\\trpaddt60\\trpaddft3\\trpaddb60\\trpaddfb3", "",
-         "x", 1, 8},
+        {"row padding in twips", "\\trgaph108\\trpaddt60\\trpaddft3\\trpaddb60\\trpaddfb3", "", "x",
+         1, 8},
         {"row padding of units 0 is none", "\\trpaddt60\\trpaddft0\\trpaddb60", "", "x", 1, 0},
         // Word writes a cell's top padding as \clpadl, its left one as \clpadt.
         {"cell padding over the row's", "\\trpaddt60\\trpaddft3",
@@ -106,8 +106,8 @@ TEST_F(TableRows, RowsAreAsHighAsTheirTextPaddingAndHeightWordsMakeThem)
     };
     for (const HeightCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Load(std::string("\\trowd") + c.definition + c.cell + "\\cellx3000\\pard\\intbl " +
-             c.text + "\\cell\\row ");
+        Load(std::string("\\trowd") + c.definition + c.cell + "\\cellx3000\\pard\\intbl " + c.text +
+             "\\cell\\row ");
         const qreal expected = c.lineHeights * LineHeight() + c.pixels;
         EXPECT_NEAR(Bounds(*document_, tables_.front()).height(), expected, 1.0);
     }
@@ -174,20 +174,28 @@ TEST_F(TableRows, TextKeepsItsPaddingAndAlignmentInAHigherRow)
     }
 }
 
-// \trleft moves the cells' edges from the body's margin, to the left as well.
+// \trleft moves the cells' edges from the body's margin, to the left as well, as far as the
+// document's margin.
 TEST_F(TableRows, RowIndentMovesTheTableEitherWay)
 {
     struct Case
     {
         const char* name;
         int leftTwips;
+        qreal shift; // pixels, from the body's text
     };
-    const Case cases[] = {{"right", 300}, {"left", -108}};
+    const Case cases[] = {
+        {"right", 300, 20},
+        {"left", -45, -3},
+        {"left, past the margin", -1500, -4},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Load("\\trowd\\trleft" + std::to_string(c.leftTwips) + "\\cellx3000\\pard\\intbl x\\cell\\row ");
+        Load("\\trowd\\trleft" + std::to_string(c.leftTwips) +
+             "\\cellx3000\\pard\\intbl x\\cell\\row ");
+        ASSERT_EQ(document_->documentMargin(), 4);
         const qreal body = BlockBounds(document_->firstBlock()).left();
-        EXPECT_NEAR(Bounds(*document_, tables_.front()).left() - body, c.leftTwips / 15.0, 0.5);
+        EXPECT_NEAR(Bounds(*document_, tables_.front()).left() - body, c.shift, 0.5);
     }
 }
 
@@ -227,8 +235,7 @@ TEST_F(TableRows, NeighbouringCellsShareOneBorderLine)
     EXPECT_EQ(DarkColumns(image, middleOfFirstRow, int(table.left()) - 2, int(table.right()) + 2),
               3);
     // Down the first cell: the top edge, the shared edge, the bottom edge.
-    EXPECT_EQ(DarkRows(image, middleOfFirstCell, int(table.top()) - 2, int(table.bottom()) + 2),
-              3);
+    EXPECT_EQ(DarkRows(image, middleOfFirstCell, int(table.top()) - 2, int(table.bottom()) + 2), 3);
 }
 
 // A table of more rows than one piece holds is reported as pieces one under the other:
