@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFontMetricsF>
 #include <QList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -122,11 +123,10 @@ qreal BorderWidth(const QTextFormat& format, CellSide side)
     return format.doubleProperty(properties.width);
 }
 
-// The width that the cell's text is laid out in.
-qreal TextWidth(const QTextTable& table, const QTextTableCell& cell,
+// The width that the cell's text is laid out in, on the table's columns.
+qreal TextWidth(const QList<QTextLength>& columns, const QTextTableCell& cell,
                 const QTextTableCellFormat& format)
 {
-    const QList<QTextLength> columns = table.format().columnWidthConstraints();
     qreal width = 0;
     for (int c = cell.column(); c < cell.column() + cell.columnSpan() && c < columns.size(); ++c)
         width += columns[c].rawValue();
@@ -176,7 +176,7 @@ std::optional<qreal> TextHeight(const QTextTableCell& cell, qreal width)
 // Pads the cell so that its row is as high as \trrh asks, the room that its text leaves
 // going where its vertical alignment puts the text. A row of an exact height whose text is
 // higher grows with its text: the view clips no text.
-void FitToRowHeight(const QTextTable& table, const QTextTableCell& cell,
+void FitToRowHeight(const QList<QTextLength>& columns, const QTextTableCell& cell,
                     QTextTableCellFormat& format)
 {
     const qreal rowHeight = std::abs(format.doubleProperty(kRowHeightProperty));
@@ -184,7 +184,7 @@ void FitToRowHeight(const QTextTable& table, const QTextTableCell& cell,
     const qreal room = rowHeight - format.topPadding() - format.bottomPadding() -
                        BorderWidth(format, CellSide::Top) - BorderWidth(format, CellSide::Bottom);
     if (room <= 0) return;
-    const std::optional<qreal> text = TextHeight(cell, TextWidth(table, cell, format));
+    const std::optional<qreal> text = TextHeight(cell, TextWidth(columns, cell, format));
     if (!text || *text >= room) return;
     const qreal spare = room - *text;
     switch (format.verticalAlignment()) {
@@ -201,17 +201,42 @@ void FitToRowHeight(const QTextTable& table, const QTextTableCell& cell,
     }
 }
 
-// Vertical text runs along the cell, where it is not wrapped: in the view, which draws it
-// across, each of its paragraphs is one line, never broken inside a word.
-void KeepLinesWhole(const QTextTableCell& cell)
+// The width of the widest word of the cell's paragraphs, with the paragraph's indents.
+qreal WidestWord(const QTextTableCell& cell)
 {
+    qreal widest = 0;
     for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();
         if (!block.isValid()) continue;
-        QTextBlockFormat format = block.blockFormat();
-        format.setNonBreakableLines(true);
-        QTextCursor(block).setBlockFormat(format);
+        const QTextBlockFormat format = block.blockFormat();
+        const qreal indents =
+            format.leftMargin() + format.rightMargin() + std::max(format.textIndent(), 0.0);
+        qreal word = 0; // so far, of the word that goes on into the next run
+        for (QTextBlock::iterator run = block.begin(); !run.atEnd(); ++run) {
+            const QTextFragment fragment = run.fragment();
+            const QFontMetricsF metrics(
+                fragment.charFormat().font().resolve(block.document()->defaultFont()));
+            const QStringList words = fragment.text().split(QLatin1Char(' '));
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                if (i > 0) word = 0; // a space ended the word before
+                word += metrics.horizontalAdvance(words[i]);
+                widest = std::max(widest, word + indents);
+            }
+        }
     }
+    return widest;
+}
+
+// Vertical text runs along the cell, where a word processor wraps it at the row's height.
+// The view draws it across, in a cell as wide as its widest word, so that its lines break
+// between words only: its last column is widened as far as that needs.
+void WidenToItsWords(QList<QTextLength>& columns, const QTextTableCell& cell,
+                     const QTextTableCellFormat& format)
+{
+    const qreal missing = WidestWord(cell) - TextWidth(columns, cell, format);
+    const int last = cell.column() + cell.columnSpan() - 1;
+    if (missing <= 0 || last >= columns.size()) return;
+    columns[last] = QTextLength(QTextLength::FixedLength, columns[last].rawValue() + missing + 1);
 }
 
 // A piece's first row meets the last row of the piece above it, whose lower borders are the
@@ -230,13 +255,18 @@ void ShareBorderWithPieceAbove(QTextTableCellFormat& format)
 void FinishTable(QTextTable& table)
 {
     const bool continuesAbove = table.format().boolProperty(kTablePieceProperty);
+    QList<QTextLength> columns = table.format().columnWidthConstraints();
+    bool widened = false;
     for (int r = 0; r < table.rows(); ++r)
         for (int c = 0; c < table.columns(); ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
             if (cell.row() != r || cell.column() != c || !IsDocumentCell(cell)) continue;
             QTextTableCellFormat format = cell.format().toTableCellFormat();
             const QTextTableCellFormat before = format;
-            if (format.boolProperty(kVerticalTextProperty)) KeepLinesWhole(cell);
+            if (format.boolProperty(kVerticalTextProperty)) {
+                WidenToItsWords(columns, cell, format);
+                widened = true;
+            }
             // Qt leaves out the space before a cell's first paragraph and after its last:
             // the cell's padding holds them.
             format.setTopPadding(format.topPadding() +
@@ -244,9 +274,13 @@ void FinishTable(QTextTable& table)
             format.setBottomPadding(format.bottomPadding() +
                                     cell.lastCursorPosition().blockFormat().bottomMargin());
             if (r == 0 && continuesAbove) ShareBorderWithPieceAbove(format);
-            FitToRowHeight(table, cell, format);
+            FitToRowHeight(columns, cell, format);
             if (!(format == before)) table.cellAt(r, c).setFormat(format);
         }
+    if (!widened) return;
+    QTextTableFormat format = table.format();
+    format.setColumnWidthConstraints(columns);
+    table.setFormat(format);
 }
 
 bool IsDocumentCell(const QTextTableCell& cell)

@@ -260,7 +260,8 @@ TEST_F(TableRows, PiecesOfALongTableMeetWithoutASeam)
     }
 }
 
-// A narrow cell of vertical text: each line starts at a word's start.
+// A narrow cell of vertical text: each line starts at a word's start, and the cell is as
+// wide as its widest word, not as its whole paragraph.
 TEST_F(TableRows, VerticalTextIsNotBrokenInsideWords)
 {
     for (const char* word : {"\\cltxbtlr", "\\cltxtbrl"}) {
@@ -271,7 +272,7 @@ TEST_F(TableRows, VerticalTextIsNotBrokenInsideWords)
         BlockBounds(block); // lays the document out
         const QString text = block.text();
         const QTextLayout* layout = block.layout();
-        ASSERT_GT(layout->lineCount(), 0);
+        EXPECT_EQ(layout->lineCount(), 2);
         for (int i = 0; i < layout->lineCount(); ++i) {
             const int start = layout->lineAt(i).textStart();
             EXPECT_TRUE(start == 0 || text.at(start - 1) == QLatin1Char(' ')) << "line " << i;
