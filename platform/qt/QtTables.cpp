@@ -56,11 +56,12 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell)
         break;
     }
     if (cell.shading) format.setBackground(QtColor(*cell.shading));
+    // A side without padding takes the table's, none.
     const rtf::CellPadding& padding = cell.layout.padding;
-    format.setTopPadding(TwipsToPixels(padding.top));
-    format.setLeftPadding(TwipsToPixels(padding.left));
-    format.setBottomPadding(TwipsToPixels(padding.bottom));
-    format.setRightPadding(TwipsToPixels(padding.right));
+    if (padding.top != 0) format.setTopPadding(TwipsToPixels(padding.top));
+    if (padding.left != 0) format.setLeftPadding(TwipsToPixels(padding.left));
+    if (padding.bottom != 0) format.setBottomPadding(TwipsToPixels(padding.bottom));
+    if (padding.right != 0) format.setRightPadding(TwipsToPixels(padding.right));
     if (cell.layout.rowHeightTwips != 0)
         format.setProperty(kRowHeightProperty, TwipsToPixels(cell.layout.rowHeightTwips));
     if (cell.layout.verticalText) format.setProperty(kVerticalTextProperty, true);
@@ -138,6 +139,12 @@ qreal TextWidth(const QList<QTextLength>& columns, const QTextTableCell& cell,
 qreal LinesHeight(const QTextBlock& block, qreal width)
 {
     const QTextBlockFormat format = block.blockFormat();
+    // An empty paragraph, most of the cells of a grid to fill in, is one line of its mark's
+    // face: it needs no layout.
+    if (block.length() == 1) {
+        const QFont font = block.charFormat().font().resolve(block.document()->defaultFont());
+        return format.lineHeight(QFontMetricsF(font).height(), 1.0);
+    }
     QTextOption option = block.document()->defaultTextOption();
     if (format.nonBreakableLines()) option.setWrapMode(QTextOption::ManualWrap);
     QTextLayout* layout = block.layout();
@@ -174,18 +181,22 @@ std::optional<qreal> TextHeight(const QTextTableCell& cell, qreal width)
 }
 
 // Pads the cell so that its row is as high as \trrh asks, the room that its text leaves
-// going where its vertical alignment puts the text. A row of an exact height whose text is
-// higher grows with its text: the view clips no text.
-void FitToRowHeight(const QList<QTextLength>& columns, const QTextTableCell& cell,
+// going where its vertical alignment puts the text; the row's other cells stand in that
+// height as their own alignments put them. False when the cell cannot tell the row's height
+// (it spans rows or holds a table). A row of an exact height whose text is higher grows with
+// its text: the view clips no text.
+bool FitToRowHeight(const QList<QTextLength>& columns, const QTextTableCell& cell,
                     QTextTableCellFormat& format)
 {
     const qreal rowHeight = std::abs(format.doubleProperty(kRowHeightProperty));
-    if (rowHeight == 0 || cell.rowSpan() != 1) return;
+    if (rowHeight == 0) return true;
+    if (cell.rowSpan() != 1) return false;
     const qreal room = rowHeight - format.topPadding() - format.bottomPadding() -
                        BorderWidth(format, CellSide::Top) - BorderWidth(format, CellSide::Bottom);
-    if (room <= 0) return;
+    if (room <= 0) return true;
     const std::optional<qreal> text = TextHeight(cell, TextWidth(columns, cell, format));
-    if (!text || *text >= room) return;
+    if (!text) return false;
+    if (*text >= room) return true;
     const qreal spare = room - *text;
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignBottom:
@@ -199,6 +210,7 @@ void FitToRowHeight(const QList<QTextLength>& columns, const QTextTableCell& cel
         format.setBottomPadding(format.bottomPadding() + spare);
         break;
     }
+    return true;
 }
 
 // The width of the widest word of the cell's paragraphs, with the paragraph's indents.
@@ -245,38 +257,44 @@ void WidenToItsWords(QList<QTextLength>& columns, const QTextTableCell& cell,
 // its lower border leaves that line out.)
 void ShareBorderWithPieceAbove(QTextTableCellFormat& format)
 {
-    const SideProperties& top = kSideProperties[int(CellSide::Top)];
-    format.setProperty(top.width, 0.0);
-    format.setProperty(top.style, int(QTextFrameFormat::BorderStyle_None));
+    format.clearProperty(QTextFormat::TableCellTopBorder);
+    format.clearProperty(QTextFormat::TableCellTopBorderStyle);
+    format.clearProperty(QTextFormat::TableCellTopBorderBrush);
 }
 
 } // namespace
 
 void FinishTable(QTextTable& table)
 {
+    const QTextDocument& document = *table.document();
     const bool continuesAbove = table.format().boolProperty(kTablePieceProperty);
     QList<QTextLength> columns = table.format().columnWidthConstraints();
     bool widened = false;
-    for (int r = 0; r < table.rows(); ++r)
+    for (int r = 0; r < table.rows(); ++r) {
+        bool heightFitted = false; // by one of the row's cells
         for (int c = 0; c < table.columns(); ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
-            if (cell.row() != r || cell.column() != c || !IsDocumentCell(cell)) continue;
+            if (cell.row() != r || cell.column() != c) continue;
             QTextTableCellFormat format = cell.format().toTableCellFormat();
-            const QTextTableCellFormat before = format;
+            if (!format.boolProperty(kDocumentCellProperty)) continue;
+            const QTextTableCellFormat given = format;
             if (format.boolProperty(kVerticalTextProperty)) {
                 WidenToItsWords(columns, cell, format);
                 widened = true;
             }
             // Qt leaves out the space before a cell's first paragraph and after its last:
             // the cell's padding holds them.
-            format.setTopPadding(format.topPadding() +
-                                 cell.firstCursorPosition().blockFormat().topMargin());
-            format.setBottomPadding(format.bottomPadding() +
-                                    cell.lastCursorPosition().blockFormat().bottomMargin());
+            const QTextBlock first = document.findBlock(cell.firstPosition());
+            const QTextBlock last = document.findBlock(cell.lastPosition());
+            if (const qreal spaceBefore = first.blockFormat().topMargin())
+                format.setTopPadding(format.topPadding() + spaceBefore);
+            if (const qreal spaceAfter = last.blockFormat().bottomMargin())
+                format.setBottomPadding(format.bottomPadding() + spaceAfter);
             if (r == 0 && continuesAbove) ShareBorderWithPieceAbove(format);
-            FitToRowHeight(columns, cell, format);
-            if (!(format == before)) table.cellAt(r, c).setFormat(format);
+            if (!heightFitted) heightFitted = FitToRowHeight(columns, cell, format);
+            if (!(format == given)) table.cellAt(r, c).setFormat(format);
         }
+    }
     if (!widened) return;
     QTextTableFormat format = table.format();
     format.setColumnWidthConstraints(columns);

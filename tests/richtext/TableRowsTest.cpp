@@ -135,26 +135,27 @@ Ink InkOf(const QImage& image, int from, int to)
     return ink;
 }
 
-// The text sits where the padding and the cell's alignment put it in a row made higher.
+// The text sits where the padding and the cell's alignment put it in a row made higher: in the
+// row's second cell, which stands beside an empty first one.
 TEST_F(TableRows, TextKeepsItsPaddingAndAlignmentInAHigherRow)
 {
     struct Case
     {
         const char* name;
-        const char* cell;
-        bool atTop; // else at the bottom
+        const char* cell; // the second cell's words
+        bool atTop;       // else at the bottom
     };
     const Case cases[] = {
         {"top, below the top padding", "\\clpadl60\\clpadfl3", true},
         {"bottom, above the bottom padding", "\\clvertalb\\clpadb60\\clpadfb3", false},
     };
+    constexpr const char* kLines = "\\clbrdrt\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Between "Body." and "After.", a row of 60 pixels between its two lines.
-        Load(std::string("\\trowd\\trrh900") + c.cell +
-             "\\clbrdrt\\brdrs\\brdrw15\\clbrdrb\\brdrs\\brdrw15\\cellx3000\\pard\\intbl "
-             "x\\cell\\row ");
-        const Ink ink = InkOf(DrawDecorated(*document_, kWidth), 0, 200);
+        Load(std::string("\\trowd\\trrh900") + kLines + "\\cellx3000" + c.cell + kLines +
+             "\\cellx6000\\pard\\intbl\\cell x\\cell\\row ");
+        const Ink ink = InkOf(DrawDecorated(*document_, kWidth), 0, 400);
         ASSERT_EQ(ink.lines.size(), 2u);
         const int top = ink.lines[0];
         const int bottom = ink.lines[1];
