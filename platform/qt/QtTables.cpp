@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QList>
 #include <QTextCursor>
@@ -262,6 +263,22 @@ void ShareBorderWithPieceAbove(QTextTableCellFormat& format)
     format.clearProperty(QTextFormat::TableCellTopBorderBrush);
 }
 
+// How many paragraphs back an empty cell looks for the text whose face it takes.
+constexpr int kFaceLookBack = 64;
+
+// The face of the text nearest before `position`, a few paragraphs back at most.
+std::optional<QFont> FaceBefore(const QTextDocument& document, int position)
+{
+    QTextBlock block = document.findBlock(position);
+    for (int i = 0; i < kFaceLookBack && block.isValid(); ++i, block = block.previous()) {
+        QTextBlock::iterator last = block.end();
+        if (block.begin() == last) continue;
+        --last;
+        return last.fragment().charFormat().font();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void FinishTable(QTextTable& table)
@@ -270,6 +287,11 @@ void FinishTable(QTextTable& table)
     const bool continuesAbove = table.format().boolProperty(kTablePieceProperty);
     QList<QTextLength> columns = table.format().columnWidthConstraints();
     bool widened = false;
+    // A cell's paragraphs keep the height of the text before them: an empty cell's line, which
+    // Qt gives the cell's own face, takes that text's face. The cells after an empty one
+    // look for the same text.
+    std::optional<QFont> faceBefore;
+    bool faceKnown = false;
     for (int r = 0; r < table.rows(); ++r) {
         bool heightFitted = false; // by one of the row's cells
         for (int c = 0; c < table.columns(); ++c) {
@@ -286,6 +308,14 @@ void FinishTable(QTextTable& table)
             // the cell's padding holds them.
             const QTextBlock first = document.findBlock(cell.firstPosition());
             const QTextBlock last = document.findBlock(cell.lastPosition());
+            if (first.length() == 1 && first == last) {
+                if (!faceKnown) faceBefore = FaceBefore(document, cell.firstPosition() - 1);
+                faceKnown = true;
+                if (faceBefore)
+                    format.setFont(*faceBefore, QTextCharFormat::FontPropertiesSpecifiedOnly);
+            } else {
+                faceKnown = false;
+            }
             if (const qreal spaceBefore = first.blockFormat().topMargin())
                 format.setTopPadding(format.topPadding() + spaceBefore);
             if (const qreal spaceAfter = last.blockFormat().bottomMargin())

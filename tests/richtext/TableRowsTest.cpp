@@ -175,6 +175,22 @@ TEST_F(TableRows, TextKeepsItsPaddingAndAlignmentInAHigherRow)
     }
 }
 
+// An empty cell's line is as high as the text before it, in the same row or rows above, as
+// a word processor gives it the height of its mark, which most often is in that text's face.
+TEST_F(TableRows, EmptyCellsAreAsHighAsTheTextBeforeThem)
+{
+    const std::string twoCells = "\\trowd\\cellx3000\\cellx6000\\pard\\intbl";
+    Load(twoCells + "\\fs40 Big\\cell \\cell\\row" + twoCells + "\\cell\\cell\\row ");
+    QTextTable& table = *tables_.front();
+    const qreal text = BlockBounds(table.cellAt(0, 0).firstCursorPosition().block()).height();
+    EXPECT_GT(text, LineHeight() + 5); // 20 points against the body's 10
+    for (const auto& [row, column] : {std::pair{0, 1}, {1, 0}, {1, 1}}) {
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+        EXPECT_NEAR(BlockBounds(table.cellAt(row, column).firstCursorPosition().block()).height(),
+                    text, 0.5);
+    }
+}
+
 // \trleft moves the cells' edges from the body's margin, to the left as well, as far as the
 // document's margin.
 TEST_F(TableRows, RowIndentMovesTheTableEitherWay)
