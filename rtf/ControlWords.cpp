@@ -497,6 +497,26 @@ constexpr NamedWord kWords[] = {
     {"clvertalc", Structure(ControlWord::CellAlignCenter)},
     {"clvertalb", Structure(ControlWord::CellAlignBottom)},
     {"clcbpat", Structure(ControlWord::CellShading)},
+    {"trrh", Structure(ControlWord::RowHeight)},
+    {"trpaddt", Structure(ControlWord::RowPaddingTop)},
+    {"trpaddl", Structure(ControlWord::RowPaddingLeft)},
+    {"trpaddb", Structure(ControlWord::RowPaddingBottom)},
+    {"trpaddr", Structure(ControlWord::RowPaddingRight)},
+    {"trpaddft", Structure(ControlWord::RowPaddingUnitsTop)},
+    {"trpaddfl", Structure(ControlWord::RowPaddingUnitsLeft)},
+    {"trpaddfb", Structure(ControlWord::RowPaddingUnitsBottom)},
+    {"trpaddfr", Structure(ControlWord::RowPaddingUnitsRight)},
+    // Word writes a cell's left padding as \clpadt and its top as \clpadl, and reads them so.
+    {"clpadt", Structure(ControlWord::CellPaddingLeft)},
+    {"clpadl", Structure(ControlWord::CellPaddingTop)},
+    {"clpadb", Structure(ControlWord::CellPaddingBottom)},
+    {"clpadr", Structure(ControlWord::CellPaddingRight)},
+    {"clpadft", Structure(ControlWord::CellPaddingUnitsLeft)},
+    {"clpadfl", Structure(ControlWord::CellPaddingUnitsTop)},
+    {"clpadfb", Structure(ControlWord::CellPaddingUnitsBottom)},
+    {"clpadfr", Structure(ControlWord::CellPaddingUnitsRight)},
+    {"cltxbtlr", Structure(ControlWord::CellTextVertical)},
+    {"cltxtbrl", Structure(ControlWord::CellTextVertical)},
 
     // A shape's place, and what it is from (the text's margin and its column are the view's
     // column); a drawing object's, its kind and its line.

@@ -112,6 +112,25 @@ enum class ControlWord : std::uint8_t
     CellAlignCenter,
     CellAlignBottom,
     CellShading,
+    RowHeight,
+    // A row's and a cell's padding and its units, each side: top, left, bottom, right
+    RowPaddingTop,
+    RowPaddingLeft,
+    RowPaddingBottom,
+    RowPaddingRight,
+    RowPaddingUnitsTop,
+    RowPaddingUnitsLeft,
+    RowPaddingUnitsBottom,
+    RowPaddingUnitsRight,
+    CellPaddingTop,
+    CellPaddingLeft,
+    CellPaddingBottom,
+    CellPaddingRight,
+    CellPaddingUnitsTop,
+    CellPaddingUnitsLeft,
+    CellPaddingUnitsBottom,
+    CellPaddingUnitsRight,
+    CellTextVertical, // \cltxbtlr, \cltxtbrl
     FootnoteMark,
 };
 

@@ -230,6 +230,27 @@ enum class CellAlignment : std::uint8_t
     Bottom
 };
 
+// The space between a cell's edges and its text, in twips.
+struct CellPadding
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    friend bool operator==(const CellPadding&, const CellPadding&) = default;
+};
+
+// What a cell's row asks of the cell's size, and how its text runs.
+struct CellLayout
+{
+    CellPadding padding;
+    // \trrh: the row at least this high (> 0), exactly this high (< 0), or as its text needs.
+    int rowHeightTwips = 0;
+    // \cltxbtlr, \cltxtbrl: the text runs up or down the cell, one line a paragraph.
+    bool verticalText = false;
+    friend bool operator==(const CellLayout&, const CellLayout&) = default;
+};
+
 struct TableCell
 {
     int row = 0;
@@ -239,6 +260,7 @@ struct TableCell
     CellAlignment verticalAlignment = CellAlignment::Top;
     std::optional<Color> shading;
     Borders borders;
+    CellLayout layout;
 };
 
 struct TableGrid
@@ -247,6 +269,9 @@ struct TableGrid
     std::vector<int> columnWidthsTwips; // never empty
     int leftIndentTwips = 0;            // \trleft of the first row
     int cellPaddingTwips = 0;           // \trgaph: space between a cell's edge and its text
+    // The table goes on from the one reported just before it, a piece of the same rows: it
+    // meets that one's last row without a border of its own between them.
+    bool continuesAbove = false;
 };
 
 enum class PictureKind : std::uint8_t

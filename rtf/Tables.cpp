@@ -17,7 +17,64 @@ int Twips(int value) noexcept
     return std::clamp(value, -kLargestPageLengthTwips, kLargestPageLengthTwips);
 }
 
+// The padding words: whose (the row's or the cell's), which side, and whether the length or
+// its units.
+struct PaddingWord
+{
+    ControlWord word;
+    bool cell;
+    std::size_t side; // top, left, bottom, right
+    bool units;
+};
+constexpr PaddingWord kPaddingWords[] = {
+    {ControlWord::RowPaddingTop, false, 0, false},
+    {ControlWord::RowPaddingLeft, false, 1, false},
+    {ControlWord::RowPaddingBottom, false, 2, false},
+    {ControlWord::RowPaddingRight, false, 3, false},
+    {ControlWord::RowPaddingUnitsTop, false, 0, true},
+    {ControlWord::RowPaddingUnitsLeft, false, 1, true},
+    {ControlWord::RowPaddingUnitsBottom, false, 2, true},
+    {ControlWord::RowPaddingUnitsRight, false, 3, true},
+    {ControlWord::CellPaddingTop, true, 0, false},
+    {ControlWord::CellPaddingLeft, true, 1, false},
+    {ControlWord::CellPaddingBottom, true, 2, false},
+    {ControlWord::CellPaddingRight, true, 3, false},
+    {ControlWord::CellPaddingUnitsTop, true, 0, true},
+    {ControlWord::CellPaddingUnitsLeft, true, 1, true},
+    {ControlWord::CellPaddingUnitsBottom, true, 2, true},
+    {ControlWord::CellPaddingUnitsRight, true, 3, true},
+};
+constexpr int kTwipsUnits = 3;
+
+// A side's padding: the cell's own if it gives one in twips, else its row's, else the gap
+// between cells (\trgaph) at the left and right and none above and below, as Word pads cells.
+CellPadding ResolvePadding(const RowDefinition& row, const PaddingWords& cell) noexcept
+{
+    std::array<int, 4> sides = {0, row.gapTwips, 0, row.gapTwips};
+    for (std::size_t side = 0; side < sides.size(); ++side) {
+        if (cell.units[side] == kTwipsUnits)
+            sides[side] = cell.lengthTwips[side];
+        else if (row.padding.units[side] == kTwipsUnits)
+            sides[side] = row.padding.lengthTwips[side];
+    }
+    return {sides[0], sides[1], sides[2], sides[3]};
+}
+
 } // namespace
+
+bool RowDefinitionReader::OnPaddingWord(ControlWord word, int parameter) noexcept
+{
+    for (const PaddingWord& row : kPaddingWords) {
+        if (row.word != word) continue;
+        PaddingWords& words = row.cell ? cell_.padding : definition_.padding;
+        if (row.units)
+            words.units[row.side] = parameter;
+        else
+            words.lengthTwips[row.side] = std::clamp(parameter, 0, kLargestPageLengthTwips);
+        return true;
+    }
+    return false;
+}
 
 bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTable& colors)
 {
@@ -65,8 +122,14 @@ bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTab
     case ControlWord::CellShading:
         cell_.shading = colors.Find(parameter);
         return true;
+    case ControlWord::RowHeight:
+        definition_.heightTwips = Twips(parameter);
+        return true;
+    case ControlWord::CellTextVertical:
+        cell_.layout.verticalText = true;
+        return true;
     default:
-        return false;
+        return OnPaddingWord(word, parameter);
     }
 }
 
@@ -74,7 +137,13 @@ std::optional<RowDefinition> RowDefinitionReader::TakeNew()
 {
     if (!fresh_) return std::nullopt;
     fresh_ = false;
-    return definition_;
+    // The row's words may follow its cells': the cells' sizes are known only now.
+    RowDefinition taken = definition_;
+    for (CellDefinition& cell : taken.cells) {
+        cell.layout.padding = ResolvePadding(taken, cell.padding);
+        cell.layout.rowHeightTwips = taken.heightTwips;
+    }
+    return taken;
 }
 
 TableBuilder::~TableBuilder() = default;
@@ -249,6 +318,7 @@ void TableBuilder::Report(const Level& table, DocumentSink& to)
     for (std::size_t start = 0; start < table.rows.size(); start += kRowsPerPiece) {
         const std::size_t end = std::min(start + kRowsPerPiece, table.rows.size());
         grid.rows = int(end - start);
+        grid.continuesAbove = start > 0;
         to.TableBegin(grid);
         for (std::size_t r = start; r < end; ++r) {
             to.RowBegin();
@@ -379,6 +449,7 @@ void TableBuilder::ReportCell(const Level& table, const ShownRows& shown, std::s
     reported.shading = cell.definition->shading;
     reported.borders = cell.definition->borders;
     reported.borders.right = cell.rightmost->borders.right;
+    reported.layout = cell.definition->layout;
     to.CellBegin(reported);
     // The text of the cells merged into this one follows its own, each cell's last
     // paragraph ended, so that none is lost.

@@ -9,6 +9,7 @@
 #include "DocumentSink.h"
 #include "RecordedEvents.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,15 @@ enum class CellMerge : std::uint8_t
     Continued // \clmrg, \clvmrg
 };
 
+// Padding words of a row or a cell, as written: each side's length and its units (3: twips;
+// 0 or none: the side takes its padding from elsewhere). Sides: top, left, bottom, right.
+struct PaddingWords
+{
+    std::array<int, 4> lengthTwips{};
+    std::array<int, 4> units{};
+    friend bool operator==(const PaddingWords&, const PaddingWords&) = default;
+};
+
 struct CellDefinition
 {
     int rightEdgeTwips = 0;
@@ -37,13 +47,18 @@ struct CellDefinition
     CellAlignment verticalAlignment = CellAlignment::Top;
     std::optional<Color> shading;
     Borders borders;
+    PaddingWords padding; // \clpad*, \clpadf*
+    // Its padding and its row's height resolved, once its row's definition is complete.
+    CellLayout layout;
     friend bool operator==(const CellDefinition&, const CellDefinition&) = default;
 };
 
 struct RowDefinition
 {
-    int leftTwips = 0; // \trleft
-    int gapTwips = 0;  // \trgaph
+    int leftTwips = 0;    // \trleft
+    int gapTwips = 0;     // \trgaph
+    int heightTwips = 0;  // \trrh
+    PaddingWords padding; // \trpadd*, \trpaddf*
     std::vector<CellDefinition> cells;
     friend bool operator==(const RowDefinition&, const RowDefinition&) = default;
 };
@@ -60,6 +75,8 @@ public:
     Borders& PendingCellBorders() noexcept { return cell_.borders; }
 
 private:
+    bool OnPaddingWord(ControlWord word, int parameter) noexcept;
+
     RowDefinition definition_;
     bool fresh_ = false;
     CellDefinition cell_; // the cell whose \cellx has not come yet

@@ -294,7 +294,8 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
     Flush();
     const QTextBlock at = cursor_.block();
     const bool emptyParagraph = at.length() == 1;
-    tables_.push_back(cursor_.insertTable(grid.rows, columns, QtTableFormat(grid)));
+    tables_.push_back(
+        cursor_.insertTable(grid.rows, columns, QtTableFormat(grid, document_.documentMargin())));
     if (emptyParagraph) MakeTableSpacer(at);
     blockFormatted_ = false;
 }
@@ -328,6 +329,7 @@ void QtDocumentSink::TableEnd()
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity() || tables_.empty()) return;
     Flush();
+    FinishTable(*tables_.back());
     cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
     tables_.pop_back();
     blockFormatted_ = false;

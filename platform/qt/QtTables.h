@@ -11,8 +11,15 @@
 #include <QTextTableCellFormat>
 #include <QTextTableFormat>
 
-QTextTableFormat QtTableFormat(const rtf::TableGrid& grid);
+// `documentMargin`: the document's, which a table pulled left may take.
+QTextTableFormat QtTableFormat(const rtf::TableGrid& grid, double documentMargin);
 QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell);
+
+// Once the table holds its text, the cells' sizes that depend on it: each cell padded for the
+// space before its first paragraph and after its last, and for its row's height (\trrh);
+// vertical text kept to one line a paragraph; a piece of a long table meeting the piece
+// above it on one line.
+void FinishTable(QTextTable& table);
 
 // True for a cell that the document has (QtCellFormat marks it).
 bool IsDocumentCell(const QTextTableCell& cell);

@@ -9,6 +9,12 @@
 inline constexpr int kDocumentCellProperty = QTextFormat::UserProperty + 1;
 // Of a block: the empty paragraph that Qt keeps in front of a table, none of the document's.
 inline constexpr int kTableSpacerProperty = QTextFormat::UserProperty + 2;
+// Of a table's cell: the height that its row asks (pixels; < 0 exactly, > 0 at least), and
+// that its text runs up or down the cell (QtTables.cpp).
+inline constexpr int kRowHeightProperty = QTextFormat::UserProperty + 3;
+inline constexpr int kVerticalTextProperty = QTextFormat::UserProperty + 4;
+// Of a table: it goes on from the piece of the same table just above it.
+inline constexpr int kTablePieceProperty = QTextFormat::UserProperty + 5;
 
 // Of a block: a page ends after it, and the view, which has no pages, draws a rule in the gap
 // of kPageEndGapPixels below it.
