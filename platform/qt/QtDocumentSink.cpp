@@ -78,7 +78,7 @@ void QtDocumentSink::Flush()
 {
     if (pending_.isEmpty()) return;
     cursor_.insertText(pending_, lastQtFormat_);
-    pending_.clear();
+    pending_.resize(0); // its buffer kept for the next
 }
 
 QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
@@ -110,9 +110,10 @@ FaceLineHeights QtDocumentSink::MarkLines()
     return markConverted_->lines;
 }
 
-void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format)
+void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& ownFormat)
 {
     if (!count_.Reserve(std::size_t(text.size()))) return;
+    const rtf::CharacterFormat& format = runs_.Shown(ownFormat);
     // Text, tabs and line breaks in one format go in as one piece: what costs is the
     // number of insertions, not their length.
     if (!insertion_.Joins(format)) {
@@ -241,6 +242,7 @@ void QtDocumentSink::CountParagraphTabs()
 
 void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
+    runs_.ParagraphStarts();
     CountParagraphTabs();
     if (!count_.Reserve(1)) return;
     // A paragraph in the format of its block, which nothing of the paragraphs beside it will
@@ -299,6 +301,7 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
 
 void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 {
+    runs_.ParagraphStarts();
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity() || tables_.empty()) return;
     Flush();
@@ -370,6 +373,7 @@ void QtDocumentSink::LinkEnd()
 
 void QtDocumentSink::NoteBegin()
 {
+    runs_.ParagraphStarts();
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity()) return;
     // A note after another starts a paragraph of its own: in the gathered text where it can,

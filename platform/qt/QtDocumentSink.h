@@ -83,6 +83,7 @@ private:
     // The insertion being gathered, its format converted once for a stretch of text in it,
     // and its text not yet inserted.
     ViewInsertion insertion_;
+    ViewFormatRuns runs_;
     FaceLookup faces_;
     QTextCharFormat lastQtFormat_;
     // The last few formats converted: text goes back and forth between a handful of
