@@ -19,6 +19,17 @@ namespace {
 void AppendText(std::string& out, QStringView raw, bool utf8)
 {
     for (qsizetype i = 0; i < raw.size(); ++i) {
+        // Most text is plain ASCII, which reads as itself in either encoding.
+        const qsizetype ascii = i;
+        while (i < raw.size() && raw[i].unicode() < 0x80)
+            ++i;
+        if (i > ascii) {
+            const std::size_t at = out.size();
+            out.resize(at + std::size_t(i - ascii));
+            for (qsizetype k = ascii; k < i; ++k)
+                out[at + std::size_t(k - ascii)] = char(raw[k].unicode());
+            if (i == raw.size()) break;
+        }
         char32_t character = raw[i].unicode();
         if (QChar::isHighSurrogate(character) && i + 1 < raw.size() &&
             raw[i + 1].isLowSurrogate()) {
