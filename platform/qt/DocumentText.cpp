@@ -97,6 +97,9 @@ void AppendTable(std::string& out, QTextTable& table, bool utf8)
 std::string PlainText(const QTextDocument& document, bool utf8)
 {
     std::string out;
+    // About a byte for each character, and a CR LF for each paragraph's end.
+    const std::size_t characters = std::size_t(document.characterCount());
+    out.reserve(characters + characters / 8);
     QTextFrame* root = document.rootFrame();
     if (!root->childFrames().isEmpty()) {
         AppendFlow(out, root->begin(), utf8);
@@ -105,7 +108,6 @@ std::string PlainText(const QTextDocument& document, bool utf8)
     // Without tables, the text is the raw text as it stands, but for the breaks between the
     // pieces of a long paragraph.
     const QString raw = document.toRawText();
-    out.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8);
     qsizetype from = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.userState() != kContinuesLine) continue;

@@ -150,7 +150,13 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& ownFor
 void QtDocumentSink::Text(std::string_view utf8, const rtf::CharacterFormat& format)
 {
     if (count_.OverCapacity() || utf8.empty()) return;
-    Insert(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), format);
+    // Most text is plain ASCII, which takes no decoding and no string of its own.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        text_.resize(qsizetype(utf8.size()));
+        std::copy(utf8.begin(), utf8.end(), text_.begin());
+    } else
+        text_ = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    Insert(text_, format);
 }
 
 void QtDocumentSink::Tab(const rtf::CharacterFormat& format)

@@ -107,6 +107,7 @@ private:
     // height is reckoned in (LineHeights.h); Qt's own before any text.
     FaceLineHeights MarkLines();
     QString pending_;
+    QString text_; // the reader's text being inserted, its buffer kept for the next
     // The format of the paragraph mark, which gives an empty paragraph its height.
     QTextCharFormat markFormat_;
     ConvertedFormat* markConverted_ = nullptr; // the mark's format as converted
