@@ -14,22 +14,27 @@
 
 namespace {
 
+// Appends the plain ASCII of `raw` from `from` on, which reads as itself in either encoding;
+// where it ends.
+qsizetype AppendAscii(std::string& out, QStringView raw, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < raw.size() && raw[end].unicode() < 0x80)
+        ++end;
+    const std::size_t at = out.size();
+    out.resize(at + std::size_t(end - from));
+    for (qsizetype k = from; k < end; ++k)
+        out[at + std::size_t(k - from)] = char(raw[k].unicode());
+    return end;
+}
+
 // Text of the document as it stands: a paragraph separator and a line break are CR LF.
 // The raw text keeps U+00A0, which QTextDocument::toPlainText() would turn into a space.
 void AppendText(std::string& out, QStringView raw, bool utf8)
 {
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        // Most text is plain ASCII, which reads as itself in either encoding.
-        const qsizetype ascii = i;
-        while (i < raw.size() && raw[i].unicode() < 0x80)
-            ++i;
-        if (i > ascii) {
-            const std::size_t at = out.size();
-            out.resize(at + std::size_t(i - ascii));
-            for (qsizetype k = ascii; k < i; ++k)
-                out[at + std::size_t(k - ascii)] = char(raw[k].unicode());
-            if (i == raw.size()) break;
-        }
+        i = AppendAscii(out, raw, i);
+        if (i == raw.size()) break;
         char32_t character = raw[i].unicode();
         if (QChar::isHighSurrogate(character) && i + 1 < raw.size() &&
             raw[i + 1].isLowSurrogate()) {
