@@ -229,13 +229,54 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     rtf::CopyFieldByField(previousParagraph_, format);
     const FaceLineHeights lines = MarkLines();
     previousLines_ = lines;
-    // A new block starts in the format of the one before it, which is most often its own.
-    if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) return;
-    blockParagraphFormat_ = format;
-    blockLines_ = lines;
-    blockFormat_ = QtBlockFormat(format, textWidth_, lines);
+    // A new block starts in the format of the one before it, which is most often its own, or
+    // in the one before that where they go back and forth.
+    if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) {
+        formatsAlternate_ = blockStartedInOther_;
+        return;
+    }
+    // The block format before this one is kept beside it: paragraphs often go back and forth
+    // between two (a page's text, then the empty paragraph that ends the page), and the next
+    // block then starts in the other one (ParagraphEnd).
+    const auto converted = [&] {
+        return blockConverted_ && format == blockParagraphFormat_ && lines == blockLines_;
+    };
+    formatsAlternate_ = false;
+    if (!converted()) {
+        SwapBlockFormats();
+        formatsAlternate_ = converted();
+    }
+    if (!converted()) {
+        blockParagraphFormat_ = format;
+        blockLines_ = lines;
+        blockFormat_ = ConvertedBlock(format, lines);
+        blockConverted_ = true;
+    }
     blockFormatted_ = true;
     cursor_.setBlockFormat(blockFormat_);
+}
+
+const QTextBlockFormat& QtDocumentSink::ConvertedBlock(const rtf::ParagraphFormat& format,
+                                                       FaceLineHeights lines)
+{
+    for (std::size_t i = 0; i < convertedBlockCount_; ++i)
+        if (convertedBlocks_[i].lines == lines && convertedBlocks_[i].format == format)
+            return convertedBlocks_[i].qt;
+    ConvertedBlockFormat& slot = convertedBlocks_[nextConvertedBlock_];
+    nextConvertedBlock_ = (nextConvertedBlock_ + 1) % kConvertedFormats;
+    if (convertedBlockCount_ < kConvertedFormats) ++convertedBlockCount_;
+    rtf::CopyFieldByField(slot.format, format);
+    slot.lines = lines;
+    slot.qt = QtBlockFormat(format, textWidth_, lines);
+    return slot.qt;
+}
+
+void QtDocumentSink::SwapBlockFormats()
+{
+    std::swap(blockParagraphFormat_, otherParagraphFormat_);
+    std::swap(blockLines_, otherLines_);
+    std::swap(blockFormat_, otherBlockFormat_);
+    std::swap(blockConverted_, otherConverted_);
 }
 
 void QtDocumentSink::CountParagraphTabs()
@@ -262,6 +303,11 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     }
     Flush();
     FormatParagraph(format);
+    // A paragraph that went back to the format before its neighbour's is most often followed
+    // by one in that neighbour's again: the next block starts in it, and is then formatted
+    // only where that was wrong.
+    blockStartedInOther_ = formatsAlternate_ && otherConverted_;
+    if (blockStartedInOther_) SwapBlockFormats();
     // The paragraph mark takes the format of the text before it, which is what gives
     // the next paragraph its height while it stays empty.
     cursor_.insertBlock(blockFormat_, markFormat_);

@@ -117,6 +117,30 @@ private:
     QTextBlockFormat blockFormat_;
     FaceLineHeights blockLines_;
     bool blockFormatted_ = false;
+    bool blockConverted_ = false; // blockFormat_ is that of blockParagraphFormat_
+    // The block format in use before the one above.
+    rtf::ParagraphFormat otherParagraphFormat_;
+    QTextBlockFormat otherBlockFormat_;
+    FaceLineHeights otherLines_;
+    bool otherConverted_ = false;
+    // The format of the paragraph that ended last went back to the other one above; the
+    // block under the cursor started in that other one for it.
+    bool formatsAlternate_ = false;
+    bool blockStartedInOther_ = false;
+    void SwapBlockFormats();
+    // The last few block formats converted: a document's lists go back and forth between
+    // the formats of their levels.
+    struct ConvertedBlockFormat
+    {
+        rtf::ParagraphFormat format;
+        FaceLineHeights lines;
+        QTextBlockFormat qt;
+    };
+    std::array<ConvertedBlockFormat, kConvertedFormats> convertedBlocks_;
+    std::size_t convertedBlockCount_ = 0;
+    std::size_t nextConvertedBlock_ = 0;
+    const QTextBlockFormat& ConvertedBlock(const rtf::ParagraphFormat& format,
+                                           FaceLineHeights lines);
     // The paragraph that ended last, in the format it was shown in, while the next one is
     // beside it (not across a table's edge or a note's start).
     // previousBlock_ is that paragraph's block while it asks for contextual spacing (the
