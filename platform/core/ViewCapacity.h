@@ -5,6 +5,7 @@
 #include "DocumentSink.h"
 
 #include <cstddef>
+#include <string>
 
 // The most characters the view's document holds (a paragraph end counts as one, and a
 // character beyond the Basic Multilingual Plane two, as in the document's own positions).
@@ -65,4 +66,63 @@ private:
     std::size_t characters_ = 0;
     bool overCapacity_ = false;
     bool afterNote_ = false;
+};
+
+// Qt's document costs each run of text in a format of its own a few look-ups in its trees,
+// about two microseconds whatever the run's length, and a document of millions of them (a
+// note's raised mark after each letter, a word in bold in every line) held the window for
+// seconds. Past this many runs in a document, far more than a long book's, a run shows in the
+// plain format of its paragraph: the face and size of the paragraph's first text, without
+// emphasis, colour or raising. Its text stays whole and in order, and a paragraph past the
+// bound is one run.
+inline constexpr std::size_t kMostFormatRuns = 500'000;
+
+// The format that each piece of text shows in, counted against kMostFormatRuns the same way
+// by the Qt sink and by the Qt-free text: where the view's document parts its insertions
+// depends on it (ViewInsertion.h).
+class ViewFormatRuns
+{
+public:
+    // The format for text in `format`, which stays valid until the next call.
+    const rtf::CharacterFormat& Shown(const rtf::CharacterFormat& format)
+    {
+        if (!PastBound()) {
+            if (runs_ > 0 && format == last_) return format;
+            ++runs_;
+            if (!PastBound()) {
+                Keep(last_, lastFamily_, format);
+                return format;
+            }
+        }
+        if (!paragraphPlain_) {
+            rtf::CharacterFormat plain;
+            plain.fontFamily = format.fontFamily;
+            plain.fontKind = format.fontKind;
+            plain.fixedPitch = format.fixedPitch;
+            plain.fontSizeHalfPoints = format.fontSizeHalfPoints;
+            Keep(plain_, plainFamily_, plain);
+            paragraphPlain_ = true;
+        }
+        return plain_;
+    }
+    // A paragraph (a cell's, a note's) starts: past the bound its first text gives its format.
+    void ParagraphStarts() noexcept { paragraphPlain_ = false; }
+    bool PastBound() const noexcept { return runs_ > kMostFormatRuns; }
+
+private:
+    // The reader's strings may not outlive its call: the face's name is kept with the format.
+    static void Keep(rtf::CharacterFormat& kept, std::string& family,
+                     const rtf::CharacterFormat& format)
+    {
+        kept = format;
+        family.assign(format.fontFamily);
+        kept.fontFamily = family;
+    }
+
+    rtf::CharacterFormat last_;
+    std::string lastFamily_;
+    std::size_t runs_ = 0;
+    rtf::CharacterFormat plain_;
+    std::string plainFamily_;
+    bool paragraphPlain_ = false;
 };

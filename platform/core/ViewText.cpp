@@ -155,11 +155,12 @@ void ViewTextSink::Character(char32_t c)
     AppendViewCharacter(out_, c, utf8_);
 }
 
-void ViewTextSink::Insert(std::string_view utf8, const rtf::CharacterFormat& format)
+void ViewTextSink::Insert(std::string_view utf8, const rtf::CharacterFormat& ownFormat)
 {
     // Most text is plain ASCII: one UTF-16 unit a byte.
     const std::size_t plain = PlainAsciiRun(utf8, 0);
     if (!count_.Reserve(plain + Utf16Length(utf8.substr(plain)))) return;
+    const rtf::CharacterFormat& format = runs_.Shown(ownFormat);
     if (!insertion_.Joins(format) || ViewInsertion::GoesInApart(format)) EndInsertion();
     if (write_ == nullptr) return;
     for (std::size_t at = 0, run = plain; at < utf8.size(); run = PlainAsciiRun(utf8, at)) {
@@ -207,6 +208,7 @@ void ViewTextSink::LineBreak(const rtf::CharacterFormat& format)
 
 void ViewTextSink::ParagraphEnd(const rtf::ParagraphFormat&)
 {
+    runs_.ParagraphStarts();
     if (!count_.Reserve(1)) return;
     EndInsertion();
     if (write_ == nullptr) return;
@@ -263,6 +265,7 @@ void ViewTextSink::EndRow(Table& table)
 
 void ViewTextSink::CellBegin(const rtf::TableCell& cell)
 {
+    runs_.ParagraphStarts();
     if (!Writing() || tables_.empty()) return;
     EndInsertion();
     Table& table = tables_.back();
@@ -323,6 +326,7 @@ void ViewTextSink::LinkEnd()
 
 void ViewTextSink::NoteBegin()
 {
+    runs_.ParagraphStarts();
     if (count_.OverCapacity()) return;
     EndInsertion();
     if (count_.NoteBegin() && write_ != nullptr) {

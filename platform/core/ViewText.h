@@ -121,6 +121,7 @@ private:
     std::string out_;
 
     ViewInsertion insertion_;
+    ViewFormatRuns runs_;
     // The last insertion ended in a CR that a LF at the start of the next would join.
     bool crEndsInsertion_ = false;
     // The paragraph under the view's cursor has no character yet: a table put there leaves

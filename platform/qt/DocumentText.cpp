@@ -14,11 +14,27 @@
 
 namespace {
 
+// Appends the plain ASCII of `raw` from `from` on, which reads as itself in either encoding;
+// where it ends.
+qsizetype AppendAscii(std::string& out, QStringView raw, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < raw.size() && raw[end].unicode() < 0x80)
+        ++end;
+    const std::size_t at = out.size();
+    out.resize(at + std::size_t(end - from));
+    for (qsizetype k = from; k < end; ++k)
+        out[at + std::size_t(k - from)] = char(raw[k].unicode());
+    return end;
+}
+
 // Text of the document as it stands: a paragraph separator and a line break are CR LF.
 // The raw text keeps U+00A0, which QTextDocument::toPlainText() would turn into a space.
 void AppendText(std::string& out, QStringView raw, bool utf8)
 {
     for (qsizetype i = 0; i < raw.size(); ++i) {
+        i = AppendAscii(out, raw, i);
+        if (i == raw.size()) break;
         char32_t character = raw[i].unicode();
         if (QChar::isHighSurrogate(character) && i + 1 < raw.size() &&
             raw[i + 1].isLowSurrogate()) {
@@ -86,6 +102,9 @@ void AppendTable(std::string& out, QTextTable& table, bool utf8)
 std::string PlainText(const QTextDocument& document, bool utf8)
 {
     std::string out;
+    // About a byte for each character, and a CR LF for each paragraph's end.
+    const std::size_t characters = std::size_t(document.characterCount());
+    out.reserve(characters + characters / 8);
     QTextFrame* root = document.rootFrame();
     if (!root->childFrames().isEmpty()) {
         AppendFlow(out, root->begin(), utf8);
@@ -94,7 +113,6 @@ std::string PlainText(const QTextDocument& document, bool utf8)
     // Without tables, the text is the raw text as it stands, but for the breaks between the
     // pieces of a long paragraph.
     const QString raw = document.toRawText();
-    out.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8);
     qsizetype from = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.userState() != kContinuesLine) continue;

@@ -77,7 +77,7 @@ void QtDocumentSink::Flush()
 {
     if (pending_.isEmpty()) return;
     cursor_.insertText(pending_, lastQtFormat_);
-    pending_.clear();
+    pending_.resize(0); // its buffer kept for the next
 }
 
 QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
@@ -109,9 +109,10 @@ FaceLineHeights QtDocumentSink::MarkLines()
     return markConverted_->lines;
 }
 
-void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format)
+void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& ownFormat)
 {
     if (!count_.Reserve(std::size_t(text.size()))) return;
+    const rtf::CharacterFormat& format = runs_.Shown(ownFormat);
     // Text, tabs and line breaks in one format go in as one piece: what costs is the
     // number of insertions, not their length.
     if (!insertion_.Joins(format)) {
@@ -148,7 +149,13 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& format
 void QtDocumentSink::Text(std::string_view utf8, const rtf::CharacterFormat& format)
 {
     if (count_.OverCapacity() || utf8.empty()) return;
-    Insert(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), format);
+    // Most text is plain ASCII, which takes no decoding and no string of its own.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        text_.resize(qsizetype(utf8.size()));
+        std::copy(utf8.begin(), utf8.end(), text_.begin());
+    } else
+        text_ = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    Insert(text_, format);
 }
 
 void QtDocumentSink::Tab(const rtf::CharacterFormat& format)
@@ -222,13 +229,65 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     rtf::CopyFieldByField(previousParagraph_, format);
     const FaceLineHeights lines = MarkLines();
     previousLines_ = lines;
-    // A new block starts in the format of the one before it, which is most often its own.
-    if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) return;
-    blockParagraphFormat_ = format;
-    blockLines_ = lines;
-    blockFormat_ = QtBlockFormat(format, tables_.empty() ? textWidth_ : 0, lines);
+    // A new block starts in the format of the one before it, which is most often its own, or
+    // in the one before that where they go back and forth.
+    if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) {
+        formatsAlternate_ = blockStartedInOther_;
+        return;
+    }
+    // The block format before this one is kept beside it: paragraphs often go back and forth
+    // between two (a page's text, then the empty paragraph that ends the page), and the next
+    // block then starts in the other one (ParagraphEnd).
+    const auto converted = [&] {
+        return blockConverted_ && format == blockParagraphFormat_ && lines == blockLines_;
+    };
+    formatsAlternate_ = false;
+    if (!converted()) {
+        SwapBlockFormats();
+        formatsAlternate_ = converted();
+    }
+    if (!converted()) {
+        blockParagraphFormat_ = format;
+        blockLines_ = lines;
+        blockFormat_ = ConvertedBlock(format, lines);
+        blockConverted_ = true;
+    }
     blockFormatted_ = true;
     cursor_.setBlockFormat(blockFormat_);
+}
+
+const QTextBlockFormat& QtDocumentSink::ConvertedBlock(const rtf::ParagraphFormat& format,
+                                                       FaceLineHeights lines)
+{
+    for (std::size_t i = 0; i < convertedBlockCount_; ++i)
+        if (convertedBlocks_[i].lines == lines && convertedBlocks_[i].format == format)
+            return convertedBlocks_[i].qt;
+    ConvertedBlockFormat& slot = convertedBlocks_[nextConvertedBlock_];
+    nextConvertedBlock_ = (nextConvertedBlock_ + 1) % kConvertedFormats;
+    if (convertedBlockCount_ < kConvertedFormats) ++convertedBlockCount_;
+    rtf::CopyFieldByField(slot.format, format);
+    slot.lines = lines;
+    // A cell's paragraphs keep their indents: the cell is as wide as its table makes it.
+    slot.qt = QtBlockFormat(format, tables_.empty() ? textWidth_ : 0, lines);
+    return slot.qt;
+}
+
+void QtDocumentSink::ForgetBlockFormats()
+{
+    // Paragraphs in and out of tables convert differently (their indents), so that nothing
+    // converted on one side of a table's edge serves the other.
+    blockFormatted_ = false;
+    blockConverted_ = false;
+    otherConverted_ = false;
+    convertedBlockCount_ = 0;
+}
+
+void QtDocumentSink::SwapBlockFormats()
+{
+    std::swap(blockParagraphFormat_, otherParagraphFormat_);
+    std::swap(blockLines_, otherLines_);
+    std::swap(blockFormat_, otherBlockFormat_);
+    std::swap(blockConverted_, otherConverted_);
 }
 
 void QtDocumentSink::CountParagraphTabs()
@@ -241,6 +300,7 @@ void QtDocumentSink::CountParagraphTabs()
 
 void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
 {
+    runs_.ParagraphStarts();
     CountParagraphTabs();
     if (!count_.Reserve(1)) return;
     if (afterTable_) KeepEmptyParagraphAfterTable();
@@ -255,6 +315,11 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     }
     Flush();
     FormatParagraph(format);
+    // A paragraph that went back to the format before its neighbour's is most often followed
+    // by one in that neighbour's again: the next block starts in it, and is then formatted
+    // only where that was wrong.
+    blockStartedInOther_ = formatsAlternate_ && otherConverted_;
+    if (blockStartedInOther_) SwapBlockFormats();
     // The paragraph mark takes the format of the text before it, which is what gives
     // the next paragraph its height while it stays empty.
     cursor_.insertBlock(blockFormat_, markFormat_);
@@ -297,12 +362,13 @@ void QtDocumentSink::TableBegin(const rtf::TableGrid& grid)
     tables_.push_back(
         cursor_.insertTable(grid.rows, columns, QtTableFormat(grid, document_.documentMargin())));
     if (emptyParagraph) MakeTableSpacer(at);
-    blockFormatted_ = false;
+    ForgetBlockFormats();
 }
 
 void QtDocumentSink::CellBegin(const rtf::TableCell& cell)
 {
     afterTable_ = false;
+    runs_.ParagraphStarts();
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity() || tables_.empty()) return;
     Flush();
@@ -332,7 +398,7 @@ void QtDocumentSink::TableEnd()
     FinishTable(*tables_.back());
     cursor_.setPosition(tables_.back()->lastPosition() + 1); // the paragraph after the table
     tables_.pop_back();
-    blockFormatted_ = false;
+    ForgetBlockFormats();
     afterTable_ = true;
 }
 
@@ -386,6 +452,7 @@ void QtDocumentSink::LinkEnd()
 
 void QtDocumentSink::NoteBegin()
 {
+    runs_.ParagraphStarts();
     previousBeside_ = false; // the paragraph before is not beside the next one
     if (count_.OverCapacity()) return;
     // A note after another starts a paragraph of its own: in the gathered text where it can,

@@ -88,6 +88,7 @@ private:
     // The insertion being gathered, its format converted once for a stretch of text in it,
     // and its text not yet inserted.
     ViewInsertion insertion_;
+    ViewFormatRuns runs_;
     FaceLookup faces_;
     QTextCharFormat lastQtFormat_;
     // The last few formats converted: text goes back and forth between a handful of
@@ -111,6 +112,7 @@ private:
     // height is reckoned in (LineHeights.h); Qt's own before any text.
     FaceLineHeights MarkLines();
     QString pending_;
+    QString text_; // the reader's text being inserted, its buffer kept for the next
     // The format of the paragraph mark, which gives an empty paragraph its height.
     QTextCharFormat markFormat_;
     ConvertedFormat* markConverted_ = nullptr; // the mark's format as converted
@@ -120,6 +122,31 @@ private:
     QTextBlockFormat blockFormat_;
     FaceLineHeights blockLines_;
     bool blockFormatted_ = false;
+    bool blockConverted_ = false; // blockFormat_ is that of blockParagraphFormat_
+    // The block format in use before the one above.
+    rtf::ParagraphFormat otherParagraphFormat_;
+    QTextBlockFormat otherBlockFormat_;
+    FaceLineHeights otherLines_;
+    bool otherConverted_ = false;
+    // The format of the paragraph that ended last went back to the other one above; the
+    // block under the cursor started in that other one for it.
+    bool formatsAlternate_ = false;
+    bool blockStartedInOther_ = false;
+    void ForgetBlockFormats();
+    void SwapBlockFormats();
+    // The last few block formats converted: a document's lists go back and forth between
+    // the formats of their levels.
+    struct ConvertedBlockFormat
+    {
+        rtf::ParagraphFormat format;
+        FaceLineHeights lines;
+        QTextBlockFormat qt;
+    };
+    std::array<ConvertedBlockFormat, kConvertedFormats> convertedBlocks_;
+    std::size_t convertedBlockCount_ = 0;
+    std::size_t nextConvertedBlock_ = 0;
+    const QTextBlockFormat& ConvertedBlock(const rtf::ParagraphFormat& format,
+                                           FaceLineHeights lines);
     // The paragraph that ended last, in the format it was shown in, while the next one is
     // beside it (not across a table's edge or a note's start).
     // previousBlock_ is that paragraph's block while it asks for contextual spacing (the
