@@ -75,7 +75,7 @@ private:
 // plain format of its paragraph: the face and size of the paragraph's first text, without
 // emphasis, colour or raising. Its text stays whole and in order, and a paragraph past the
 // bound is one run.
-inline constexpr std::size_t kMostFormatRuns = 500'000;
+inline constexpr std::size_t kMostFormatRuns = 1'000'000;
 
 // The format that each piece of text shows in, counted against kMostFormatRuns the same way
 // by the Qt sink and by the Qt-free text: where the view's document parts its insertions
