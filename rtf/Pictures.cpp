@@ -38,8 +38,9 @@ int ShownTwips(int goal, int source, int scale, PictureKind kind)
 }
 
 // Each two bytes side by side, the first in the high byte of the index, as the byte that the
-// two hex digits make, -1 where either is not a hex digit.
-constexpr auto kHexPairs = [] {
+// two hex digits make, -1 where either is not a hex digit. Made as the program starts: a table
+// of this size passes what a compiler may evaluate at compile time.
+const auto kHexPairs = [] {
     std::array<std::int16_t, 65536> table{};
     for (int pair = 0; pair < 65536; ++pair) {
         const int high = kHexDigits[pair >> 8];
