@@ -440,6 +440,8 @@ void BytePane::ShowCaret()
 
 void BytePane::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == autoScroll_.timerId()) return AutoScroll();
+    if (event->timerId() == tripleClick_.timerId()) return tripleClick_.stop();
     if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
     caretShown_ = !caretShown_;
     viewport()->update(CursorRect(cursor_).adjusted(-1, 0, 1, 0));

@@ -153,6 +153,10 @@ private:
     long long TopRow() const;
     void ShowCaret();
     void CursorMoved();
+    // The line around `position`, from the break before it to the break after it.
+    void SelectLine(std::size_t position);
+    // Selects on towards where the mouse was dragged, past the viewport's edge.
+    void AutoScroll();
 
     BytePaneText text_;
     mutable BytePaneRows rows_;
@@ -168,4 +172,10 @@ private:
     std::vector<Edit> redo_;
     QBasicTimer blink_;
     bool caretShown_ = false;
+    // While a drag is past the viewport's edge the view scrolls on, towards `dragPoint_`.
+    QBasicTimer autoScroll_;
+    QPointF dragPoint_;
+    // A press this soon after a double click, near it, selects the line.
+    QBasicTimer tripleClick_;
+    QPointF tripleClickPoint_;
 };

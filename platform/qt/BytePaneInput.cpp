@@ -40,6 +40,9 @@ QString MenuText(const char* text, QKeySequence::StandardKey key)
     return shortcut.isEmpty() ? shown : shown + QLatin1Char('\t') + shortcut;
 }
 
+// How often a drag past the viewport's edge scrolls the view on (as Qt's text views do).
+constexpr int kAutoScrollInterval = 100;
+
 } // namespace
 
 // The table reaches the pane's private targets, as the pane's own table.
@@ -279,6 +282,11 @@ void BytePane::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    const bool third =
+        tripleClick_.isActive() && (event->position() - tripleClickPoint_).manhattanLength() <
+                                       QApplication::startDragDistance();
+    tripleClick_.stop();
+    if (third) return SelectLine(PositionAt(event->position()));
     SetCursorPosition(PositionAt(event->position()),
                       event->modifiers().testFlag(Qt::ShiftModifier));
     wantedX_ = -1;
@@ -287,13 +295,36 @@ void BytePane::mousePressEvent(QMouseEvent* event)
 void BytePane::mouseMoveEvent(QMouseEvent* event)
 {
     if (!event->buttons().testFlag(Qt::LeftButton)) return;
-    SetCursorPosition(PositionAt(event->position()), true);
+    dragPoint_ = event->position();
+    if (viewport()->rect().contains(dragPoint_.toPoint()))
+        autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start(kAutoScrollInterval, this);
+    AutoScroll();
+}
+
+void BytePane::AutoScroll()
+{
+    // A point past the edge is a position past the rows in sight: the view follows the
+    // cursor there, by as many rows as the pointer is away, as Qt's views scroll.
+    SetCursorPosition(PositionAt(dragPoint_), true);
     wantedX_ = -1;
+}
+
+void BytePane::SelectLine(std::size_t position)
+{
+    const std::string& bytes = text_.Bytes();
+    const std::size_t breakBefore =
+        position == 0 ? std::string::npos : bytes.rfind('\n', position - 1);
+    const std::size_t start = breakBefore == std::string::npos ? 0 : breakBefore + 1;
+    SetCursorPosition(start);
+    SetCursorPosition(std::min(bytes.find('\r', position), bytes.size()), true);
 }
 
 void BytePane::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+    autoScroll_.stop();
     // What the mouse selected is the system's selection, where it has one.
     if (cursor_ != anchor_ && QApplication::clipboard()->supportsSelection())
         QApplication::clipboard()->setText(TextBetween(SelectionStart(), SelectionEnd()),
@@ -315,6 +346,8 @@ void BytePane::mouseDoubleClickEvent(QMouseEvent* event)
         ++end;
     SetCursorPosition(start);
     SetCursorPosition(end, true);
+    tripleClickPoint_ = event->position();
+    tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
 
 void BytePane::contextMenuEvent(QContextMenuEvent* event)

@@ -481,6 +481,57 @@ private slots:
         QTest::mouseDClick(pane_->viewport(), Qt::LeftButton, {},
                            pane_->CursorRect(14).center() + QPoint(1, 0));
         QCOMPARE(Show(*pane_), std::string("alpha beta\r\n[gamma| delta\r\nepsilon"));
+        // A third click takes the line, as far as its break; on the last line, to the end.
+        QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {},
+                          pane_->CursorRect(14).center() + QPoint(1, 0));
+        QCOMPARE(Show(*pane_), std::string("alpha beta\r\n[gamma delta|\r\nepsilon"));
+        const QPoint last = pane_->CursorRect(28).center() + QPoint(1, 0);
+        QTest::mouseDClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QCOMPARE(Show(*pane_), std::string("alpha beta\r\ngamma delta\r\n[epsilon|"));
+        // A click long after a double click is one click.
+        QTest::mouseDClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QCOMPARE(pane_->CursorPosition(), pane_->AnchorPosition());
+    }
+
+    // A drag held past the bottom edge goes on selecting and scrolling without moving the
+    // mouse; back inside the viewport it stops.
+    void dragPastTheEdge()
+    {
+        std::string text;
+        for (int line = 0; line < 300; ++line)
+            text += "line " + std::to_string(line) + "\r\n";
+        pane_->SetBytes(text);
+        QWidget* viewport = pane_->viewport();
+        const auto drag = [viewport](QEvent::Type type, QPoint point, Qt::MouseButtons held) {
+            QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        const std::size_t pressed = pane_->PositionAt(QPointF(10, 10));
+        drag(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+        drag(QEvent::MouseMove, QPoint(10, viewport->height() + 10), Qt::LeftButton);
+        const int first = pane_->verticalScrollBar()->value();
+        QTRY_VERIFY(pane_->verticalScrollBar()->value() > first + 5);
+        QCOMPARE(pane_->AnchorPosition(), pressed);
+        QVERIFY(pane_->viewport()->rect().contains(
+            pane_->CursorRect(pane_->CursorPosition()).center()));
+        QVERIFY(pane_->CursorPosition() > std::size_t(first + 5) * 5);
+        drag(QEvent::MouseMove, QPoint(10, viewport->height() / 2), Qt::LeftButton);
+        const int inside = pane_->verticalScrollBar()->value();
+        QTest::qWait(400);
+        QCOMPARE(pane_->verticalScrollBar()->value(), inside);
+        // Past the top edge it goes back up, and a release ends it.
+        drag(QEvent::MouseMove, QPoint(10, -10), Qt::LeftButton);
+        QTRY_COMPARE(pane_->CursorPosition(), std::size_t(0));
+        QCOMPARE(pane_->verticalScrollBar()->value(), 0);
+        drag(QEvent::MouseMove, QPoint(10, viewport->height() + 10), Qt::LeftButton);
+        drag(QEvent::MouseButtonRelease, QPoint(10, viewport->height() + 10), Qt::NoButton);
+        const int released = pane_->verticalScrollBar()->value();
+        QTest::qWait(400);
+        QCOMPARE(pane_->verticalScrollBar()->value(), released);
     }
 
     // Assistive technology reads the pane as editable text: its text, cursor and selection
