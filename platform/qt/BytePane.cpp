@@ -83,8 +83,8 @@ void BytePane::SetCursorPosition(std::size_t position, bool keepAnchor)
 
 QString BytePane::TextBetween(std::size_t from, std::size_t to) const
 {
-    const std::string_view bytes = std::string_view(text_.Bytes()).substr(from, to - from);
-    QString text = windows1252::ToQString(bytes);
+    const auto [before, after] = text_.Runs(from, to);
+    QString text = windows1252::ToQString(before) + windows1252::ToQString(after);
     // No character of the code page but CR is a CR: each one starts a line break.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
@@ -190,7 +190,7 @@ void BytePane::KeepEdit(std::size_t from, std::size_t to, const std::string& pan
     if (typing)
         undo_.back().inserted += paneText;
     else
-        undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
+        undo_.push_back({from, text_.Copy(from, to), paneText});
     redo_.clear();
 }
 
@@ -331,7 +331,7 @@ void BytePane::paintEvent(QPaintEvent*)
         }
         layout.draw(&painter, QPointF(x, y), selections);
         // A selected line break shows as a space after its line, as in Qt's text views.
-        if (end < text_.Size() && text_.Bytes()[end] == '\r' && SelectionStart() <= end &&
+        if (end < text_.Size() && text_.At(end) == '\r' && SelectionStart() <= end &&
             end < SelectionEnd()) {
             const QTextLine last = layout.lineAt(layout.lineCount() - 1);
             painter.fillRect(QRectF(x + last.naturalTextWidth(), y + last.y(),

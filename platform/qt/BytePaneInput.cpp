@@ -206,7 +206,7 @@ std::size_t BytePane::RowEnd()
     const std::size_t start = text_.PieceStart(row.piece) + std::size_t(line.textStart());
     std::size_t end = start + std::size_t(line.textLength());
     // A row that word wrap ended after a space ends before it.
-    if (end > start && end < text_.PieceEnd(row.piece) && text_.Bytes()[end - 1] == ' ') --end;
+    if (end > start && end < text_.PieceEnd(row.piece) && text_.At(end - 1) == ' ') --end;
     return end;
 }
 
@@ -253,16 +253,18 @@ std::size_t BytePane::RowStep(std::size_t position, int rows)
 
 std::size_t BytePane::WordStep(std::size_t position, bool forward) const
 {
-    const std::string& bytes = text_.Bytes();
-    const auto isSpace = [&bytes](std::size_t at) { return bytes[at] == ' ' || bytes[at] == '\t'; };
-    const auto isBreak = [&bytes](std::size_t at) {
-        return bytes[at] == '\r' || bytes[at] == '\n';
+    const auto isSpace = [this](std::size_t at) {
+        return text_.At(at) == ' ' || text_.At(at) == '\t';
     };
+    const auto isBreak = [this](std::size_t at) {
+        return text_.At(at) == '\r' || text_.At(at) == '\n';
+    };
+    const std::size_t size = text_.Size();
     if (forward) {
-        if (position < bytes.size() && isBreak(position)) return text_.Next(position);
-        while (position < bytes.size() && !isSpace(position) && !isBreak(position))
+        if (position < size && isBreak(position)) return text_.Next(position);
+        while (position < size && !isSpace(position) && !isBreak(position))
             ++position;
-        while (position < bytes.size() && isSpace(position))
+        while (position < size && isSpace(position))
             ++position;
         return position;
     }
@@ -313,12 +315,9 @@ void BytePane::AutoScroll()
 
 void BytePane::SelectLine(std::size_t position)
 {
-    const std::string& bytes = text_.Bytes();
-    const std::size_t breakBefore =
-        position == 0 ? std::string::npos : bytes.rfind('\n', position - 1);
-    const std::size_t start = breakBefore == std::string::npos ? 0 : breakBefore + 1;
-    SetCursorPosition(start);
-    SetCursorPosition(std::min(bytes.find('\r', position), bytes.size()), true);
+    const std::size_t piece = text_.PieceAt(position);
+    SetCursorPosition(text_.PieceStart(text_.FirstPieceOfLine(piece)));
+    SetCursorPosition(text_.PieceEnd(text_.LastPieceOfLine(piece)), true);
 }
 
 void BytePane::mouseReleaseEvent(QMouseEvent* event)
@@ -337,12 +336,11 @@ void BytePane::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
     // The word under the pointer, as far as spaces and line breaks.
     const std::size_t at = PositionAt(event->position());
-    const std::string& bytes = text_.Bytes();
     std::size_t start = at;
-    while (start > 0 && bytes[start - 1] != ' ' && bytes[start - 1] != '\n')
+    while (start > 0 && text_.At(start - 1) != ' ' && text_.At(start - 1) != '\n')
         --start;
     std::size_t end = at;
-    while (end < bytes.size() && bytes[end] != ' ' && bytes[end] != '\r')
+    while (end < text_.Size() && text_.At(end) != ' ' && text_.At(end) != '\r')
         ++end;
     SetCursorPosition(start);
     SetCursorPosition(end, true);

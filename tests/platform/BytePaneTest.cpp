@@ -148,6 +148,12 @@ private slots:
                 model.replace(from, std::min(to, model.size()) - from, inserted);
                 QCOMPARE(text.Bytes(), model);
                 QCOMPARE(Starts(text), ModelStarts(model));
+                // Each piece is whole, wherever the edits left room in the bytes.
+                for (std::size_t piece = 0; piece < text.Pieces(); ++piece)
+                    QCOMPARE(text.PieceBytes(piece),
+                             std::string_view(model).substr(text.PieceStart(piece),
+                                                            text.PieceEnd(piece) -
+                                                                text.PieceStart(piece)));
             }
             // Characters: each CR LF is one, and every position comes back from its character.
             std::size_t characters = 0;
