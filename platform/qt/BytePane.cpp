@@ -36,6 +36,8 @@ BytePane::BytePane(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     Reflow();
 }
 
@@ -105,7 +107,7 @@ void BytePane::selectAll()
 void BytePane::copy()
 {
     if (cursor_ == anchor_) return;
-    QApplication::clipboard()->setText(TextBetween(SelectionStart(), SelectionEnd()));
+    QApplication::clipboard()->setMimeData(SelectionData());
 }
 
 void BytePane::cut()
@@ -340,6 +342,8 @@ void BytePane::paintEvent(QPaintEvent*)
         }
         if (caretShown_ && piece == cursorPiece)
             layout.drawCursor(&painter, QPointF(x, y), int(cursor_ - start), 1);
+        if (dropCaret_ >= start && dropCaret_ <= end)
+            layout.drawCursor(&painter, QPointF(x, y), int(dropCaret_ - start), 1);
         y += layout.lineCount() * height;
     }
 }

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QMimeData;
 class QTextLayout;
 
 class BytePane : public QAbstractScrollArea
@@ -89,6 +90,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -157,6 +162,12 @@ private:
     void SelectLine(std::size_t position);
     // Selects on towards where the mouse was dragged, past the viewport's edge.
     void AutoScroll();
+    // The selection as a copy or a drag gives it to other programs.
+    QMimeData* SelectionData() const;
+    // Drags the selection out, taking it away if the place it went to moved it.
+    void DragSelection();
+    // Moves the selection to `position` of its own text, dropped there.
+    void MoveSelection(std::size_t position);
 
     BytePaneText text_;
     mutable BytePaneRows rows_;
@@ -178,4 +189,9 @@ private:
     // A press this soon after a double click, near it, selects the line.
     QBasicTimer tripleClick_;
     QPointF tripleClickPoint_;
+    // A press in the selection drags it once the mouse goes far enough; else it is a click.
+    bool dragPending_ = false;
+    QPointF dragStart_;
+    // Where a drag over the pane would drop its text, shown as a caret.
+    std::size_t dropCaret_ = std::size_t(-1);
 };

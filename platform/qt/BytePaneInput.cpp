@@ -289,6 +289,11 @@ void BytePane::mousePressEvent(QMouseEvent* event)
                                        QApplication::startDragDistance();
     tripleClick_.stop();
     if (third) return SelectLine(PositionAt(event->position()));
+    const std::size_t at = PositionAt(event->position());
+    dragPending_ = !event->modifiers().testFlag(Qt::ShiftModifier) && at >= SelectionStart() &&
+                   at < SelectionEnd();
+    dragStart_ = event->position();
+    if (dragPending_) return;
     SetCursorPosition(PositionAt(event->position()),
                       event->modifiers().testFlag(Qt::ShiftModifier));
     wantedX_ = -1;
@@ -297,6 +302,12 @@ void BytePane::mousePressEvent(QMouseEvent* event)
 void BytePane::mouseMoveEvent(QMouseEvent* event)
 {
     if (!event->buttons().testFlag(Qt::LeftButton)) return;
+    if (dragPending_) {
+        if ((event->position() - dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragPending_ = false;
+        return DragSelection();
+    }
     dragPoint_ = event->position();
     if (viewport()->rect().contains(dragPoint_.toPoint()))
         autoScroll_.stop();
@@ -324,6 +335,9 @@ void BytePane::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
     autoScroll_.stop();
+    // A press in the selection that dragged nothing was a click.
+    if (dragPending_) SetCursorPosition(PositionAt(event->position()));
+    dragPending_ = false;
     // What the mouse selected is the system's selection, where it has one.
     if (cursor_ != anchor_ && QApplication::clipboard()->supportsSelection())
         QApplication::clipboard()->setText(TextBetween(SelectionStart(), SelectionEnd()),

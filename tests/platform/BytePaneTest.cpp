@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -500,6 +501,53 @@ private slots:
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {}, last);
         QCOMPARE(pane_->CursorPosition(), pane_->AnchorPosition());
+    }
+
+    // Text dropped in goes in at the drop point as a paste puts it, an undo taking it out;
+    // what holds no text is refused.
+    void drops()
+    {
+        Put(*pane_, "ab\r\ncd|");
+        QWidget* viewport = pane_->viewport();
+        const QPoint point = pane_->CursorRect(1).center() + QPoint(1, 0);
+        const auto drop = [&](const QMimeData& data) {
+            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &enter);
+            if (!enter.isAccepted()) return false;
+            QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &dropped);
+            return dropped.isAccepted();
+        };
+        QMimeData text;
+        text.setText(QStringLiteral("x\ny\u20AC"));
+        QVERIFY(drop(text));
+        QCOMPARE(Show(*pane_), std::string("ax\r\ny\x80|b\r\ncd"));
+        QTest::keyClick(pane_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Show(*pane_), std::string("a|b\r\ncd"));
+        QMimeData picture;
+        picture.setImageData(QImage(2, 2, QImage::Format_RGB32));
+        QVERIFY(!drop(picture));
+        QCOMPARE(pane_->Content().Bytes(), std::string("ab\r\ncd"));
+    }
+
+    // A press in the selection and a move drag the selection, which stays as it was (no
+    // place offscreen takes it); a press in it without a move is a click.
+    void dragOut()
+    {
+        Put(*pane_, "one [two| three");
+        QWidget* viewport = pane_->viewport();
+        const QPoint inside = pane_->CursorRect(5).center() + QPoint(1, 0);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, inside);
+        QMouseEvent move(QEvent::MouseMove, inside + QPoint(0, 30),
+                         viewport->mapToGlobal(inside + QPoint(0, 30)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, inside + QPoint(0, 30));
+        QCOMPARE(Show(*pane_), std::string("one [two| three"));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, inside);
+        QCOMPARE(Show(*pane_), std::string("one t|wo three"));
     }
 
     // A drag held past the bottom edge goes on selecting and scrolling without moving the
