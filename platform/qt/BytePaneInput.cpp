@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -360,6 +361,20 @@ void BytePane::mouseDoubleClickEvent(QMouseEvent* event)
     SetCursorPosition(end, true);
     tripleClickPoint_ = event->position();
     tripleClick_.start(QApplication::doubleClickInterval(), this);
+}
+
+void BytePane::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier))
+        return QAbstractScrollArea::wheelEvent(event);
+    // A step of the wheel is 120 eighths of a degree.
+    QFont larger = font();
+    const qreal size = larger.pointSizeF() + qreal(event->angleDelta().y()) / 120;
+    if (size > 0) {
+        larger.setPointSizeF(size);
+        setFont(larger);
+    }
+    event->accept();
 }
 
 void BytePane::contextMenuEvent(QContextMenuEvent* event)

@@ -588,6 +588,35 @@ private slots:
         QCOMPARE(pane_->verticalScrollBar()->value(), released);
     }
 
+    // Ctrl with the wheel makes the font a point larger a step, and smaller back; without
+    // Ctrl the wheel scrolls.
+    void wheelZoom()
+    {
+        std::string text;
+        for (int line = 0; line < 100; ++line)
+            text += "line\r\n";
+        pane_->SetBytes(text);
+        const qreal size = pane_->font().pointSizeF();
+        const auto wheel = [this](int steps, Qt::KeyboardModifiers modifiers) {
+            const QPointF at(20, 20);
+            QWheelEvent event(at, pane_->viewport()->mapToGlobal(at), {}, QPoint(0, 120 * steps),
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pane_->viewport(), &event);
+        };
+        const int page = pane_->verticalScrollBar()->pageStep();
+        wheel(2, Qt::ControlModifier);
+        QCOMPARE(pane_->font().pointSizeF(), size + 2);
+        QCOMPARE(pane_->verticalScrollBar()->value(), 0);
+        // The rows are taller: fewer make a page.
+        QVERIFY(pane_->verticalScrollBar()->pageStep() < page);
+        wheel(-2, Qt::ControlModifier);
+        QCOMPARE(pane_->font().pointSizeF(), size);
+        QCOMPARE(pane_->verticalScrollBar()->pageStep(), page);
+        wheel(-1, Qt::NoModifier);
+        QVERIFY(pane_->verticalScrollBar()->value() > 0);
+        QCOMPARE(pane_->font().pointSizeF(), size);
+    }
+
     // Assistive technology reads the pane as editable text: its text, cursor and selection
     // in characters, each line break one, and sets them.
     void accessibleText()
