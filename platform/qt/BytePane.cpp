@@ -238,6 +238,13 @@ QTextLayout& BytePane::LayoutOf(std::size_t piece) const
     option.setWrapMode(lineWrap_ == WidgetWidth ? wordWrap_ : QTextOption::NoWrap);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
+    if (!preedit_.isEmpty() && piece == text_.PieceAt(cursor_)) {
+        const int at = int(cursor_ - text_.PieceStart(piece));
+        layout->setPreeditArea(at, preedit_);
+        QTextLayout::FormatRange composed{at, int(preedit_.size()), {}};
+        composed.format.setFontUnderline(true);
+        layout->setFormats({composed});
+    }
     const qreal width = WrapWidth();
     const int height = RowHeight();
     int lines = 0;
@@ -341,7 +348,8 @@ void BytePane::paintEvent(QPaintEvent*)
                              colours.brush(QPalette::Highlight));
         }
         if (caretShown_ && piece == cursorPiece)
-            layout.drawCursor(&painter, QPointF(x, y), int(cursor_ - start), 1);
+            layout.drawCursor(&painter, QPointF(x, y),
+                              int(cursor_ - start) + (preedit_.isEmpty() ? 0 : preeditCursor_), 1);
         if (dropCaret_ >= start && dropCaret_ <= end)
             layout.drawCursor(&painter, QPointF(x, y), int(dropCaret_ - start), 1);
         y += layout.lineCount() * height;
@@ -419,6 +427,8 @@ void BytePane::EnsureCursorVisible()
 
 void BytePane::CursorMoved()
 {
+    // A preedit shows where the cursor is: its piece is laid out again without it.
+    if (!preedit_.isEmpty()) layouts_.clear();
     ShowCaret();
     EnsureCursorVisible();
     viewport()->update();

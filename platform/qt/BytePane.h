@@ -194,6 +194,10 @@ private:
     // A press in the selection drags it once the mouse goes far enough; else it is a click.
     bool dragPending_ = false;
     QPointF dragStart_;
+    // What an input method is composing, shown at the cursor until it commits it, with its
+    // own cursor in it.
+    QString preedit_;
+    int preeditCursor_ = 0;
     // Where a drag over the pane would drop its text, shown as a caret.
     std::size_t dropCaret_ = std::size_t(-1);
 };

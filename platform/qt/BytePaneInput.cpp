@@ -402,8 +402,15 @@ void BytePane::contextMenuEvent(QContextMenuEvent* event)
 
 void BytePane::inputMethodEvent(QInputMethodEvent* event)
 {
-    // Only what the input method commits goes in; its preedit is not shown.
     if (!event->commitString().isEmpty()) InsertText(event->commitString());
+    // The preedit shows in the cursor's piece, laid out again with it, and goes in only
+    // as it is committed.
+    preedit_ = event->preeditString();
+    preeditCursor_ = int(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor) preeditCursor_ = attribute.start;
+    layouts_.erase(text_.PieceAt(cursor_));
+    viewport()->update();
     event->accept();
 }
 

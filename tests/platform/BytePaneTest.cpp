@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -586,6 +587,38 @@ private slots:
         const int released = pane_->verticalScrollBar()->value();
         QTest::qWait(400);
         QCOMPARE(pane_->verticalScrollBar()->value(), released);
+    }
+
+    // An input method's preedit shows at the cursor, underlined, and goes into the text
+    // only as it is committed.
+    void preedit()
+    {
+        pane_->clearFocus(); // no caret to blink in the pictures
+        const auto topHalf = [this] {
+            const int row = pane_->fontMetrics().lineSpacing();
+            return pane_->viewport()->grab(QRect(0, 0, 200, 4 + row / 2)).toImage();
+        };
+        Put(*pane_, "|ab\r\nlast");
+        const QImage plain = topHalf();
+        Put(*pane_, "|ab\xE9\r\nlast");
+        const QImage composed = topHalf();
+        Put(*pane_, "ab|\r\nlast");
+        QInputMethodEvent compose(QStringLiteral("\u00E9"), {});
+        QApplication::sendEvent(pane_, &compose);
+        QCOMPARE(Show(*pane_), std::string("ab|\r\nlast"));
+        QCOMPARE(topHalf(), composed);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u00E9"));
+        QApplication::sendEvent(pane_, &commit);
+        QCOMPARE(Show(*pane_), std::string("ab\xE9|\r\nlast"));
+        QCOMPARE(topHalf(), composed);
+        // A preedit given up leaves the text as it was.
+        Put(*pane_, "ab|\r\nlast");
+        QApplication::sendEvent(pane_, &compose);
+        QInputMethodEvent cancel;
+        QApplication::sendEvent(pane_, &cancel);
+        QCOMPARE(topHalf(), plain);
+        QCOMPARE(Show(*pane_), std::string("ab|\r\nlast"));
     }
 
     // Ctrl with the wheel makes the font a point larger a step, and smaller back; without
