@@ -24,6 +24,8 @@ namespace {
 constexpr int kMargin = 4;
 // Layouts kept at most; past this the pane lays out again what it shows next.
 constexpr std::size_t kKeptLayouts = 2048;
+// The wrapped rows in sight that measure how many characters a row holds, at the least.
+constexpr qreal kCalibratingRows = 8;
 
 } // namespace
 
@@ -268,16 +270,25 @@ QTextLayout& BytePane::LayoutOf(std::size_t piece) const
 
 void BytePane::Reflow()
 {
+    layouts_.clear();
+    measuredInRow_ = 0;
+    Estimate();
+}
+
+void BytePane::Estimate()
+{
     const long long topRow = TopRow();
     const std::size_t topPiece = rows_.Pieces() ? rows_.PieceAtRow(topRow) : 0;
     const std::size_t topStart =
         topPiece < text_.Pieces() ? text_.PieceStart(topPiece) : std::size_t(0);
-    layouts_.clear();
     std::vector<int> counts(text_.Pieces(), 1);
     const qreal perRow = CharactersInRow();
     if (lineWrap_ == WidgetWidth)
         for (std::size_t piece = 0; piece < counts.size(); ++piece)
             counts[piece] = EstimatedRows(piece, perRow);
+    // The pieces laid out keep the rows they were found to take.
+    for (const auto& [piece, layout] : layouts_)
+        counts[piece] = layout->lineCount();
     rows_.Assign(std::move(counts));
     widest_ = lineWrap_ == NoWrap
                   ? qreal(text_.LongestPiece()) * QFontMetricsF(font()).averageCharWidth()
@@ -287,8 +298,28 @@ void BytePane::Reflow()
     viewport()->update();
 }
 
+void BytePane::Calibrate(std::size_t first, std::size_t end)
+{
+    // The first rows laid out at a width say how many of the text's characters a row holds:
+    // a piece of n rows holds between n - 1 and n rows' worth.
+    if (lineWrap_ != WidgetWidth || measuredInRow_ > 0) return;
+    std::size_t characters = 0;
+    qreal rows = 0;
+    for (std::size_t piece = first; piece < end; ++piece)
+        if (const int count = rows_.RowsOf(piece); count > 1) {
+            characters += text_.PieceEnd(piece) - text_.PieceStart(piece);
+            rows += count - qreal(0.5);
+        }
+    if (rows < kCalibratingRows) return;
+    const qreal estimated = CharactersInRow();
+    measuredInRow_ = qreal(characters) / rows;
+    // Estimates close enough stay: estimating every piece again costs a pass over them.
+    if (std::abs(measuredInRow_ - estimated) > estimated / 10) Estimate();
+}
+
 qreal BytePane::CharactersInRow() const
 {
+    if (measuredInRow_ > 0) return measuredInRow_;
     return WrapWidth() / std::max(qreal(1), QFontMetricsF(font()).averageCharWidth());
 }
 
@@ -354,6 +385,7 @@ void BytePane::paintEvent(QPaintEvent*)
             layout.drawCursor(&painter, QPointF(x, y), int(dropCaret_ - start), 1);
         y += layout.lineCount() * height;
     }
+    Calibrate(rows_.PieceAtRow(top), piece);
 }
 
 void BytePane::scrollContentsBy(int, int)

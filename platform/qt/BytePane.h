@@ -149,6 +149,12 @@ private:
     // Estimates the rows of every piece again (a new text, width or font), keeping the row
     // in sight at the top where its piece is.
     void Reflow();
+    // Estimates the rows of the pieces not laid out again, the top row staying in sight.
+    void Estimate();
+    // Measures the characters that a row holds from the pieces laid out from `first` to
+    // `end`, once for a width, and estimates again by it if the estimate was far from it, so
+    // that the scroll bar's range hardly moves as the rest of the text is laid out.
+    void Calibrate(std::size_t first, std::size_t end);
     // The rows that a piece is estimated to take until it is laid out, from its length and
     // the characters of an average width that a row holds.
     int EstimatedRows(std::size_t piece, qreal charactersInRow) const;
@@ -175,6 +181,8 @@ private:
     mutable BytePaneRows rows_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
     mutable qreal widest_ = 0;
+    // The characters of this text that a row holds as measured, or 0 until they are.
+    qreal measuredInRow_ = 0;
     std::size_t cursor_ = 0;
     std::size_t anchor_ = 0;
     // Where Up and Down keep the cursor, across short rows.

@@ -453,6 +453,25 @@ private slots:
         QVERIFY(pane_->viewport()->rect().contains(pane_->CursorRect(5000).center()));
     }
 
+    // Lines of letters wider than the font's average wrap into more rows than their length
+    // says; once the first ones show, the rest are estimated as they are, and the range of
+    // the vertical bar stays as the view goes down the text.
+    void steadyScrollBar()
+    {
+        std::string text;
+        for (int line = 0; line < 400; ++line)
+            text += std::string(100, 'W') + "\r\n";
+        pane_->SetBytes(text);
+        pane_->repaint();
+        QScrollBar& bar = *pane_->verticalScrollBar();
+        const int range = bar.maximum();
+        for (const int value : {range / 2, range - 10, range}) {
+            bar.setValue(value);
+            pane_->repaint();
+            QCOMPARE(bar.maximum(), range);
+        }
+    }
+
     // Page Down moves the cursor a page of rows down, and the view with it.
     void pages()
     {
