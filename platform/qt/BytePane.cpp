@@ -24,6 +24,8 @@ namespace {
 constexpr int kMargin = 4;
 // Layouts kept at most; past this the pane lays out again what it shows next.
 constexpr std::size_t kKeptLayouts = 2048;
+// The wrapped rows in sight that measure how many characters a row holds, at the least.
+constexpr qreal kCalibratingRows = 8;
 
 } // namespace
 
@@ -36,6 +38,8 @@ BytePane::BytePane(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     Reflow();
 }
 
@@ -83,8 +87,8 @@ void BytePane::SetCursorPosition(std::size_t position, bool keepAnchor)
 
 QString BytePane::TextBetween(std::size_t from, std::size_t to) const
 {
-    const std::string_view bytes = std::string_view(text_.Bytes()).substr(from, to - from);
-    QString text = windows1252::ToQString(bytes);
+    const auto [before, after] = text_.Runs(from, to);
+    QString text = windows1252::ToQString(before) + windows1252::ToQString(after);
     // No character of the code page but CR is a CR: each one starts a line break.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
@@ -105,7 +109,7 @@ void BytePane::selectAll()
 void BytePane::copy()
 {
     if (cursor_ == anchor_) return;
-    QApplication::clipboard()->setText(TextBetween(SelectionStart(), SelectionEnd()));
+    QApplication::clipboard()->setMimeData(SelectionData());
 }
 
 void BytePane::cut()
@@ -190,7 +194,7 @@ void BytePane::KeepEdit(std::size_t from, std::size_t to, const std::string& pan
     if (typing)
         undo_.back().inserted += paneText;
     else
-        undo_.push_back({from, text_.Bytes().substr(from, to - from), paneText});
+        undo_.push_back({from, text_.Copy(from, to), paneText});
     redo_.clear();
 }
 
@@ -236,6 +240,13 @@ QTextLayout& BytePane::LayoutOf(std::size_t piece) const
     option.setWrapMode(lineWrap_ == WidgetWidth ? wordWrap_ : QTextOption::NoWrap);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
+    if (!preedit_.isEmpty() && piece == text_.PieceAt(cursor_)) {
+        const int at = int(cursor_ - text_.PieceStart(piece));
+        layout->setPreeditArea(at, preedit_);
+        QTextLayout::FormatRange composed{at, int(preedit_.size()), {}};
+        composed.format.setFontUnderline(true);
+        layout->setFormats({composed});
+    }
     const qreal width = WrapWidth();
     const int height = RowHeight();
     int lines = 0;
@@ -259,16 +270,25 @@ QTextLayout& BytePane::LayoutOf(std::size_t piece) const
 
 void BytePane::Reflow()
 {
+    layouts_.clear();
+    measuredInRow_ = 0;
+    Estimate();
+}
+
+void BytePane::Estimate()
+{
     const long long topRow = TopRow();
     const std::size_t topPiece = rows_.Pieces() ? rows_.PieceAtRow(topRow) : 0;
     const std::size_t topStart =
         topPiece < text_.Pieces() ? text_.PieceStart(topPiece) : std::size_t(0);
-    layouts_.clear();
     std::vector<int> counts(text_.Pieces(), 1);
     const qreal perRow = CharactersInRow();
     if (lineWrap_ == WidgetWidth)
         for (std::size_t piece = 0; piece < counts.size(); ++piece)
             counts[piece] = EstimatedRows(piece, perRow);
+    // The pieces laid out keep the rows they were found to take.
+    for (const auto& [piece, layout] : layouts_)
+        counts[piece] = layout->lineCount();
     rows_.Assign(std::move(counts));
     widest_ = lineWrap_ == NoWrap
                   ? qreal(text_.LongestPiece()) * QFontMetricsF(font()).averageCharWidth()
@@ -278,8 +298,28 @@ void BytePane::Reflow()
     viewport()->update();
 }
 
+void BytePane::Calibrate(std::size_t first, std::size_t end)
+{
+    // The first rows laid out at a width say how many of the text's characters a row holds:
+    // a piece of n rows holds between n - 1 and n rows' worth.
+    if (lineWrap_ != WidgetWidth || measuredInRow_ > 0) return;
+    std::size_t characters = 0;
+    qreal rows = 0;
+    for (std::size_t piece = first; piece < end; ++piece)
+        if (const int count = rows_.RowsOf(piece); count > 1) {
+            characters += text_.PieceEnd(piece) - text_.PieceStart(piece);
+            rows += count - qreal(0.5);
+        }
+    if (rows < kCalibratingRows) return;
+    const qreal estimated = CharactersInRow();
+    measuredInRow_ = qreal(characters) / rows;
+    // Estimates close enough stay: estimating every piece again costs a pass over them.
+    if (std::abs(measuredInRow_ - estimated) > estimated / 10) Estimate();
+}
+
 qreal BytePane::CharactersInRow() const
 {
+    if (measuredInRow_ > 0) return measuredInRow_;
     return WrapWidth() / std::max(qreal(1), QFontMetricsF(font()).averageCharWidth());
 }
 
@@ -331,7 +371,7 @@ void BytePane::paintEvent(QPaintEvent*)
         }
         layout.draw(&painter, QPointF(x, y), selections);
         // A selected line break shows as a space after its line, as in Qt's text views.
-        if (end < text_.Size() && text_.Bytes()[end] == '\r' && SelectionStart() <= end &&
+        if (end < text_.Size() && text_.At(end) == '\r' && SelectionStart() <= end &&
             end < SelectionEnd()) {
             const QTextLine last = layout.lineAt(layout.lineCount() - 1);
             painter.fillRect(QRectF(x + last.naturalTextWidth(), y + last.y(),
@@ -339,9 +379,13 @@ void BytePane::paintEvent(QPaintEvent*)
                              colours.brush(QPalette::Highlight));
         }
         if (caretShown_ && piece == cursorPiece)
-            layout.drawCursor(&painter, QPointF(x, y), int(cursor_ - start), 1);
+            layout.drawCursor(&painter, QPointF(x, y),
+                              int(cursor_ - start) + (preedit_.isEmpty() ? 0 : preeditCursor_), 1);
+        if (dropCaret_ >= start && dropCaret_ <= end)
+            layout.drawCursor(&painter, QPointF(x, y), int(dropCaret_ - start), 1);
         y += layout.lineCount() * height;
     }
+    Calibrate(rows_.PieceAtRow(top), piece);
 }
 
 void BytePane::scrollContentsBy(int, int)
@@ -415,6 +459,8 @@ void BytePane::EnsureCursorVisible()
 
 void BytePane::CursorMoved()
 {
+    // A preedit shows where the cursor is: its piece is laid out again without it.
+    if (!preedit_.isEmpty()) layouts_.clear();
     ShowCaret();
     EnsureCursorVisible();
     viewport()->update();
@@ -440,6 +486,8 @@ void BytePane::ShowCaret()
 
 void BytePane::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == autoScroll_.timerId()) return AutoScroll();
+    if (event->timerId() == tripleClick_.timerId()) return tripleClick_.stop();
     if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
     caretShown_ = !caretShown_;
     viewport()->update(CursorRect(cursor_).adjusted(-1, 0, 1, 0));

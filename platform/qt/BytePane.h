@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QMimeData;
 class QTextLayout;
 
 class BytePane : public QAbstractScrollArea
@@ -89,6 +90,12 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // With Ctrl the wheel makes the font larger or smaller, a point a step.
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -142,6 +149,12 @@ private:
     // Estimates the rows of every piece again (a new text, width or font), keeping the row
     // in sight at the top where its piece is.
     void Reflow();
+    // Estimates the rows of the pieces not laid out again, the top row staying in sight.
+    void Estimate();
+    // Measures the characters that a row holds from the pieces laid out from `first` to
+    // `end`, once for a width, and estimates again by it if the estimate was far from it, so
+    // that the scroll bar's range hardly moves as the rest of the text is laid out.
+    void Calibrate(std::size_t first, std::size_t end);
     // The rows that a piece is estimated to take until it is laid out, from its length and
     // the characters of an average width that a row holds.
     int EstimatedRows(std::size_t piece, qreal charactersInRow) const;
@@ -153,11 +166,23 @@ private:
     long long TopRow() const;
     void ShowCaret();
     void CursorMoved();
+    // The line around `position`, from the break before it to the break after it.
+    void SelectLine(std::size_t position);
+    // Selects on towards where the mouse was dragged, past the viewport's edge.
+    void AutoScroll();
+    // The selection as a copy or a drag gives it to other programs.
+    QMimeData* SelectionData() const;
+    // Drags the selection out, taking it away if the place it went to moved it.
+    void DragSelection();
+    // Moves the selection to `position` of its own text, dropped there.
+    void MoveSelection(std::size_t position);
 
     BytePaneText text_;
     mutable BytePaneRows rows_;
     mutable std::unordered_map<std::size_t, std::unique_ptr<QTextLayout>> layouts_;
     mutable qreal widest_ = 0;
+    // The characters of this text that a row holds as measured, or 0 until they are.
+    qreal measuredInRow_ = 0;
     std::size_t cursor_ = 0;
     std::size_t anchor_ = 0;
     // Where Up and Down keep the cursor, across short rows.
@@ -168,4 +193,19 @@ private:
     std::vector<Edit> redo_;
     QBasicTimer blink_;
     bool caretShown_ = false;
+    // While a drag is past the viewport's edge the view scrolls on, towards `dragPoint_`.
+    QBasicTimer autoScroll_;
+    QPointF dragPoint_;
+    // A press this soon after a double click, near it, selects the line.
+    QBasicTimer tripleClick_;
+    QPointF tripleClickPoint_;
+    // A press in the selection drags it once the mouse goes far enough; else it is a click.
+    bool dragPending_ = false;
+    QPointF dragStart_;
+    // What an input method is composing, shown at the cursor until it commits it, with its
+    // own cursor in it.
+    QString preedit_;
+    int preeditCursor_ = 0;
+    // Where a drag over the pane would drop its text, shown as a caret.
+    std::size_t dropCaret_ = std::size_t(-1);
 };

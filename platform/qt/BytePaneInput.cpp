@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -39,6 +40,9 @@ QString MenuText(const char* text, QKeySequence::StandardKey key)
     const QString shown = QCoreApplication::translate("QWidgetTextControl", text);
     return shortcut.isEmpty() ? shown : shown + QLatin1Char('\t') + shortcut;
 }
+
+// How often a drag past the viewport's edge scrolls the view on (as Qt's text views do).
+constexpr int kAutoScrollInterval = 100;
 
 } // namespace
 
@@ -203,7 +207,7 @@ std::size_t BytePane::RowEnd()
     const std::size_t start = text_.PieceStart(row.piece) + std::size_t(line.textStart());
     std::size_t end = start + std::size_t(line.textLength());
     // A row that word wrap ended after a space ends before it.
-    if (end > start && end < text_.PieceEnd(row.piece) && text_.Bytes()[end - 1] == ' ') --end;
+    if (end > start && end < text_.PieceEnd(row.piece) && text_.At(end - 1) == ' ') --end;
     return end;
 }
 
@@ -250,16 +254,18 @@ std::size_t BytePane::RowStep(std::size_t position, int rows)
 
 std::size_t BytePane::WordStep(std::size_t position, bool forward) const
 {
-    const std::string& bytes = text_.Bytes();
-    const auto isSpace = [&bytes](std::size_t at) { return bytes[at] == ' ' || bytes[at] == '\t'; };
-    const auto isBreak = [&bytes](std::size_t at) {
-        return bytes[at] == '\r' || bytes[at] == '\n';
+    const auto isSpace = [this](std::size_t at) {
+        return text_.At(at) == ' ' || text_.At(at) == '\t';
     };
+    const auto isBreak = [this](std::size_t at) {
+        return text_.At(at) == '\r' || text_.At(at) == '\n';
+    };
+    const std::size_t size = text_.Size();
     if (forward) {
-        if (position < bytes.size() && isBreak(position)) return text_.Next(position);
-        while (position < bytes.size() && !isSpace(position) && !isBreak(position))
+        if (position < size && isBreak(position)) return text_.Next(position);
+        while (position < size && !isSpace(position) && !isBreak(position))
             ++position;
-        while (position < bytes.size() && isSpace(position))
+        while (position < size && isSpace(position))
             ++position;
         return position;
     }
@@ -279,6 +285,16 @@ void BytePane::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    const bool third =
+        tripleClick_.isActive() && (event->position() - tripleClickPoint_).manhattanLength() <
+                                       QApplication::startDragDistance();
+    tripleClick_.stop();
+    if (third) return SelectLine(PositionAt(event->position()));
+    const std::size_t at = PositionAt(event->position());
+    dragPending_ = !event->modifiers().testFlag(Qt::ShiftModifier) && at >= SelectionStart() &&
+                   at < SelectionEnd();
+    dragStart_ = event->position();
+    if (dragPending_) return;
     SetCursorPosition(PositionAt(event->position()),
                       event->modifiers().testFlag(Qt::ShiftModifier));
     wantedX_ = -1;
@@ -287,13 +303,42 @@ void BytePane::mousePressEvent(QMouseEvent* event)
 void BytePane::mouseMoveEvent(QMouseEvent* event)
 {
     if (!event->buttons().testFlag(Qt::LeftButton)) return;
-    SetCursorPosition(PositionAt(event->position()), true);
+    if (dragPending_) {
+        if ((event->position() - dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragPending_ = false;
+        return DragSelection();
+    }
+    dragPoint_ = event->position();
+    if (viewport()->rect().contains(dragPoint_.toPoint()))
+        autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start(kAutoScrollInterval, this);
+    AutoScroll();
+}
+
+void BytePane::AutoScroll()
+{
+    // A point past the edge is a position past the rows in sight: the view follows the
+    // cursor there, by as many rows as the pointer is away, as Qt's views scroll.
+    SetCursorPosition(PositionAt(dragPoint_), true);
     wantedX_ = -1;
+}
+
+void BytePane::SelectLine(std::size_t position)
+{
+    const std::size_t piece = text_.PieceAt(position);
+    SetCursorPosition(text_.PieceStart(text_.FirstPieceOfLine(piece)));
+    SetCursorPosition(text_.PieceEnd(text_.LastPieceOfLine(piece)), true);
 }
 
 void BytePane::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+    autoScroll_.stop();
+    // A press in the selection that dragged nothing was a click.
+    if (dragPending_) SetCursorPosition(PositionAt(event->position()));
+    dragPending_ = false;
     // What the mouse selected is the system's selection, where it has one.
     if (cursor_ != anchor_ && QApplication::clipboard()->supportsSelection())
         QApplication::clipboard()->setText(TextBetween(SelectionStart(), SelectionEnd()),
@@ -306,15 +351,30 @@ void BytePane::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
     // The word under the pointer, as far as spaces and line breaks.
     const std::size_t at = PositionAt(event->position());
-    const std::string& bytes = text_.Bytes();
     std::size_t start = at;
-    while (start > 0 && bytes[start - 1] != ' ' && bytes[start - 1] != '\n')
+    while (start > 0 && text_.At(start - 1) != ' ' && text_.At(start - 1) != '\n')
         --start;
     std::size_t end = at;
-    while (end < bytes.size() && bytes[end] != ' ' && bytes[end] != '\r')
+    while (end < text_.Size() && text_.At(end) != ' ' && text_.At(end) != '\r')
         ++end;
     SetCursorPosition(start);
     SetCursorPosition(end, true);
+    tripleClickPoint_ = event->position();
+    tripleClick_.start(QApplication::doubleClickInterval(), this);
+}
+
+void BytePane::wheelEvent(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier))
+        return QAbstractScrollArea::wheelEvent(event);
+    // A step of the wheel is 120 eighths of a degree.
+    QFont larger = font();
+    const qreal size = larger.pointSizeF() + qreal(event->angleDelta().y()) / 120;
+    if (size > 0) {
+        larger.setPointSizeF(size);
+        setFont(larger);
+    }
+    event->accept();
 }
 
 void BytePane::contextMenuEvent(QContextMenuEvent* event)
@@ -342,8 +402,15 @@ void BytePane::contextMenuEvent(QContextMenuEvent* event)
 
 void BytePane::inputMethodEvent(QInputMethodEvent* event)
 {
-    // Only what the input method commits goes in; its preedit is not shown.
     if (!event->commitString().isEmpty()) InsertText(event->commitString());
+    // The preedit shows in the cursor's piece, laid out again with it, and goes in only
+    // as it is committed.
+    preedit_ = event->preeditString();
+    preeditCursor_ = int(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor) preeditCursor_ = attribute.start;
+    layouts_.erase(text_.PieceAt(cursor_));
+    viewport()->update();
     event->accept();
 }
 

@@ -21,6 +21,12 @@ public:
     // Puts `added` pieces of these rows in place of `removed` pieces from `first` on.
     void Splice(std::size_t first, std::size_t removed, const std::vector<int>& added)
     {
+        // As many pieces as before, as a key typed in a line makes: no tree built again.
+        if (added.size() == removed) {
+            for (std::size_t piece = 0; piece < removed; ++piece)
+                SetRows(first + piece, added[piece]);
+            return;
+        }
         const auto at = counts_.begin() + std::ptrdiff_t(first);
         counts_.insert(counts_.erase(at, at + std::ptrdiff_t(removed)), added.begin(), added.end());
         Build();

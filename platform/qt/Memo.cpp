@@ -62,10 +62,10 @@ void TMemo::ShowText(std::string_view Text, std::string* storage)
     if (shape.size != text.size()) {
         std::string shown =
             storage ? PaneTextGivingBack(*storage, text, shape.size) : PaneText(text);
-        if (shown != Content().Bytes()) SetBytes(std::move(shown));
+        if (!Content().Equals(shown)) SetBytes(std::move(shown));
         return;
     }
-    if (text == Content().Bytes()) return;
+    if (Content().Equals(text)) return;
     if (!storage) return SetBytes(std::string(text));
     storage->resize(text.size()); // the text runs from the storage's start to its first zero
     SetBytes(std::move(*storage));

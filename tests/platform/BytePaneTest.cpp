@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -148,6 +150,12 @@ private slots:
                 model.replace(from, std::min(to, model.size()) - from, inserted);
                 QCOMPARE(text.Bytes(), model);
                 QCOMPARE(Starts(text), ModelStarts(model));
+                // Each piece is whole, wherever the edits left room in the bytes.
+                for (std::size_t piece = 0; piece < text.Pieces(); ++piece)
+                    QCOMPARE(text.PieceBytes(piece),
+                             std::string_view(model).substr(text.PieceStart(piece),
+                                                            text.PieceEnd(piece) -
+                                                                text.PieceStart(piece)));
             }
             // Characters: each CR LF is one, and every position comes back from its character.
             std::size_t characters = 0;
@@ -445,6 +453,25 @@ private slots:
         QVERIFY(pane_->viewport()->rect().contains(pane_->CursorRect(5000).center()));
     }
 
+    // Lines of letters wider than the font's average wrap into more rows than their length
+    // says; once the first ones show, the rest are estimated as they are, and the range of
+    // the vertical bar stays as the view goes down the text.
+    void steadyScrollBar()
+    {
+        std::string text;
+        for (int line = 0; line < 400; ++line)
+            text += std::string(100, 'W') + "\r\n";
+        pane_->SetBytes(text);
+        pane_->repaint();
+        QScrollBar& bar = *pane_->verticalScrollBar();
+        const int range = bar.maximum();
+        for (const int value : {range / 2, range - 10, range}) {
+            bar.setValue(value);
+            pane_->repaint();
+            QCOMPARE(bar.maximum(), range);
+        }
+    }
+
     // Page Down moves the cursor a page of rows down, and the view with it.
     void pages()
     {
@@ -481,6 +508,165 @@ private slots:
         QTest::mouseDClick(pane_->viewport(), Qt::LeftButton, {},
                            pane_->CursorRect(14).center() + QPoint(1, 0));
         QCOMPARE(Show(*pane_), std::string("alpha beta\r\n[gamma| delta\r\nepsilon"));
+        // A third click takes the line, as far as its break; on the last line, to the end.
+        QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {},
+                          pane_->CursorRect(14).center() + QPoint(1, 0));
+        QCOMPARE(Show(*pane_), std::string("alpha beta\r\n[gamma delta|\r\nepsilon"));
+        const QPoint last = pane_->CursorRect(28).center() + QPoint(1, 0);
+        QTest::mouseDClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QCOMPARE(Show(*pane_), std::string("alpha beta\r\ngamma delta\r\n[epsilon|"));
+        // A click long after a double click is one click.
+        QTest::mouseDClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {}, last);
+        QCOMPARE(pane_->CursorPosition(), pane_->AnchorPosition());
+    }
+
+    // Text dropped in goes in at the drop point as a paste puts it, an undo taking it out;
+    // what holds no text is refused.
+    void drops()
+    {
+        Put(*pane_, "ab\r\ncd|");
+        QWidget* viewport = pane_->viewport();
+        const QPoint point = pane_->CursorRect(1).center() + QPoint(1, 0);
+        const auto drop = [&](const QMimeData& data) {
+            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &enter);
+            if (!enter.isAccepted()) return false;
+            QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+            QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &dropped);
+            return dropped.isAccepted();
+        };
+        QMimeData text;
+        text.setText(QStringLiteral("x\ny\u20AC"));
+        QVERIFY(drop(text));
+        QCOMPARE(Show(*pane_), std::string("ax\r\ny\x80|b\r\ncd"));
+        QTest::keyClick(pane_, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Show(*pane_), std::string("a|b\r\ncd"));
+        QMimeData picture;
+        picture.setImageData(QImage(2, 2, QImage::Format_RGB32));
+        QVERIFY(!drop(picture));
+        QCOMPARE(pane_->Content().Bytes(), std::string("ab\r\ncd"));
+    }
+
+    // A press in the selection and a move drag the selection, which stays as it was (no
+    // place offscreen takes it); a press in it without a move is a click.
+    void dragOut()
+    {
+        Put(*pane_, "one [two| three");
+        QWidget* viewport = pane_->viewport();
+        const QPoint inside = pane_->CursorRect(5).center() + QPoint(1, 0);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, inside);
+        QMouseEvent move(QEvent::MouseMove, inside + QPoint(0, 30),
+                         viewport->mapToGlobal(inside + QPoint(0, 30)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, inside + QPoint(0, 30));
+        QCOMPARE(Show(*pane_), std::string("one [two| three"));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, inside);
+        QCOMPARE(Show(*pane_), std::string("one t|wo three"));
+    }
+
+    // A drag held past the bottom edge goes on selecting and scrolling without moving the
+    // mouse; back inside the viewport it stops.
+    void dragPastTheEdge()
+    {
+        std::string text;
+        for (int line = 0; line < 300; ++line)
+            text += "line " + std::to_string(line) + "\r\n";
+        pane_->SetBytes(text);
+        QWidget* viewport = pane_->viewport();
+        const auto drag = [viewport](QEvent::Type type, QPoint point, Qt::MouseButtons held) {
+            QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        const std::size_t pressed = pane_->PositionAt(QPointF(10, 10));
+        drag(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+        drag(QEvent::MouseMove, QPoint(10, viewport->height() + 10), Qt::LeftButton);
+        const int first = pane_->verticalScrollBar()->value();
+        QTRY_VERIFY(pane_->verticalScrollBar()->value() > first + 5);
+        QCOMPARE(pane_->AnchorPosition(), pressed);
+        QVERIFY(pane_->viewport()->rect().contains(
+            pane_->CursorRect(pane_->CursorPosition()).center()));
+        QVERIFY(pane_->CursorPosition() > std::size_t(first + 5) * 5);
+        drag(QEvent::MouseMove, QPoint(10, viewport->height() / 2), Qt::LeftButton);
+        const int inside = pane_->verticalScrollBar()->value();
+        QTest::qWait(400);
+        QCOMPARE(pane_->verticalScrollBar()->value(), inside);
+        // Past the top edge it goes back up, and a release ends it.
+        drag(QEvent::MouseMove, QPoint(10, -10), Qt::LeftButton);
+        QTRY_COMPARE(pane_->CursorPosition(), std::size_t(0));
+        QCOMPARE(pane_->verticalScrollBar()->value(), 0);
+        drag(QEvent::MouseMove, QPoint(10, viewport->height() + 10), Qt::LeftButton);
+        drag(QEvent::MouseButtonRelease, QPoint(10, viewport->height() + 10), Qt::NoButton);
+        const int released = pane_->verticalScrollBar()->value();
+        QTest::qWait(400);
+        QCOMPARE(pane_->verticalScrollBar()->value(), released);
+    }
+
+    // An input method's preedit shows at the cursor, underlined, and goes into the text
+    // only as it is committed.
+    void preedit()
+    {
+        pane_->clearFocus(); // no caret to blink in the pictures
+        const auto topHalf = [this] {
+            const int row = pane_->fontMetrics().lineSpacing();
+            return pane_->viewport()->grab(QRect(0, 0, 200, 4 + row / 2)).toImage();
+        };
+        Put(*pane_, "|ab\r\nlast");
+        const QImage plain = topHalf();
+        Put(*pane_, "|ab\xE9\r\nlast");
+        const QImage composed = topHalf();
+        Put(*pane_, "ab|\r\nlast");
+        QInputMethodEvent compose(QStringLiteral("\u00E9"), {});
+        QApplication::sendEvent(pane_, &compose);
+        QCOMPARE(Show(*pane_), std::string("ab|\r\nlast"));
+        QCOMPARE(topHalf(), composed);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\u00E9"));
+        QApplication::sendEvent(pane_, &commit);
+        QCOMPARE(Show(*pane_), std::string("ab\xE9|\r\nlast"));
+        QCOMPARE(topHalf(), composed);
+        // A preedit given up leaves the text as it was.
+        Put(*pane_, "ab|\r\nlast");
+        QApplication::sendEvent(pane_, &compose);
+        QInputMethodEvent cancel;
+        QApplication::sendEvent(pane_, &cancel);
+        QCOMPARE(topHalf(), plain);
+        QCOMPARE(Show(*pane_), std::string("ab|\r\nlast"));
+    }
+
+    // Ctrl with the wheel makes the font a point larger a step, and smaller back; without
+    // Ctrl the wheel scrolls.
+    void wheelZoom()
+    {
+        std::string text;
+        for (int line = 0; line < 100; ++line)
+            text += "line\r\n";
+        pane_->SetBytes(text);
+        const qreal size = pane_->font().pointSizeF();
+        const auto wheel = [this](int steps, Qt::KeyboardModifiers modifiers) {
+            const QPointF at(20, 20);
+            QWheelEvent event(at, pane_->viewport()->mapToGlobal(at), {}, QPoint(0, 120 * steps),
+                              Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pane_->viewport(), &event);
+        };
+        const int page = pane_->verticalScrollBar()->pageStep();
+        wheel(2, Qt::ControlModifier);
+        QCOMPARE(pane_->font().pointSizeF(), size + 2);
+        QCOMPARE(pane_->verticalScrollBar()->value(), 0);
+        // The rows are taller: fewer make a page.
+        QVERIFY(pane_->verticalScrollBar()->pageStep() < page);
+        wheel(-2, Qt::ControlModifier);
+        QCOMPARE(pane_->font().pointSizeF(), size);
+        QCOMPARE(pane_->verticalScrollBar()->pageStep(), page);
+        wheel(-1, Qt::NoModifier);
+        QVERIFY(pane_->verticalScrollBar()->value() > 0);
+        QCOMPARE(pane_->font().pointSizeF(), size);
     }
 
     // Assistive technology reads the pane as editable text: its text, cursor and selection
