@@ -15,21 +15,6 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-
-// The width of a list's number or bullet: the block's text up to its first tab, in the
-// block's first format; none for a block without a tab.
-double ListMarkWidth(const QTextBlock& block)
-{
-    const QString text = block.text();
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    if (tab <= 0 || block.begin().atEnd()) return 0;
-    const QFont font = block.begin().fragment().charFormat().font();
-    return QFontMetricsF(font).horizontalAdvance(text.left(tab));
-}
-
-} // namespace
-
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
       count_(capacityCharacters), textWidth_(ParagraphWidth(document))
@@ -82,16 +67,14 @@ void QtDocumentSink::Flush()
 
 QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
 {
-    for (std::size_t i = 0; i < convertedCount_; ++i)
-        if (converted_[i].format == format) return converted_[i];
-    ConvertedFormat& slot = converted_[nextConverted_];
-    nextConverted_ = (nextConverted_ + 1) % kConvertedFormats;
-    if (convertedCount_ < kConvertedFormats) ++convertedCount_;
+    const std::size_t hash = HashOf(format);
+    const auto same = [&](const ConvertedFormat& converted) { return converted.format == format; };
+    if (ConvertedFormat* found = converted_.Find(hash, same)) return *found;
+    ConvertedFormat& slot = converted_.Add(hash, markConverted_);
     slot.qt = QtCharFormat(format, faces_);
     slot.format = format;
     slot.family.assign(format.fontFamily);
     slot.format.fontFamily = slot.family;
-    slot.linesMeasured = false;
     return slot;
 }
 
@@ -259,27 +242,52 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
 const QTextBlockFormat& QtDocumentSink::ConvertedBlock(const rtf::ParagraphFormat& format,
                                                        FaceLineHeights lines)
 {
-    for (std::size_t i = 0; i < convertedBlockCount_; ++i)
-        if (convertedBlocks_[i].lines == lines && convertedBlocks_[i].format == format)
-            return convertedBlocks_[i].qt;
-    ConvertedBlockFormat& slot = convertedBlocks_[nextConvertedBlock_];
-    nextConvertedBlock_ = (nextConvertedBlock_ + 1) % kConvertedFormats;
-    if (convertedBlockCount_ < kConvertedFormats) ++convertedBlockCount_;
+    // A cell's paragraphs keep their indents: the cell is as wide as its table makes it.
+    const double textWidth = tables_.empty() ? textWidth_ : 0;
+    const std::size_t hash = HashOf(format);
+    const auto same = [&](const ConvertedBlockFormat& converted) {
+        return converted.textWidth == textWidth && converted.lines == lines &&
+               converted.format == format;
+    };
+    if (const ConvertedBlockFormat* found = convertedBlocks_.Find(hash, same)) return found->qt;
+    ConvertedBlockFormat& slot = convertedBlocks_.Add(hash);
     rtf::CopyFieldByField(slot.format, format);
     slot.lines = lines;
-    // A cell's paragraphs keep their indents: the cell is as wide as its table makes it.
-    slot.qt = QtBlockFormat(format, tables_.empty() ? textWidth_ : 0, lines);
+    slot.textWidth = textWidth;
+    slot.qt = QtBlockFormat(format, textWidth, lines);
     return slot.qt;
+}
+
+double QtDocumentSink::ListMarkWidth(const QTextBlock& block)
+{
+    // A list's number or bullet: the block's text up to its first tab, in the block's first
+    // format; none for a block without a tab. Most lists show a few marks many times.
+    if (block.begin().atEnd()) return 0;
+    const QTextFragment first = block.begin().fragment();
+    QString mark;
+    bool tabFound = false;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && !tabFound; ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QString text = fragment.text();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        tabFound = tab >= 0;
+        mark += QStringView(text).left(tabFound ? tab : text.size());
+    }
+    if (!tabFound || mark.isEmpty()) return 0;
+    std::pair<int, QString> key(first.charFormatIndex(), mark);
+    if (const auto found = markWidths_.constFind(key); found != markWidths_.cend()) return *found;
+    if (std::size_t(markWidths_.size()) >= ConversionCache<ConvertedFormat>::kMostEntries)
+        markWidths_.clear();
+    const double width = QFontMetricsF(first.charFormat().font()).horizontalAdvance(mark);
+    return *markWidths_.insert(std::move(key), width);
 }
 
 void QtDocumentSink::ForgetBlockFormats()
 {
-    // Paragraphs in and out of tables convert differently (their indents), so that nothing
-    // converted on one side of a table's edge serves the other.
+    // The formats of the blocks beside the cursor are of the other side of a table's edge.
     blockFormatted_ = false;
     blockConverted_ = false;
     otherConverted_ = false;
-    convertedBlockCount_ = 0;
 }
 
 void QtDocumentSink::SwapBlockFormats()
