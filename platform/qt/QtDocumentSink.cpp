@@ -164,14 +164,14 @@ bool QtDocumentSink::SeparatorEndsParagraphs() const noexcept
 bool QtDocumentSink::KeepsItsBlock(const rtf::ParagraphFormat& format)
 {
     if (!blockFormatted_ || format.contextualSpacing ||
-        format.listMarkAlignment != rtf::Alignment::Left || !(format == blockParagraphFormat_) ||
-        !(MarkLines() == blockLines_))
+        format.listMarkAlignment != rtf::Alignment::Left || !(format == Block().paragraph) ||
+        !(MarkLines() == Block().lines))
         return false;
     // Nothing changes this paragraph's block later (it asks for no contextual spacing),
     // so the block itself is not needed: only that the next paragraph is beside it.
     previousBeside_ = true;
     rtf::CopyFieldByField(previousParagraph_, format);
-    previousLines_ = blockLines_;
+    previousLines_ = Block().lines;
     return true;
 }
 
@@ -207,14 +207,16 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
 {
-    previousBlock_ = cursor_.block();
+    // Only a paragraph that asks for contextual spacing has its block changed later, and
+    // finding the cursor's block is a look-up in the whole document's tree.
+    if (format.contextualSpacing) previousBlock_ = cursor_.block();
     previousBeside_ = true;
     rtf::CopyFieldByField(previousParagraph_, format);
     const FaceLineHeights lines = MarkLines();
     previousLines_ = lines;
     // A new block starts in the format of the one before it, which is most often its own, or
     // in the one before that where they go back and forth.
-    if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) {
+    if (blockFormatted_ && format == Block().paragraph && lines == Block().lines) {
         formatsAlternate_ = blockStartedInOther_;
         return;
     }
@@ -222,7 +224,7 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     // between two (a page's text, then the empty paragraph that ends the page), and the next
     // block then starts in the other one (ParagraphEnd).
     const auto converted = [&] {
-        return blockConverted_ && format == blockParagraphFormat_ && lines == blockLines_;
+        return Block().converted && format == Block().paragraph && lines == Block().lines;
     };
     formatsAlternate_ = false;
     if (!converted()) {
@@ -230,13 +232,13 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
         formatsAlternate_ = converted();
     }
     if (!converted()) {
-        blockParagraphFormat_ = format;
-        blockLines_ = lines;
-        blockFormat_ = ConvertedBlock(format, lines);
-        blockConverted_ = true;
+        Block().paragraph = format;
+        Block().lines = lines;
+        Block().qt = ConvertedBlock(format, lines);
+        Block().converted = true;
     }
     blockFormatted_ = true;
-    cursor_.setBlockFormat(blockFormat_);
+    cursor_.setBlockFormat(Block().qt);
 }
 
 const QTextBlockFormat& QtDocumentSink::ConvertedBlock(const rtf::ParagraphFormat& format,
@@ -286,16 +288,13 @@ void QtDocumentSink::ForgetBlockFormats()
 {
     // The formats of the blocks beside the cursor are of the other side of a table's edge.
     blockFormatted_ = false;
-    blockConverted_ = false;
-    otherConverted_ = false;
+    Block().converted = false;
+    Other().converted = false;
 }
 
 void QtDocumentSink::SwapBlockFormats()
 {
-    std::swap(blockParagraphFormat_, otherParagraphFormat_);
-    std::swap(blockLines_, otherLines_);
-    std::swap(blockFormat_, otherBlockFormat_);
-    std::swap(blockConverted_, otherConverted_);
+    blockFormatInUse_ = 1 - blockFormatInUse_;
 }
 
 void QtDocumentSink::CountParagraphTabs()
@@ -326,11 +325,11 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     // A paragraph that went back to the format before its neighbour's is most often followed
     // by one in that neighbour's again: the next block starts in it, and is then formatted
     // only where that was wrong.
-    blockStartedInOther_ = formatsAlternate_ && otherConverted_;
+    blockStartedInOther_ = formatsAlternate_ && Other().converted;
     if (blockStartedInOther_) SwapBlockFormats();
     // The paragraph mark takes the format of the text before it, which is what gives
     // the next paragraph its height while it stays empty.
-    cursor_.insertBlock(blockFormat_, markFormat_);
+    cursor_.insertBlock(Block().qt, markFormat_);
 }
 
 void QtDocumentSink::ParagraphMark(const rtf::CharacterFormat& format)
@@ -471,7 +470,7 @@ void QtDocumentSink::NoteBegin()
         return;
     }
     Flush();
-    if (ownParagraph) cursor_.insertBlock(blockFormat_, markFormat_);
+    if (ownParagraph) cursor_.insertBlock(Block().qt, markFormat_);
 }
 
 void QtDocumentSink::NoteEnd(const rtf::ParagraphFormat& lastParagraph)

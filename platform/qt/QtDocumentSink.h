@@ -18,6 +18,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -117,17 +118,20 @@ private:
     QTextCharFormat markFormat_;
     ConvertedFormat* markConverted_ = nullptr; // the mark's format as converted
     // The format that the block under the cursor has, so that a run of paragraphs in one
-    // format is formatted once.
-    rtf::ParagraphFormat blockParagraphFormat_;
-    QTextBlockFormat blockFormat_;
-    FaceLineHeights blockLines_;
+    // format is formatted once; and the block format in use before it. Paragraphs that go
+    // back and forth between two swap which is which.
+    struct BlockFormatInUse
+    {
+        rtf::ParagraphFormat paragraph;
+        QTextBlockFormat qt;
+        FaceLineHeights lines;
+        bool converted = false; // qt is that of paragraph
+    };
+    std::array<BlockFormatInUse, 2> blockFormats_;
+    std::size_t blockFormatInUse_ = 0;
+    BlockFormatInUse& Block() noexcept { return blockFormats_[blockFormatInUse_]; }
+    BlockFormatInUse& Other() noexcept { return blockFormats_[1 - blockFormatInUse_]; }
     bool blockFormatted_ = false;
-    bool blockConverted_ = false; // blockFormat_ is that of blockParagraphFormat_
-    // The block format in use before the one above.
-    rtf::ParagraphFormat otherParagraphFormat_;
-    QTextBlockFormat otherBlockFormat_;
-    FaceLineHeights otherLines_;
-    bool otherConverted_ = false;
     // The format of the paragraph that ended last went back to the other one above; the
     // block under the cursor started in that other one for it.
     bool formatsAlternate_ = false;
