@@ -67,8 +67,9 @@ void QtDocumentSink::Flush()
 
 QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
 {
-    const std::size_t hash = HashOf(format);
     const auto same = [&](const ConvertedFormat& converted) { return converted.format == format; };
+    if (ConvertedFormat* recent = converted_.FindRecent(same)) return *recent;
+    const std::size_t hash = HashOf(format);
     if (ConvertedFormat* found = converted_.Find(hash, same)) return *found;
     ConvertedFormat& slot = converted_.Add(hash, markConverted_);
     slot.qt = QtCharFormat(format, faces_);
@@ -246,11 +247,12 @@ const QTextBlockFormat& QtDocumentSink::ConvertedBlock(const rtf::ParagraphForma
 {
     // A cell's paragraphs keep their indents: the cell is as wide as its table makes it.
     const double textWidth = tables_.empty() ? textWidth_ : 0;
-    const std::size_t hash = HashOf(format);
     const auto same = [&](const ConvertedBlockFormat& converted) {
         return converted.textWidth == textWidth && converted.lines == lines &&
                converted.format == format;
     };
+    if (const ConvertedBlockFormat* recent = convertedBlocks_.FindRecent(same)) return recent->qt;
+    const std::size_t hash = HashOf(format);
     if (const ConvertedBlockFormat* found = convertedBlocks_.Find(hash, same)) return found->qt;
     ConvertedBlockFormat& slot = convertedBlocks_.Add(hash);
     rtf::CopyFieldByField(slot.format, format);
