@@ -20,9 +20,18 @@ constexpr qsizetype kLongestWord = 512;
 // note marks, each after a letter, where the whole word cost the square of its runs.
 constexpr std::size_t kWordRunsInAPiece = 32;
 
-// Whether Qt's line breaking finds no place to break `text` but at its ends.
+// Whether Qt's line breaking finds no place to break `text` but at its ends. Letters and
+// digits of ASCII never break from one another; the finder, which is asked about anything
+// else, reckons the classes of all of the text before it answers, which for a word of
+// megabytes costs more than the pieces themselves.
 bool IsOneWord(QStringView text)
 {
+    const auto asciiLetterOrDigit = [](QChar c) {
+        const char16_t code = c.unicode();
+        return (code >= u'0' && code <= u'9') || (code >= u'a' && code <= u'z') ||
+               (code >= u'A' && code <= u'Z');
+    };
+    if (std::all_of(text.begin(), text.end(), asciiLetterOrDigit)) return true;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), text.size());
     const qsizetype next = breaks.toNextBoundary();
     return next < 0 || next >= text.size();

@@ -15,21 +15,6 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-
-// The width of a list's number or bullet: the block's text up to its first tab, in the
-// block's first format; none for a block without a tab.
-double ListMarkWidth(const QTextBlock& block)
-{
-    const QString text = block.text();
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    if (tab <= 0 || block.begin().atEnd()) return 0;
-    const QFont font = block.begin().fragment().charFormat().font();
-    return QFontMetricsF(font).horizontalAdvance(text.left(tab));
-}
-
-} // namespace
-
 QtDocumentSink::QtDocumentSink(QTextDocument& document, std::size_t capacityCharacters)
     : document_(document), undoWasEnabled_(document.isUndoRedoEnabled()),
       count_(capacityCharacters), textWidth_(ParagraphWidth(document))
@@ -82,16 +67,15 @@ void QtDocumentSink::Flush()
 
 QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterFormat& format)
 {
-    for (std::size_t i = 0; i < convertedCount_; ++i)
-        if (converted_[i].format == format) return converted_[i];
-    ConvertedFormat& slot = converted_[nextConverted_];
-    nextConverted_ = (nextConverted_ + 1) % kConvertedFormats;
-    if (convertedCount_ < kConvertedFormats) ++convertedCount_;
+    const auto same = [&](const ConvertedFormat& converted) { return converted.format == format; };
+    if (ConvertedFormat* recent = converted_.FindRecent(same)) return *recent;
+    const std::size_t hash = HashOf(format);
+    if (ConvertedFormat* found = converted_.Find(hash, same)) return *found;
+    ConvertedFormat& slot = converted_.Add(hash, markConverted_);
     slot.qt = QtCharFormat(format, faces_);
     slot.format = format;
     slot.family.assign(format.fontFamily);
     slot.format.fontFamily = slot.family;
-    slot.linesMeasured = false;
     return slot;
 }
 
@@ -181,14 +165,14 @@ bool QtDocumentSink::SeparatorEndsParagraphs() const noexcept
 bool QtDocumentSink::KeepsItsBlock(const rtf::ParagraphFormat& format)
 {
     if (!blockFormatted_ || format.contextualSpacing ||
-        format.listMarkAlignment != rtf::Alignment::Left || !(format == blockParagraphFormat_) ||
-        !(MarkLines() == blockLines_))
+        format.listMarkAlignment != rtf::Alignment::Left || !(format == Block().paragraph) ||
+        !(MarkLines() == Block().lines))
         return false;
     // Nothing changes this paragraph's block later (it asks for no contextual spacing),
     // so the block itself is not needed: only that the next paragraph is beside it.
     previousBeside_ = true;
     rtf::CopyFieldByField(previousParagraph_, format);
-    previousLines_ = blockLines_;
+    previousLines_ = Block().lines;
     return true;
 }
 
@@ -224,14 +208,16 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
 
 void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
 {
-    previousBlock_ = cursor_.block();
+    // Only a paragraph that asks for contextual spacing has its block changed later, and
+    // finding the cursor's block is a look-up in the whole document's tree.
+    if (format.contextualSpacing) previousBlock_ = cursor_.block();
     previousBeside_ = true;
     rtf::CopyFieldByField(previousParagraph_, format);
     const FaceLineHeights lines = MarkLines();
     previousLines_ = lines;
     // A new block starts in the format of the one before it, which is most often its own, or
     // in the one before that where they go back and forth.
-    if (blockFormatted_ && format == blockParagraphFormat_ && lines == blockLines_) {
+    if (blockFormatted_ && format == Block().paragraph && lines == Block().lines) {
         formatsAlternate_ = blockStartedInOther_;
         return;
     }
@@ -239,7 +225,7 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     // between two (a page's text, then the empty paragraph that ends the page), and the next
     // block then starts in the other one (ParagraphEnd).
     const auto converted = [&] {
-        return blockConverted_ && format == blockParagraphFormat_ && lines == blockLines_;
+        return Block().converted && format == Block().paragraph && lines == Block().lines;
     };
     formatsAlternate_ = false;
     if (!converted()) {
@@ -247,47 +233,70 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
         formatsAlternate_ = converted();
     }
     if (!converted()) {
-        blockParagraphFormat_ = format;
-        blockLines_ = lines;
-        blockFormat_ = ConvertedBlock(format, lines);
-        blockConverted_ = true;
+        Block().paragraph = format;
+        Block().lines = lines;
+        Block().qt = ConvertedBlock(format, lines);
+        Block().converted = true;
     }
     blockFormatted_ = true;
-    cursor_.setBlockFormat(blockFormat_);
+    cursor_.setBlockFormat(Block().qt);
 }
 
 const QTextBlockFormat& QtDocumentSink::ConvertedBlock(const rtf::ParagraphFormat& format,
                                                        FaceLineHeights lines)
 {
-    for (std::size_t i = 0; i < convertedBlockCount_; ++i)
-        if (convertedBlocks_[i].lines == lines && convertedBlocks_[i].format == format)
-            return convertedBlocks_[i].qt;
-    ConvertedBlockFormat& slot = convertedBlocks_[nextConvertedBlock_];
-    nextConvertedBlock_ = (nextConvertedBlock_ + 1) % kConvertedFormats;
-    if (convertedBlockCount_ < kConvertedFormats) ++convertedBlockCount_;
+    // A cell's paragraphs keep their indents: the cell is as wide as its table makes it.
+    const double textWidth = tables_.empty() ? textWidth_ : 0;
+    const auto same = [&](const ConvertedBlockFormat& converted) {
+        return converted.textWidth == textWidth && converted.lines == lines &&
+               converted.format == format;
+    };
+    if (const ConvertedBlockFormat* recent = convertedBlocks_.FindRecent(same)) return recent->qt;
+    const std::size_t hash = HashOf(format);
+    if (const ConvertedBlockFormat* found = convertedBlocks_.Find(hash, same)) return found->qt;
+    ConvertedBlockFormat& slot = convertedBlocks_.Add(hash);
     rtf::CopyFieldByField(slot.format, format);
     slot.lines = lines;
-    // A cell's paragraphs keep their indents: the cell is as wide as its table makes it.
-    slot.qt = QtBlockFormat(format, tables_.empty() ? textWidth_ : 0, lines);
+    slot.textWidth = textWidth;
+    slot.qt = QtBlockFormat(format, textWidth, lines);
     return slot.qt;
+}
+
+double QtDocumentSink::ListMarkWidth(const QTextBlock& block)
+{
+    // A list's number or bullet: the block's text up to its first tab, in the block's first
+    // format; none for a block without a tab. Most lists show a few marks many times.
+    if (block.begin().atEnd()) return 0;
+    const QTextFragment first = block.begin().fragment();
+    QString mark;
+    bool tabFound = false;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && !tabFound; ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QString text = fragment.text();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        tabFound = tab >= 0;
+        mark += QStringView(text).left(tabFound ? tab : text.size());
+    }
+    if (!tabFound || mark.isEmpty()) return 0;
+    std::pair<int, QString> key(first.charFormatIndex(), mark);
+    if (const auto found = markWidths_.constFind(key); found != markWidths_.cend()) return *found;
+    if (std::size_t(markWidths_.size()) >= ConversionCache<ConvertedFormat>::kMostEntries)
+        markWidths_.clear();
+    const double width = QFontMetricsF(first.charFormat().font()).horizontalAdvance(mark);
+    return *markWidths_.insert(std::move(key), width);
 }
 
 void QtDocumentSink::ForgetBlockFormats()
 {
-    // Paragraphs in and out of tables convert differently (their indents), so that nothing
-    // converted on one side of a table's edge serves the other.
+    // The formats of the blocks beside the cursor are of the other side of a table's edge.
     blockFormatted_ = false;
-    blockConverted_ = false;
-    otherConverted_ = false;
-    convertedBlockCount_ = 0;
+    Block().converted = false;
+    Other().converted = false;
 }
 
 void QtDocumentSink::SwapBlockFormats()
 {
-    std::swap(blockParagraphFormat_, otherParagraphFormat_);
-    std::swap(blockLines_, otherLines_);
-    std::swap(blockFormat_, otherBlockFormat_);
-    std::swap(blockConverted_, otherConverted_);
+    blockFormatInUse_ = 1 - blockFormatInUse_;
 }
 
 void QtDocumentSink::CountParagraphTabs()
@@ -318,11 +327,11 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     // A paragraph that went back to the format before its neighbour's is most often followed
     // by one in that neighbour's again: the next block starts in it, and is then formatted
     // only where that was wrong.
-    blockStartedInOther_ = formatsAlternate_ && otherConverted_;
+    blockStartedInOther_ = formatsAlternate_ && Other().converted;
     if (blockStartedInOther_) SwapBlockFormats();
     // The paragraph mark takes the format of the text before it, which is what gives
     // the next paragraph its height while it stays empty.
-    cursor_.insertBlock(blockFormat_, markFormat_);
+    cursor_.insertBlock(Block().qt, markFormat_);
 }
 
 void QtDocumentSink::ParagraphMark(const rtf::CharacterFormat& format)
@@ -463,7 +472,7 @@ void QtDocumentSink::NoteBegin()
         return;
     }
     Flush();
-    if (ownParagraph) cursor_.insertBlock(blockFormat_, markFormat_);
+    if (ownParagraph) cursor_.insertBlock(Block().qt, markFormat_);
 }
 
 void QtDocumentSink::NoteEnd(const rtf::ParagraphFormat& lastParagraph)

@@ -3,12 +3,14 @@
 // formats in, QTextCursor calls out, all inside one edit block. No parsing here.
 
 #include "BlockShapes.h"
+#include "ConversionCache.h"
 #include "DocumentSink.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
 #include "ViewCapacity.h"
 #include "ViewInsertion.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QTextBlock>
@@ -21,6 +23,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -91,8 +94,8 @@ private:
     ViewFormatRuns runs_;
     FaceLookup faces_;
     QTextCharFormat lastQtFormat_;
-    // The last few formats converted: text goes back and forth between a handful of
-    // them (a bold word, then the paragraph's own format again).
+    // The formats converted: text goes back and forth between a handful of them (a bold
+    // word, then the paragraph's own format again), or through many (a word of each colour).
     struct ConvertedFormat
     {
         rtf::CharacterFormat format; // its face's name kept in `family`
@@ -102,10 +105,8 @@ private:
         FaceLineHeights lines;
         bool linesMeasured = false;
     };
-    static constexpr std::size_t kConvertedFormats = 8;
-    std::array<ConvertedFormat, kConvertedFormats> converted_;
-    std::size_t convertedCount_ = 0;
-    std::size_t nextConverted_ = 0;
+    ConversionCache<ConvertedFormat> converted_;
+    // Stays valid while it is the mark's (markConverted_), whatever is converted after it.
     ConvertedFormat& Converted(const rtf::CharacterFormat& format);
     LineHeightLookup lineHeights_;
     // The lines of the face of the text before the paragraph mark, which a paragraph's line
@@ -117,36 +118,42 @@ private:
     QTextCharFormat markFormat_;
     ConvertedFormat* markConverted_ = nullptr; // the mark's format as converted
     // The format that the block under the cursor has, so that a run of paragraphs in one
-    // format is formatted once.
-    rtf::ParagraphFormat blockParagraphFormat_;
-    QTextBlockFormat blockFormat_;
-    FaceLineHeights blockLines_;
+    // format is formatted once; and the block format in use before it. Paragraphs that go
+    // back and forth between two swap which is which.
+    struct BlockFormatInUse
+    {
+        rtf::ParagraphFormat paragraph;
+        QTextBlockFormat qt;
+        FaceLineHeights lines;
+        bool converted = false; // qt is that of paragraph
+    };
+    std::array<BlockFormatInUse, 2> blockFormats_;
+    std::size_t blockFormatInUse_ = 0;
+    BlockFormatInUse& Block() noexcept { return blockFormats_[blockFormatInUse_]; }
+    BlockFormatInUse& Other() noexcept { return blockFormats_[1 - blockFormatInUse_]; }
     bool blockFormatted_ = false;
-    bool blockConverted_ = false; // blockFormat_ is that of blockParagraphFormat_
-    // The block format in use before the one above.
-    rtf::ParagraphFormat otherParagraphFormat_;
-    QTextBlockFormat otherBlockFormat_;
-    FaceLineHeights otherLines_;
-    bool otherConverted_ = false;
     // The format of the paragraph that ended last went back to the other one above; the
     // block under the cursor started in that other one for it.
     bool formatsAlternate_ = false;
     bool blockStartedInOther_ = false;
     void ForgetBlockFormats();
     void SwapBlockFormats();
-    // The last few block formats converted: a document's lists go back and forth between
-    // the formats of their levels.
+    // The block formats converted: a document's lists go back and forth between the formats
+    // of their levels. Paragraphs in and out of tables convert differently (a cell's keep
+    // their indents), which the width they were converted for tells apart.
     struct ConvertedBlockFormat
     {
         rtf::ParagraphFormat format;
         FaceLineHeights lines;
+        double textWidth = 0;
         QTextBlockFormat qt;
     };
-    std::array<ConvertedBlockFormat, kConvertedFormats> convertedBlocks_;
-    std::size_t convertedBlockCount_ = 0;
-    std::size_t nextConvertedBlock_ = 0;
+    ConversionCache<ConvertedBlockFormat> convertedBlocks_;
     const QTextBlockFormat& ConvertedBlock(const rtf::ParagraphFormat& format,
                                            FaceLineHeights lines);
+    // The width of each list mark measured, by its text and the document's index of its format.
+    QHash<std::pair<int, QString>, double> markWidths_;
+    double ListMarkWidth(const QTextBlock& block);
     // The paragraph that ended last, in the format it was shown in, while the next one is
     // beside it (not across a table's edge or a note's start).
     // previousBlock_ is that paragraph's block while it asks for contextual spacing (the

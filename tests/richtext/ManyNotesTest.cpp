@@ -93,6 +93,9 @@ TEST(ManyNotes, OnlyLongWordsOfManyRunsArePieced)
     std::string manyRuns; // 120 characters in 120 runs
     for (int k = 0; k < 60; ++k)
         manyRuns += R"(a{\b b})";
+    std::string hyphenedRuns; // as many, a hyphen after each pair, where a line may break
+    for (int k = 0; k < 60; ++k)
+        hyphenedRuns += R"(a{\b b}-)";
     const std::string longWord(2'000, 'w');
     const struct
     {
@@ -104,6 +107,9 @@ TEST(ManyNotes, OnlyLongWordsOfManyRunsArePieced)
         {longWord + " " + longWord, 1},
         // 600 runs: a piece for each 32.
         {"start " + manyRuns + manyRuns + manyRuns + manyRuns + manyRuns + " end", 19},
+        {"start " + hyphenedRuns + hyphenedRuns + hyphenedRuns + hyphenedRuns + hyphenedRuns +
+             " end",
+         1},
     };
     for (const auto& [body, blocks] : cases) {
         QTextDocument document;

@@ -1,5 +1,6 @@
 // What the Qt sink makes of the reader's formats.
 #include "Fragments.h"
+#include "QtFormats.h"
 #include "SinkEvents.h"
 
 #include <QColor>
@@ -13,6 +14,9 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -86,6 +90,64 @@ TEST(QtDocumentSink, CharacterRunsKeepTheirFormats)
             EXPECT_EQ(format.foreground().color(), expected[i].color) << i;
         }
     }
+}
+
+// A document that cycles through more formats than the sink keeps converted: each run
+// shows in its own format the second time round as the first, as converting it afresh
+// makes it, though the face's name it was reported with is gone by then.
+TEST(QtDocumentSink, FormatsCycledPastTheConvertedOnesKeepTheirOwn)
+{
+    constexpr int kFormats = 5'000;
+    const auto formatOf = [](int k, std::string_view family) {
+        return rtf::CharacterFormat{.bold = k % 3 == 0,
+                                    .fontFamily = family,
+                                    .fontSizeHalfPoints = 8 + k % 100,
+                                    .letterSpacingTwips = k / 100};
+    };
+    const auto familyOf = [](int k) { return std::string(k % 2 ? "Arial" : "Courier New"); };
+    QTextDocument document;
+    {
+        QtDocumentSink sink(document, kViewCapacityCharacters);
+        for (int round = 0; round < 2; ++round)
+            for (int k = 0; k < kFormats; ++k) {
+                const std::string family = familyOf(k);
+                sink.Text("x", formatOf(k, family));
+            }
+        sink.DocumentEnd({});
+    }
+
+    const auto fragments = Fragments(document.firstBlock());
+    ASSERT_EQ(fragments.size(), std::size_t(2 * kFormats));
+    FaceLookup faces;
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+        const int k = int(i % kFormats);
+        const std::string family = familyOf(k);
+        ASSERT_EQ(fragments[i].charFormat(), QtCharFormat(formatOf(k, family), faces)) << i;
+    }
+}
+
+// The face of the text before a paragraph's mark gives the paragraph's lines their height,
+// however many formats are converted between that text and the paragraph's end (pictures,
+// each in a format of its own).
+TEST(QtDocumentSink, ParagraphLinesAreOfTheMarksFaceAfterManyFormats)
+{
+    const rtf::CharacterFormat big{.fontSizeHalfPoints = 48};
+    const rtf::ParagraphFormat atLeast{.lineSpacingTwips = 240};
+    const auto lineHeight = [&](int pictures) {
+        QTextDocument document;
+        {
+            QtDocumentSink sink(document, kViewCapacityCharacters);
+            sink.Text("big", big);
+            for (int k = 0; k < pictures; ++k)
+                sink.PictureAt({.widthTwips = 15, .heightTwips = 15},
+                               {.fontSizeHalfPoints = 8, .letterSpacingTwips = k});
+            sink.ParagraphEnd(atLeast);
+            sink.DocumentEnd({});
+        }
+        const QTextBlockFormat format = document.firstBlock().blockFormat();
+        return std::pair(format.lineHeightType(), format.lineHeight());
+    };
+    EXPECT_EQ(lineHeight(5'000), lineHeight(0));
 }
 
 TEST(QtDocumentSink, WordUnderliningLeavesTheSpacesBare)

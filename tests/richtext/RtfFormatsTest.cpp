@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // As WordPad writes: a font table, a colour table, a centred and indented paragraph
@@ -130,6 +132,29 @@ TEST(RtfFormats, RightAlignedListNumbersAndContextualSpacing)
     EXPECT_DOUBLE_EQ(one.blockFormat().bottomMargin(), 0);
     EXPECT_DOUBLE_EQ(three.blockFormat().bottomMargin(), 160 / 15.0);
     EXPECT_EQ(DocumentPlainText(document), "1.\tOne\r\niii.\tThree\r\nAfter");
+}
+
+// Bullets in different sizes each end where their line would start: a mark's width is its
+// own format's, however often its text comes back.
+TEST(RtfFormats, RightAlignedBulletsInTwoSizes)
+{
+    std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0\fswiss Arial;}}
+{\*\listtable{\list\listtemplateid2{\listlevel\levelnfc23\leveljc2\leveljcn2{\leveltext\'01\u8226 ?;}{\levelnumbers;}\fi-180\li1440}{\listname ;}\listid7}}
+{\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1}}
+)";
+    for (const char* size : {"\\fs20", "\\fs48", "\\fs20", "\\fs48"})
+        rtf += std::string("\\pard\\fi-180\\li1440\\ls1") + size +
+               " {\\listtext \\u8226 ?\\tab}Item\\par\n";
+    rtf += "}";
+    QTextDocument document;
+    document.setTextWidth(600);
+    ASSERT_TRUE(LoadRtfIntoDocument(rtf, document));
+    document.documentLayout()->blockBoundingRect(document.lastBlock()); // lays them out
+    QTextBlock block = document.firstBlock();
+    for (int number = 0; number < 4; ++number, block = block.next()) {
+        ASSERT_EQ(block.text(), QString::fromUtf8("\u2022\tItem")) << number;
+        EXPECT_NEAR(block.layout()->lineAt(0).cursorToX(1), (1440 - 180) / 15.0, 0.5) << number;
+    }
 }
 
 // Paragraphs in one format one after another: each is a block of that format, an empty one
