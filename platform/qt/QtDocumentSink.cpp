@@ -1,6 +1,7 @@
 #include "QtDocumentSink.h"
 
 #include "FormatCopy.h"
+#include "ParagraphSpaces.h"
 #include "QtBorders.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
@@ -67,6 +68,7 @@ void QtDocumentSink::Finish()
         paragraph.setBlockFormat(format);
     }
     JoinBorderBoxes(document_);
+    AddSpacesBetweenParagraphs(document_);
     pictures_.AddResources(document_);
     shapes_.AttachTo(document_);
     cursor_.endEditBlock();
