@@ -7,5 +7,6 @@ class QTextDocument;
 
 // Gives each block whose space before meets the space after of the block above it (in the
 // same frame or cell) the two together as its top margin, so that Qt's larger of the two is
-// their sum. Called once the document is whole and its border boxes are joined.
+// their sum. Called once the document is whole, its border boxes joined, and its edit block
+// closed (Qt places a table's frame in the document's tree of frames only then).
 void AddSpacesBetweenParagraphs(QTextDocument& document);

@@ -48,6 +48,16 @@ bool SameBox(const QTextBlockFormat& above, const QTextBlockFormat& below)
            });
 }
 
+// The table's cell a block is in, or the frame: blocks of two cells never share a box.
+std::pair<QTextFrame*, int> PlaceOf(const QTextBlock& block)
+{
+    const QTextCursor cursor(block);
+    const QTextTable* table = cursor.currentTable();
+    if (table == nullptr) return {cursor.currentFrame(), -1};
+    const QTextTableCell cell = table->cellAt(cursor);
+    return {cursor.currentFrame(), cell.row() * table->columns() + cell.column()};
+}
+
 // Whether some block of the document has borders, without a walk through its blocks.
 bool AnyBlockBorder(const QTextDocument& document)
 {
@@ -132,15 +142,6 @@ bool HasBlockBorder(const QTextBlockFormat& format) noexcept
     return std::any_of(std::begin(kSides), std::end(kSides), [&format](BlockSide side) {
         return format.hasProperty(PropertyOf(side, kStyle));
     });
-}
-
-std::pair<QTextFrame*, int> PlaceOf(const QTextBlock& block)
-{
-    const QTextCursor cursor(block);
-    const QTextTable* table = cursor.currentTable();
-    if (table == nullptr) return {cursor.currentFrame(), -1};
-    const QTextTableCell cell = table->cellAt(cursor);
-    return {cursor.currentFrame(), cell.row() * table->columns() + cell.column()};
 }
 
 void JoinBorderBoxes(QTextDocument& document)

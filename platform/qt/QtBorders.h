@@ -8,12 +8,9 @@
 #include <QTextFrameFormat>
 
 #include <optional>
-#include <utility>
 
-class QTextBlock;
 class QTextBlockFormat;
 class QTextDocument;
-class QTextFrame;
 
 // A border as Qt draws it: the line style of Qt's frames and cells, and lengths in pixels;
 // `lines` is what a paragraph's border draws, of styles that Qt's have no match for.
@@ -45,10 +42,6 @@ void SetBlockBorder(QTextBlockFormat& format, BlockSide side, const QtBorder& bo
 std::optional<QtBorder> BlockBorderOf(const QTextBlockFormat& format, BlockSide side);
 // Whether the block has a border on some side.
 bool HasBlockBorder(const QTextBlockFormat& format) noexcept;
-
-// The table's cell a block is in, or the frame: blocks of two cells never share a box, nor
-// are they laid out one under the other.
-std::pair<QTextFrame*, int> PlaceOf(const QTextBlock& block);
 
 // Paragraphs beside each other with the same borders and indents share one box, as a word
 // processor draws them: the block above has no lower border, the block below no upper one,

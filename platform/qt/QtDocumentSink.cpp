@@ -68,10 +68,11 @@ void QtDocumentSink::Finish()
         paragraph.setBlockFormat(format);
     }
     JoinBorderBoxes(document_);
-    AddSpacesBetweenParagraphs(document_);
     pictures_.AddResources(document_);
     shapes_.AttachTo(document_);
     cursor_.endEditBlock();
+    // Once the edit block is closed: only then has Qt put the tables' frames in place.
+    AddSpacesBetweenParagraphs(document_);
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
 

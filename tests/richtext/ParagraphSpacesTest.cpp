@@ -58,9 +58,31 @@ TEST(ParagraphSpaces, AddUpInsideACell)
 \pard\sb360 After\par})",
                                     document));
     QTextBlock one = document.firstBlock();
-    while (one.isValid() && one.text() != "One") one = one.next();
+    while (one.isValid() && one.text() != "One")
+        one = one.next();
     ASSERT_TRUE(one.isValid());
     EXPECT_NEAR(GapBetween(one, one.next()), 48, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A table's cell and the paragraph after the table are not neighbours: that paragraph keeps
+// its own space before, whatever the space after the cell's last one.
+TEST(ParagraphSpaces, StayApartAcrossATable)
+{
+    QTextDocument document;
+    document.setTextWidth(kWidth);
+    ASSERT_TRUE(LoadRtfIntoDocument(R"({\rtf1 \sa360 Before\par
+\trowd\cellx3000\pard\intbl\sa360 Cell\cell\row
+\pard\sb360 After\par})",
+                                    document));
+    QTextBlock after = document.lastBlock();
+    while (after.isValid() && after.text() != "After")
+        after = after.previous();
+    ASSERT_TRUE(after.isValid());
+    EXPECT_NEAR(after.blockFormat().topMargin(), 24, 1);
 }
 
 } // namespace
