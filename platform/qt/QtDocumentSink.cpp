@@ -1,6 +1,7 @@
 #include "QtDocumentSink.h"
 
 #include "FormatCopy.h"
+#include "ParagraphSpaces.h"
 #include "QtBorders.h"
 #include "QtFormats.h"
 #include "QtPictures.h"
@@ -55,6 +56,8 @@ void QtDocumentSink::Finish()
     pictures_.AddResources(document_);
     shapes_.AttachTo(document_);
     cursor_.endEditBlock();
+    // Once the edit block is closed: only then has Qt put the tables' frames in place.
+    AddSpacesBetweenParagraphs(document_);
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
 

@@ -173,8 +173,8 @@ std::optional<qreal> TextHeight(const QTextTableCell& cell, qreal width)
         if (it.currentFrame() != nullptr) return std::nullopt;
         const QTextBlock block = it.currentBlock();
         const QTextBlockFormat format = block.blockFormat();
-        // Qt leaves the larger of the spaces between two paragraphs.
-        if (spaceAfter) height += std::max(*spaceAfter, format.topMargin());
+        // The spaces between two paragraphs add up (AddSpacesBetweenParagraphs).
+        if (spaceAfter) height += *spaceAfter + format.topMargin();
         height += LinesHeight(block, width);
         spaceAfter = format.bottomMargin();
     }
