@@ -147,6 +147,9 @@ bool HasBlockBorder(const QTextBlockFormat& format) noexcept
 void JoinBorderBoxes(QTextDocument& document)
 {
     if (!AnyBlockBorder(document)) return;
+    // An edit block of its own, so that a view lays the document out once.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     QTextBlock above = document.begin();
     QTextBlockFormat aboveFormat = above.blockFormat();
     for (QTextBlock below = above.next(); below.isValid(); above = below, below = below.next()) {
@@ -167,4 +170,5 @@ void JoinBorderBoxes(QTextDocument& document)
         }
         aboveFormat = belowFormat;
     }
+    edit.endEditBlock();
 }

@@ -47,5 +47,6 @@ bool HasBlockBorder(const QTextBlockFormat& format) noexcept;
 // processor draws them: the block above has no lower border, the block below no upper one,
 // but the border between them if any, and each is marked (kJoinedBelowProperty,
 // kJoinedAboveProperty) so that their box is drawn through the space between them. Called
-// once the document is whole.
+// once the document is whole and its edit block closed (only then can a block tell the table
+// cell it is in).
 void JoinBorderBoxes(QTextDocument& document);

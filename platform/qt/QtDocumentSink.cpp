@@ -52,11 +52,12 @@ void QtDocumentSink::Finish()
         DropOwnTabStops(format);
         paragraph.setBlockFormat(format);
     }
-    JoinBorderBoxes(document_);
     pictures_.AddResources(document_);
     shapes_.AttachTo(document_);
     cursor_.endEditBlock();
-    // Once the edit block is closed: only then has Qt put the tables' frames in place.
+    // Once the edit block is closed: only then has Qt put the tables' frames in place, and
+    // a table's cell and the paragraph after the table are not neighbours.
+    JoinBorderBoxes(document_);
     AddSpacesBetweenParagraphs(document_);
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }

@@ -4,6 +4,7 @@
 #include "BlockDecorations.h"
 #include "DecoratedImage.h"
 #include "RtfDocument.h"
+#include "TextFormatProperties.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -121,6 +122,28 @@ TEST(BorderBoxes, ShadowedBoxCastsItsShadowBelowAndRight)
     const QRectF plain = BlockBorderBox(shadowed.next());
     EXPECT_EQ(at(plain.center().x(), plain.top() - 1), kRed);
     EXPECT_EQ(at(plain.right() + 3, plain.center().y()), QColor(Qt::white));
+}
+
+} // namespace
+
+namespace {
+
+// A boxed paragraph in a table's last cell and one in the same borders after the table are
+// not beside each other: each keeps its own box, and neither is joined to the other.
+TEST(BorderBoxes, BoxesOnEitherSideOfATableEdgeStayApart)
+{
+    constexpr const char* kBox = R"(\box\brdrs\brdrcf1)";
+    const std::string rtf = std::string(R"({\rtf1{\colortbl;\red255\green0\blue0;}\pard)") + kBox +
+                            R"( before\par\trowd\cellx3000\pard\intbl)" + kBox +
+                            R"( cell\cell\row\pard)" + kBox + R"( after\par})";
+    QTextDocument document;
+    document.setTextWidth(kWidth);
+    ASSERT_TRUE(LoadRtfIntoDocument(rtf, document));
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(block.text().toStdString());
+        EXPECT_FALSE(block.blockFormat().boolProperty(kJoinedAboveProperty));
+        EXPECT_FALSE(block.blockFormat().boolProperty(kJoinedBelowProperty));
+    }
 }
 
 } // namespace
