@@ -136,7 +136,8 @@ def main():
     for name, size, seconds, peak, outcome in rows:
         shown_size = f"{size / MB:,.1f} MB" if size >= MB else f"{size:,} B"
         shown_peak = "-" if peak is None else f"{peak:,.0f} MB"
-        ratio = "-" if peak is None else f"{peak * MB / size:.1f}"
+        # An empty file has no ratio.
+        ratio = "-" if peak is None or size == 0 else f"{peak * MB / size:.1f}"
         print(f"| {name} | {shown_size} | {seconds:.2f} s | {shown_peak} | {ratio} | {outcome} |")
 
 
