@@ -63,7 +63,13 @@ struct WindowsPlayer
     // The objects the records made, by the number the records select them by.
     struct Object
     {
-        enum Kind : std::uint8_t { Free, PenObject, BrushObject, Other } kind = Free;
+        enum Kind : std::uint8_t
+        {
+            Free,
+            PenObject,
+            BrushObject,
+            Other
+        } kind = Free;
         Pen pen;
         Brush brush;
     };
@@ -314,8 +320,7 @@ std::optional<Drawing> ReadWindowsMetafile(std::string_view bytes)
         at += std::size_t(size);
     }
     if (player.extent.x != 0 && player.extent.y != 0)
-        player.drawing.frame = {player.origin.x, player.origin.y,
-                                player.origin.x + player.extent.x,
+        player.drawing.frame = {player.origin.x, player.origin.y, player.origin.x + player.extent.x,
                                 player.origin.y + player.extent.y};
     else if (placed)
         player.drawing.frame = *placed;

@@ -69,8 +69,8 @@ struct Shape
 {
     ShapeKind kind = ShapeKind::Rectangle;
     Box box;
-    Box source;             // of a bitmap, in its pixels from the top left
-    std::string dib;        // of a bitmap: info header, colours and pixels, as a \dibitmap holds
+    Box source;      // of a bitmap, in its pixels from the top left
+    std::string dib; // of a bitmap: info header, colours and pixels, as a \dibitmap holds
     std::vector<Point> points;
     Pen pen;
     Brush brush;

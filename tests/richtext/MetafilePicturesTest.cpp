@@ -148,8 +148,10 @@ TEST(MetafilePictures, ShowTheBitmapTheyWrapWhereTheirFrameSays)
         const QImage image = DecodePicture(c.picture);
         ASSERT_EQ(image.size(), QSize(100, 50));
         EXPECT_EQ(image.pixelColor(25, 25).alpha(), 0); // the left half draws nothing
-        EXPECT_TRUE(Near(image.pixelColor(58, 25), kRed)) << image.pixelColor(58, 25).name().toStdString();
-        EXPECT_TRUE(Near(image.pixelColor(92, 25), kBlue)) << image.pixelColor(92, 25).name().toStdString();
+        EXPECT_TRUE(Near(image.pixelColor(58, 25), kRed))
+            << image.pixelColor(58, 25).name().toStdString();
+        EXPECT_TRUE(Near(image.pixelColor(92, 25), kBlue))
+            << image.pixelColor(92, 25).name().toStdString();
         // At twice the screen's pixels, the same picture at twice the size.
         EXPECT_EQ(DecodePicture(c.picture, 2).size(), QSize(200, 100));
     }
@@ -163,8 +165,7 @@ TEST(MetafilePictures, ShapesTakeThePenAndBrushSelected)
         WindowsRecord(0x020C, Bytes().U16(100).U16(100)),
         WindowsRecord(0x02FA, Bytes().U16(5).U16(0).U16(0).U32(0)), // 0: no line
         WindowsRecord(0x02FC, Bytes().U16(0).U32(0x0000FF).U16(0)), // 1: red
-        WindowsRecord(0x012D, Bytes().U16(0)),
-        WindowsRecord(0x01F0, Bytes().U16(0)),
+        WindowsRecord(0x012D, Bytes().U16(0)), WindowsRecord(0x01F0, Bytes().U16(0)),
         WindowsRecord(0x02FC, Bytes().U16(0).U32(0xFF0000).U16(0)), // 0 again: blue
         WindowsRecord(0x012D, Bytes().U16(1)),
         WindowsRecord(0x041B, Bytes().U16(100).U16(50).U16(0).U16(0)), // left half, red
@@ -173,8 +174,10 @@ TEST(MetafilePictures, ShapesTakeThePenAndBrushSelected)
     });
     const QImage image = DecodePicture(PictureOf(rtf::PictureKind::WindowsMetafile, bytes));
     ASSERT_EQ(image.size(), QSize(100, 50));
-    EXPECT_TRUE(Near(image.pixelColor(25, 25), kRed)) << image.pixelColor(25, 25).name().toStdString();
-    EXPECT_TRUE(Near(image.pixelColor(75, 25), kBlue)) << image.pixelColor(75, 25).name().toStdString();
+    EXPECT_TRUE(Near(image.pixelColor(25, 25), kRed))
+        << image.pixelColor(25, 25).name().toStdString();
+    EXPECT_TRUE(Near(image.pixelColor(75, 25), kBlue))
+        << image.pixelColor(75, 25).name().toStdString();
     EXPECT_EQ(image.pixelColor(51, 1).alpha(), 0); // outside the ellipse
 }
 
