@@ -1,5 +1,6 @@
 #include "QtPictures.h"
 
+#include "MetafileImages.h"
 #include "QtFormats.h"
 
 #include <QBuffer>
@@ -180,6 +181,21 @@ QImage DeviceDependentBitmap(const rtf::Picture& picture)
     return image;
 }
 
+// A metafile is drawn at its shown size in the screen's pixels, scaled down in its own
+// proportions to within the bounds.
+DecodedPicture DrawMetafile(const rtf::Picture& picture, double pixelRatio)
+{
+    const QSize shown = ShownSize(picture, QSize());
+    const double most = std::sqrt(double(kMaxDecodedBytes / 4) / shown.width() / shown.height());
+    const double scale = std::min({pixelRatio, most, double(kMaxPictureSide) / shown.width(),
+                                   double(kMaxPictureSide) / shown.height()});
+    const QSize drawn(std::max(1, int(std::ceil(shown.width() * scale))),
+                      std::max(1, int(std::ceil(shown.height() * scale))));
+    QImage image = DrawnMetafile(picture, drawn.boundedTo(QSize(kMaxPictureSide, kMaxPictureSide)));
+    if (image.isNull()) return {};
+    return {std::move(image), shown};
+}
+
 DecodedPicture Decode(const rtf::Picture& picture, double pixelRatio)
 {
     if (picture.overLimit || picture.data.empty()) return {};
@@ -194,6 +210,9 @@ DecodedPicture Decode(const rtf::Picture& picture, double pixelRatio)
         const QByteArray file = BitmapFile(picture.data);
         return file.isEmpty() ? DecodedPicture() : ReadWithQt(file, "bmp", picture, pixelRatio);
     }
+    case rtf::PictureKind::WindowsMetafile:
+    case rtf::PictureKind::EnhancedMetafile:
+        return DrawMetafile(picture, pixelRatio);
     case rtf::PictureKind::DeviceDependentBitmap: {
         const QImage image = DeviceDependentBitmap(picture);
         if (image.isNull()) return {};
@@ -201,9 +220,7 @@ DecodedPicture Decode(const rtf::Picture& picture, double pixelRatio)
                              Qt::SmoothTransformation),
                 image.size()};
     }
-    // Qt draws no Windows metafile, enhanced metafile or QuickDraw picture.
-    case rtf::PictureKind::WindowsMetafile:
-    case rtf::PictureKind::EnhancedMetafile:
+    // Nothing here draws a QuickDraw picture.
     case rtf::PictureKind::MacintoshPicture:
     case rtf::PictureKind::Unknown:
         break;
@@ -227,6 +244,13 @@ double ScreenPixelRatio()
 QImage DecodePicture(const rtf::Picture& picture, double pixelRatio)
 {
     return Decode(picture, pixelRatio).image;
+}
+
+QImage DecodeDeviceIndependentBitmap(std::string_view dib)
+{
+    const QByteArray file = BitmapFile(dib);
+    // With no shown size, a picture is decoded at its own.
+    return file.isEmpty() ? QImage() : ReadWithQt(file, "bmp", rtf::Picture(), 1).image;
 }
 
 std::size_t PictureImages::SeenHash::Of(const Fields& fields, std::string_view bytes) noexcept

@@ -1,7 +1,8 @@
 #pragma once
 // The reader's pictures in Qt's terms: PNG, JPEG and bitmaps decoded by Qt's own image
-// readers within bounds of size and memory, and for what Qt cannot draw (metafiles, QuickDraw
-// pictures) or what is over the bounds, a framed placeholder of the picture's size.
+// readers within bounds of size and memory, metafiles drawn by their records, and for what
+// cannot be drawn (QuickDraw pictures, metafiles that draw no bitmap or shape) or what is
+// over the bounds, a framed placeholder of the picture's size.
 
 #include "DocumentSink.h"
 
@@ -40,6 +41,10 @@ double ScreenPixelRatio();
 // (never larger than its own), or returns a null image when Qt cannot read it or it is over
 // the bounds. Reads nothing but the picture.
 QImage DecodePicture(const rtf::Picture& picture, double pixelRatio = 1);
+
+// A DIB (a \dibitmap's bytes, or a metafile's bitmap) at its own size within the bounds, or
+// a null image.
+QImage DecodeDeviceIndependentBitmap(std::string_view dib);
 
 struct DecodedPicture
 {
