@@ -107,10 +107,18 @@ bool BytePaneText::StartsLine(std::size_t piece) const noexcept
 
 std::size_t BytePaneText::PieceAt(std::size_t position) const noexcept
 {
-    const auto pieces = std::views::iota(std::size_t(0), starts_.size());
-    return *std::ranges::partition_point(pieces, [&](std::size_t piece) {
-        return PieceStart(piece) <= position;
-    }) - 1;
+    // The last piece that starts at or before the position, by halving (the pieces' starts
+    // rise, and the first is 0).
+    std::size_t low = 0;
+    std::size_t high = starts_.size();
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (PieceStart(middle) <= position)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 std::size_t BytePaneText::FirstPieceOfLine(std::size_t piece) const noexcept
