@@ -252,9 +252,11 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         break;
     }
     if (!ShowsText()) {
-        if (groups_.Top().destination == Destination::ListLevelText)
+        // Skipped text, a document's most bytes at times, is not looked at byte by byte.
+        const Destination destination = groups_.Top().destination;
+        if (destination == Destination::ListLevelText || destination == Destination::NumberingText)
             for (const char c : bytes)
-                lists_.OnLevelByte(static_cast<unsigned char>(c));
+                OnMarkTextByte(static_cast<unsigned char>(c));
         return;
     }
     EnsureGroupFontLookedUp();
@@ -305,7 +307,7 @@ void DocumentReader::OnByte(unsigned char byte)
         return;
     }
     if (!ShowsText()) {
-        if (destination == Destination::ListLevelText) lists_.OnLevelByte(byte);
+        OnMarkTextByte(byte);
         return;
     }
     EnsureGroupFontLookedUp();
@@ -381,6 +383,7 @@ void DocumentReader::OnUnicode(int parameter)
     }
     if (!ShowsText()) {
         if (state.destination == Destination::ListLevelText) lists_.OnLevelCharacter(c);
+        if (state.destination == Destination::NumberingText) numberingWords_.OnCharacter(c);
         return;
     }
     if (IsHighSurrogate(c)) {

@@ -11,6 +11,7 @@
 #include "FontTable.h"
 #include "GroupState.h"
 #include "Lists.h"
+#include "ParagraphNumbering.h"
 #include "Pictures.h"
 #include "RecordedEvents.h"
 #include "RunWriter.h"
@@ -156,14 +157,32 @@ private:
     {
         if (paragraphBegun_) [[likely]]
             return;
-        if (listTextHeld_ || groups_.Top().listOverride != 0)
+        if (listTextHeld_ || groups_.Top().listOverride != 0 ||
+            numbering_.kind != NumberingWords::Kind::None) {
             WriteListMark();
-        else
+        } else {
             paragraphBegun_ = true; // a paragraph of no list
+            paragraphNumbers_.Interrupt();
+        }
     }
     void WriteListMark();
-    // The held \listtext, or the mark's text, in the held format (or the group's).
-    void WriteMarkText(std::string_view utf8, int follow);
+    // A byte of text that is not shown: a list level's or a numbering's text takes it.
+    void OnMarkTextByte(unsigned char byte)
+    {
+        const Destination destination = groups_.Top().destination;
+        if (destination == Destination::ListLevelText) lists_.OnLevelByte(byte);
+        if (destination == Destination::NumberingText) numberingWords_.OnByte(byte);
+    }
+    // A unit of a level's or a numbering's text, read in font `fontNumber` (-1: none).
+    char32_t DecodeMarkUnit(char32_t unit, int fontNumber);
+    // The paragraph's numbering words' mark, in UTF-8; nullopt where they give none.
+    std::optional<std::string> NumberingMark();
+    // The group's format, changed by the numbering's own words, as the format held for its mark.
+    void HoldNumberingFormat();
+    // The held \listtext, or the mark's text, in the held format (`formatHeld`) or the group's.
+    void WriteMarkText(std::string_view utf8, int follow, bool formatHeld);
+    // {\*\pn and the {\pntxtb and {\pntxta inside it.
+    void OnNumberingDestination(ControlWord word);
     // Inlined into each caller, whichever file of the class it stands in: the text's path
     // through them is the reader's hottest.
     [[gnu::always_inline]] void EnsureRunInGroupFormat()
@@ -217,6 +236,9 @@ private:
     OpenBorder openBorder_;          // that the border words describe
     ListTable lists_;
     ListNumbering listNumbers_;
+    NumberingWords numbering_; // the paragraph's {\*\pn, of kind None where it has none
+    NumberingWordsReader numberingWords_{numbering_};
+    ParagraphNumbers paragraphNumbers_;
     bool paragraphBegun_ = false;  // the paragraph's mark has gone out, if it has one
     bool paragraphMarked_ = false; // by the list table
     bool listTextHeld_ = false;    // since the paragraph's end
