@@ -252,11 +252,7 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         break;
     }
     if (!ShowsText()) {
-        // Skipped text, a document's most bytes at times, is not looked at byte by byte.
-        const Destination destination = groups_.Top().destination;
-        if (destination == Destination::ListLevelText || destination == Destination::NumberingText)
-            for (const char c : bytes)
-                OnMarkTextByte(static_cast<unsigned char>(c));
+        OnHiddenText(bytes);
         return;
     }
     EnsureGroupFontLookedUp();
@@ -290,6 +286,18 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     }
 }
 
+void DocumentReader::OnHiddenText(std::string_view bytes)
+{
+    // Skipped text, a document's most bytes at times, is not looked at byte by byte.
+    const Destination destination = groups_.Top().destination;
+    if (destination == Destination::ListLevelText)
+        for (const char c : bytes)
+            lists_.OnLevelByte(static_cast<unsigned char>(c));
+    if (destination == Destination::NumberingText)
+        for (const char c : bytes)
+            numberingWords_.OnByte(static_cast<unsigned char>(c));
+}
+
 void DocumentReader::OnByte(unsigned char byte)
 {
     const Destination destination = groups_.Top().destination;
@@ -307,7 +315,8 @@ void DocumentReader::OnByte(unsigned char byte)
         return;
     }
     if (!ShowsText()) {
-        OnMarkTextByte(byte);
+        const char c = static_cast<char>(byte);
+        OnHiddenText(std::string_view(&c, 1));
         return;
     }
     EnsureGroupFontLookedUp();

@@ -166,13 +166,9 @@ private:
         }
     }
     void WriteListMark();
-    // A byte of text that is not shown: a list level's or a numbering's text takes it.
-    void OnMarkTextByte(unsigned char byte)
-    {
-        const Destination destination = groups_.Top().destination;
-        if (destination == Destination::ListLevelText) lists_.OnLevelByte(byte);
-        if (destination == Destination::NumberingText) numberingWords_.OnByte(byte);
-    }
+    // Text that is not shown: a list level's or a numbering's text takes its bytes. Out of
+    // line, for it keeps the text's path short.
+    [[gnu::noinline]] void OnHiddenText(std::string_view bytes);
     // A unit of a level's or a numbering's text, read in font `fontNumber` (-1: none).
     char32_t DecodeMarkUnit(char32_t unit, int fontNumber);
     // The paragraph's numbering words' mark, in UTF-8; nullopt where they give none.
@@ -236,9 +232,6 @@ private:
     OpenBorder openBorder_;          // that the border words describe
     ListTable lists_;
     ListNumbering listNumbers_;
-    NumberingWords numbering_; // the paragraph's {\*\pn, of kind None where it has none
-    NumberingWordsReader numberingWords_{numbering_};
-    ParagraphNumbers paragraphNumbers_;
     bool paragraphBegun_ = false;  // the paragraph's mark has gone out, if it has one
     bool paragraphMarked_ = false; // by the list table
     bool listTextHeld_ = false;    // since the paragraph's end
@@ -290,6 +283,11 @@ private:
     void EndNote();
     int notesSeen_ = 0;
     int currentNote_ = 0;
+    // Last, for the older numbering is seldom met and large beside the members that each
+    // character of the text reads.
+    NumberingWords numbering_; // the paragraph's {\*\pn, of kind None where it has none
+    NumberingWordsReader numberingWords_{numbering_};
+    ParagraphNumbers paragraphNumbers_;
 };
 
 } // namespace rtf
