@@ -222,9 +222,9 @@ constexpr NamedWord kWords[] = {
     {"objtime", kSkipped},
     {"objitem", kSkipped},
     {"objtopic", kSkipped},
-    {"pn", kSkipped},
-    {"pntxta", kSkipped},
-    {"pntxtb", kSkipped},
+    {"pn", Opens(Destination::Numbering, ControlWord::ParagraphNumbering)},
+    {"pntxta", Opens(Destination::NumberingText, ControlWord::NumberingTextAfter)},
+    {"pntxtb", Opens(Destination::NumberingText, ControlWord::NumberingTextBefore)},
     {"xe", kSkipped},
     {"tc", kSkipped},
     {"txe", kSkipped},
@@ -572,6 +572,23 @@ constexpr NamedWord kWords[] = {
     {"nestcell", Breaks(BreakKind::Cell, kParagraphsTable)},
     {"row", Breaks(BreakKind::Row, kOutermostTable)},
     {"nestrow", Breaks(BreakKind::Row, kParagraphsTable)},
+    // The paragraph numbering words, inside a paragraph's {\*\pn group. Last, for the table's
+    // slots are taken in this order: seldom-met words take none that a frequent one would.
+    {"pnlvlblt", Word(WordPart::ListTable, ControlWord::NumberingKind, 1)},
+    {"pnlvlbody", Word(WordPart::ListTable, ControlWord::NumberingKind, 2)},
+    {"pnlvlcont", Word(WordPart::ListTable, ControlWord::NumberingKind, 4)},
+    {"pnlvl", Word(WordPart::ListTable, ControlWord::NumberingOutlineLevel)},
+    {"pndec", Word(WordPart::ListTable, ControlWord::NumberingFormat, 0)},
+    {"pnucrm", Word(WordPart::ListTable, ControlWord::NumberingFormat, 1)},
+    {"pnlcrm", Word(WordPart::ListTable, ControlWord::NumberingFormat, 2)},
+    {"pnucltr", Word(WordPart::ListTable, ControlWord::NumberingFormat, 3)},
+    {"pnlcltr", Word(WordPart::ListTable, ControlWord::NumberingFormat, 4)},
+    {"pnstart", Word(WordPart::ListTable, ControlWord::NumberingStart)},
+    {"pnf", Word(WordPart::ListTable, ControlWord::NumberingFont)},
+    {"pnfs", Word(WordPart::ListTable, ControlWord::NumberingSize)},
+    {"pnb", Word(WordPart::ListTable, ControlWord::NumberingBold)},
+    {"pni", Word(WordPart::ListTable, ControlWord::NumberingItalic)},
+    {"pncf", Word(WordPart::ListTable, ControlWord::NumberingColor)},
 };
 
 constexpr std::size_t kSlotBits = 10;

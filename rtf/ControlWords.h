@@ -27,6 +27,8 @@ enum class Destination : unsigned char
     Lists,            // the list table and the list override table
     ShapeProperty,    // a shape's property (\sp) and its name and value, read by the shape
     ListLevelText,    // a level's \leveltext or \levelnumbers
+    Numbering,        // a paragraph's numbering words (\pn)
+    NumberingText,    // their text before or after the number (\pntxtb, \pntxta)
 };
 
 // The part of the reader that takes a word.
@@ -67,18 +69,21 @@ enum class ControlWord : std::uint8_t
     Picture,
     FieldInstruction,
     Footnote,
-    ListTable,          // \listtable
-    ListOverrideTable,  // \listoverridetable
-    ListDefinition,     // \list, in \listtable
-    ListLevel,          // \listlevel, in \list
-    ListOverride,       // \listoverride, in \listoverridetable
-    Shape,              // \shp
-    DrawingObject,      // \do
-    ShapePropertyName,  // \sn
-    ShapePropertyValue, // \sv
-    LevelText,          // \leveltext, in \listlevel
-    LevelNumbers,       // \levelnumbers, in \listlevel
-    OverrideLevel,      // \lfolevel, in \listoverride
+    ListTable,           // \listtable
+    ListOverrideTable,   // \listoverridetable
+    ListDefinition,      // \list, in \listtable
+    ListLevel,           // \listlevel, in \list
+    ListOverride,        // \listoverride, in \listoverridetable
+    Shape,               // \shp
+    DrawingObject,       // \do
+    ShapePropertyName,   // \sn
+    ShapePropertyValue,  // \sv
+    LevelText,           // \leveltext, in \listlevel
+    LevelNumbers,        // \levelnumbers, in \listlevel
+    OverrideLevel,       // \lfolevel, in \listoverride
+    ParagraphNumbering,  // \pn: a paragraph's numbering words
+    NumberingTextBefore, // \pntxtb, in \pn
+    NumberingTextAfter,  // \pntxta, in \pn
     // Font table (and \f, a character format word outside it)
     Font,
     FontCharset,
@@ -94,6 +99,16 @@ enum class ControlWord : std::uint8_t
     LevelNoRestart,     // \levelnorestart
     LevelFollow,        // \levelfollow
     OverrideStartAt,    // \listoverridestartat
+    // Paragraph numbering, in \pn
+    NumberingKind,         // \pnlvlblt, \pnlvlbody, \pnlvlcont: the NumberingWords::Kind `value`
+    NumberingOutlineLevel, // \pnlvlN
+    NumberingFormat,       // \pndec, \pnucrm...: the \levelnfc `value`
+    NumberingStart,        // \pnstart
+    NumberingFont,         // \pnf
+    NumberingSize,         // \pnfs
+    NumberingBold,         // \pnb
+    NumberingItalic,       // \pni
+    NumberingColor,        // \pncf
     // Unicode
     UnicodeSkipCount,
     Unicode,

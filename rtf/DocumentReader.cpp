@@ -252,9 +252,7 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
         break;
     }
     if (!ShowsText()) {
-        if (groups_.Top().destination == Destination::ListLevelText)
-            for (const char c : bytes)
-                lists_.OnLevelByte(static_cast<unsigned char>(c));
+        OnHiddenText(bytes);
         return;
     }
     EnsureGroupFontLookedUp();
@@ -288,6 +286,18 @@ void DocumentReader::OnText(std::string_view bytes, bool printableAscii)
     }
 }
 
+void DocumentReader::OnHiddenText(std::string_view bytes)
+{
+    // Skipped text, a document's most bytes at times, is not looked at byte by byte.
+    const Destination destination = groups_.Top().destination;
+    if (destination == Destination::ListLevelText)
+        for (const char c : bytes)
+            lists_.OnLevelByte(static_cast<unsigned char>(c));
+    if (destination == Destination::NumberingText)
+        for (const char c : bytes)
+            numberingWords_.OnByte(static_cast<unsigned char>(c));
+}
+
 void DocumentReader::OnByte(unsigned char byte)
 {
     const Destination destination = groups_.Top().destination;
@@ -305,7 +315,8 @@ void DocumentReader::OnByte(unsigned char byte)
         return;
     }
     if (!ShowsText()) {
-        if (destination == Destination::ListLevelText) lists_.OnLevelByte(byte);
+        const char c = static_cast<char>(byte);
+        OnHiddenText(std::string_view(&c, 1));
         return;
     }
     EnsureGroupFontLookedUp();
@@ -381,6 +392,7 @@ void DocumentReader::OnUnicode(int parameter)
     }
     if (!ShowsText()) {
         if (state.destination == Destination::ListLevelText) lists_.OnLevelCharacter(c);
+        if (state.destination == Destination::NumberingText) numberingWords_.OnCharacter(c);
         return;
     }
     if (IsHighSurrogate(c)) {

@@ -11,6 +11,7 @@
 #include "FontTable.h"
 #include "GroupState.h"
 #include "Lists.h"
+#include "ParagraphNumbering.h"
 #include "Pictures.h"
 #include "RecordedEvents.h"
 #include "RunWriter.h"
@@ -156,14 +157,28 @@ private:
     {
         if (paragraphBegun_) [[likely]]
             return;
-        if (listTextHeld_ || groups_.Top().listOverride != 0)
+        if (listTextHeld_ || groups_.Top().listOverride != 0 ||
+            numbering_.kind != NumberingWords::Kind::None) {
             WriteListMark();
-        else
+        } else {
             paragraphBegun_ = true; // a paragraph of no list
+            paragraphNumbers_.Interrupt();
+        }
     }
     void WriteListMark();
-    // The held \listtext, or the mark's text, in the held format (or the group's).
-    void WriteMarkText(std::string_view utf8, int follow);
+    // Text that is not shown: a list level's or a numbering's text takes its bytes. Out of
+    // line, for it keeps the text's path short.
+    [[gnu::noinline]] void OnHiddenText(std::string_view bytes);
+    // A unit of a level's or a numbering's text, read in font `fontNumber` (-1: none).
+    char32_t DecodeMarkUnit(char32_t unit, int fontNumber);
+    // The paragraph's numbering words' mark, in UTF-8; nullopt where they give none.
+    std::optional<std::string> NumberingMark();
+    // The group's format, changed by the numbering's own words, as the format held for its mark.
+    void HoldNumberingFormat();
+    // The held \listtext, or the mark's text, in the held format (`formatHeld`) or the group's.
+    void WriteMarkText(std::string_view utf8, int follow, bool formatHeld);
+    // {\*\pn and the {\pntxtb and {\pntxta inside it.
+    void OnNumberingDestination(ControlWord word);
     // Inlined into each caller, whichever file of the class it stands in: the text's path
     // through them is the reader's hottest.
     [[gnu::always_inline]] void EnsureRunInGroupFormat()
@@ -268,6 +283,11 @@ private:
     void EndNote();
     int notesSeen_ = 0;
     int currentNote_ = 0;
+    // Last, for the older numbering is seldom met and large beside the members that each
+    // character of the text reads.
+    NumberingWords numbering_; // the paragraph's {\*\pn, of kind None where it has none
+    NumberingWordsReader numberingWords_{numbering_};
+    ParagraphNumbers paragraphNumbers_;
 };
 
 } // namespace rtf

@@ -121,7 +121,11 @@ bool DocumentReader::OnTableWord(const ControlWordEntry& entry, const Token& tok
         listTables_.OnWord(entry, token.parameter);
         return true;
     case Destination::ListLevelText:
+    case Destination::NumberingText:
         return true; // a level's text holds no word that the reader needs
+    case Destination::Numbering:
+        numberingWords_.OnWord(entry, token.hasParameter, token.parameter);
+        return true;
     default:
         return false;
     }
@@ -195,6 +199,10 @@ void DocumentReader::OnDestination(const ControlWordEntry& entry)
     }
     if (entry.opens == Destination::Lists) {
         OnListDestination(entry.word);
+        return;
+    }
+    if (entry.opens == Destination::Numbering || entry.opens == Destination::NumberingText) {
+        OnNumberingDestination(entry.word);
         return;
     }
     if (entry.opens == Destination::ShapeProperty) {
@@ -318,6 +326,7 @@ void DocumentReader::ResetParagraphFormat()
     state.tableLevel = 0;
     writer_.SetTableDepth(0);
     state.listOverride = state.listLevel = 0;
+    numbering_.kind = NumberingWords::Kind::None;
     if (openBorder_.owner == BorderOwner::Paragraph) openBorder_ = {};
 }
 

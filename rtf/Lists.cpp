@@ -37,8 +37,9 @@ std::string Letters(int n, bool upper)
     return std::string(std::size_t((n - 1) / 26 + 1), letter);
 }
 
-// `n` as the level's \levelnfc writes it; a bullet's and no number's levels show none.
-std::string FormatNumber(int n, int numberFormat)
+} // namespace
+
+std::string FormatListNumber(int n, int numberFormat)
 {
     const bool counts = n > 0 && n < 4000;
     switch (numberFormat) {
@@ -60,8 +61,6 @@ std::string FormatNumber(int n, int numberFormat)
     }
     return std::to_string(n);
 }
-
-} // namespace
 
 void ListTable::BeginList()
 {
@@ -254,7 +253,7 @@ std::optional<ListNumbering::Mark> ListNumbering::Next(const ListTable& lists, i
             const auto of = std::size_t(unit - ListLevel::kByte);
             const ListLevel* shown = lists.Level(number, int(of));
             const int n = count[of] != kNotCounted ? count[of] : start(int(of));
-            mark.text += FormatNumber(n, shown != nullptr ? shown->numberFormat : 0);
+            mark.text += FormatListNumber(n, shown != nullptr ? shown->numberFormat : 0);
         } else if (unit >= ListLevel::kByte + 0x20 || (unit >= 0x20 && unit < ListLevel::kByte)) {
             AppendUtf8(mark.text, decode(unit, own->font));
         }

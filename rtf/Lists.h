@@ -37,6 +37,9 @@ struct ListLevel
     std::string numberPlaces; // \levelnumbers: where in the text (from 1) each number goes
 };
 
+// `n` as a level's \levelnfc writes it; a bullet's and no number's levels show none.
+std::string FormatListNumber(int n, int numberFormat);
+
 class ListTable
 {
 public:

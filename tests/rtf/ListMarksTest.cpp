@@ -1,10 +1,12 @@
-// The marks of list paragraphs, as word processors number them from the list table; the
-// paragraph's \listtext is the mark only where the table gives none.
+// The marks of list paragraphs, as word processors number them from the list table or from
+// the older paragraph numbering words (\pn); the paragraph's \listtext or \pntext is the
+// mark only where the table gives none.
 #include "Reader.h"
 #include "RecordingSink.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -130,6 +132,101 @@ TEST(ListMarks, ListTextWhereTheTableGivesNone)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextOf(c.rtf), c.text);
     }
+}
+
+// A document in Times (f0) and Symbol (f1, known by its name only, as older writers give it)
+// whose paragraphs are `body`.
+std::string Numbered(const std::string& body)
+{
+    return R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f1 Symbol;}{\f2 Tahoma;}})"
+           R"({\colortbl;\red255\green0\blue0;})" +
+           body + "}";
+}
+
+// A paragraph numbered by `words`, with the text `text`.
+std::string Paragraph(const std::string& words, const std::string& text)
+{
+    return R"(\pard{\*\pn)" + words + "}" + text + R"(\par)";
+}
+
+// Paragraphs of the same numbering `words`, one of each text.
+std::string Paragraphs(const std::string& words, std::initializer_list<const char*> texts)
+{
+    std::string body;
+    for (const char* text : texts)
+        body += Paragraph(words, text);
+    return body;
+}
+
+const std::string kDecimalAfterDot = R"(\pnlvlbody\pndec\pnstart1{\pntxta .})";
+
+TEST(ListMarks, FromParagraphNumberingWords)
+{
+    const std::string bullet = R"(\pnlvlblt\pnf1\pnindent0{\pntxtb \'B7})";
+    const MarkCase cases[] = {
+        {"a bullet in the Symbol font", Numbered(Paragraphs(bullet, {"one", "two"})),
+         "\u2022\tone\n\u2022\ttwo"},
+        {"a bullet's text as it is", Numbered(Paragraph(R"(\pnlvlblt\pnf2{\pntxtb c.1.})", "x")),
+         "c.1.\tx"},
+        {"numbers count on", Numbered(Paragraphs(kDecimalAfterDot, {"a", "b", "c"})),
+         "1.\ta\n2.\tb\n3.\tc"},
+        {"roman numbers from their start",
+         Numbered(Paragraphs(R"(\pnlvlbody\pnucrm\pnstart4)", {"a", "b"})), "IV\ta\nV\tb"},
+        {"letters between the texts before and after",
+         Numbered(Paragraphs(R"(\pnlvlbody\pnlcltr{\pntxtb (}{\pntxta )})", {"a", "b"})),
+         "(a)\ta\n(b)\tb"},
+        {"lower roman and upper letters",
+         Numbered(Paragraph(R"(\pnlvlbody\pnlcrm\pnstart9)", "a") +
+                  Paragraph(R"(\pnlvlbody\pnucltr\pnstart2)", "b")),
+         "ix\ta\nB\tb"},
+        {"a paragraph without numbering between starts them again",
+         Numbered(Paragraph(kDecimalAfterDot, "a") + R"(\pard plain\par)" +
+                  Paragraph(kDecimalAfterDot, "b")),
+         "1.\ta\nplain\n1.\tb"},
+        {"a continuing paragraph has no mark and keeps the count",
+         Numbered(Paragraph(kDecimalAfterDot, "a") + Paragraph(R"(\pnlvlcont)", "more") +
+                  Paragraph(kDecimalAfterDot, "b")),
+         "1.\ta\nmore\n2.\tb"},
+        {"the numbering stays the paragraph's until \\pard",
+         Numbered(R"(\pard{\*\pn)" + kDecimalAfterDot + R"(}a\par b\par\pard c\par)"),
+         "1.\ta\n2.\tb\nc"},
+        {"outline levels count under the levels above",
+         Numbered(Paragraph(R"(\pnlvl1\pndec)", "a") +
+                  Paragraphs(R"(\pnlvl2\pnlcltr)", {"b", "c"}) +
+                  Paragraph(R"(\pnlvl1\pndec)", "d") + Paragraph(R"(\pnlvl2\pnlcltr)", "e")),
+         "1\ta\na\tb\nb\tc\n2\td\na\te"},
+        {"the last group of a paragraph counts",
+         Numbered(R"(\pard{\*\pn\pnlvlbody\pndec}{\*\pn)" + bullet + R"(}x\par)"), "\u2022\tx"},
+        {"the list table's mark first",
+         WithList(kDecimal, R"(\pard\ls1{\*\pn\pnlvlblt{\pntxtb o}}a\par)"), "1.\ta"},
+        {"the writer's \\pntext first",
+         Numbered(R"({\pntext\f0 7.\tab})" + Paragraph(kDecimalAfterDot, "a")), "7.\ta"},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextOf(c.rtf), c.text);
+    }
+}
+
+// The mark takes the numbering's own font, size, weight and colour, and the text after it its
+// group's format.
+TEST(ListMarks, ParagraphNumberingFormat)
+{
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(
+        Numbered(Paragraph(R"(\pnlvlblt\pnf2\pnfs52\pnb\pncf1{\pntxtb a.})", R"({\fs20 text})")),
+        sink));
+    const rtf::testing::Event* mark = sink.RunContaining("a.");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->font, "Tahoma");
+    EXPECT_EQ(mark->character.fontSizeHalfPoints, 52);
+    EXPECT_TRUE(mark->character.bold);
+    ASSERT_TRUE(mark->character.textColor.has_value());
+    EXPECT_EQ(mark->character.textColor->red, 255);
+    const rtf::testing::Event* text = sink.RunContaining("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->character.fontSizeHalfPoints, 20);
+    EXPECT_FALSE(text->character.bold);
 }
 
 } // namespace
