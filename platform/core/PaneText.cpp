@@ -2,13 +2,6 @@
 
 #include "LineBreaks.h"
 
-namespace {
-
-// The one line break of a pane's text.
-constexpr std::string_view kPaneLineBreak = "\r\n";
-
-} // namespace
-
 std::string_view UpToFirstZero(std::string_view text) noexcept
 {
     return text.substr(0, text.find('\0'));

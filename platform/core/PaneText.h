@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The one line break of a pane's text.
+inline constexpr std::string_view kPaneLineBreak = "\r\n";
+
 // The text as a pane shows it: only up to its first zero byte, and with every lone
 // CR and every lone LF turned into the line break CR LF.
 std::string PaneText(std::string_view text);

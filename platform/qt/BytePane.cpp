@@ -2,6 +2,7 @@
 
 #include "BytePaneAccessible.h"
 #include "PaneText.h"
+#include "TextView.h"
 #include "Windows1252Qt.h"
 
 #include <QAccessible>
@@ -88,10 +89,7 @@ void BytePane::SetCursorPosition(std::size_t position, bool keepAnchor)
 QString BytePane::TextBetween(std::size_t from, std::size_t to) const
 {
     const auto [before, after] = text_.Runs(from, to);
-    QString text = windows1252::ToQString(before) + windows1252::ToQString(after);
-    // No character of the code page but CR is a CR: each one starts a line break.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    return PaneQString(before) + PaneQString(after);
 }
 
 void BytePane::InsertText(const QString& text)

@@ -289,14 +289,13 @@ void BytePane::mousePressEvent(QMouseEvent* event)
         tripleClick_.isActive() && (event->position() - tripleClickPoint_).manhattanLength() <
                                        QApplication::startDragDistance();
     tripleClick_.stop();
-    if (third) return SelectLine(PositionAt(event->position()));
     const std::size_t at = PositionAt(event->position());
+    if (third) return SelectLine(at);
     dragPending_ = !event->modifiers().testFlag(Qt::ShiftModifier) && at >= SelectionStart() &&
                    at < SelectionEnd();
     dragStart_ = event->position();
     if (dragPending_) return;
-    SetCursorPosition(PositionAt(event->position()),
-                      event->modifiers().testFlag(Qt::ShiftModifier));
+    SetCursorPosition(at, event->modifiers().testFlag(Qt::ShiftModifier));
     wantedX_ = -1;
 }
 

@@ -45,7 +45,7 @@ std::string PaneTextGivingBack(std::string& storage, std::string_view text, std:
             GiveBackPagesBefore(storage, consumed);
             givenBack = consumed;
         },
-        [&shown] { shown += "\r\n"; });
+        [&shown] { shown += kPaneLineBreak; });
     return shown;
 }
 
