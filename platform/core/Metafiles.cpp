@@ -1,5 +1,7 @@
 #include "Metafiles.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -17,20 +19,8 @@ struct Fields
     {
         return at <= bytes.size() && size <= bytes.size() - at;
     }
-    std::uint32_t Unsigned32(std::size_t at) const
-    {
-        if (!Has(at, 4)) return 0;
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
-        return value;
-    }
-    std::uint16_t Unsigned16(std::size_t at) const
-    {
-        if (!Has(at, 2)) return 0;
-        return std::uint16_t(static_cast<unsigned char>(bytes[at]) |
-                             static_cast<unsigned char>(bytes[at + 1]) << 8);
-    }
+    std::uint32_t Unsigned32(std::size_t at) const { return LittleEndian32(bytes, at); }
+    std::uint16_t Unsigned16(std::size_t at) const { return LittleEndian16(bytes, at); }
     int Signed16(std::size_t at) const { return std::int16_t(Unsigned16(at)); }
     int Signed32(std::size_t at) const { return std::int32_t(Unsigned32(at)); }
     Colour ColourAt(std::size_t at) const

@@ -413,7 +413,7 @@ QRectF BlockBorderBox(const QTextBlock& block)
     // Every line ends at the right indent; the first may start at its own indent.
     const QTextLine first = layout->lineAt(0);
     const QPointF origin = LayoutOrigin(block);
-    const QRectF lines = LinesOf(block);
+    const QRectF lines = layout->boundingRect().translated(origin);
     QRectF box(QPointF(origin.x() + format.leftMargin(), lines.top()),
                QPointF(origin.x() + first.x() + first.width(), lines.bottom()));
     // A box shared with the block above reaches up to that block's text, and so takes in the

@@ -25,11 +25,6 @@ public:
     std::vector<rtf::Shape> shapes;
 };
 
-QColor QtColorOf(const rtf::Color& color)
-{
-    return QColor(color.red, color.green, color.blue);
-}
-
 // The shape's bounds from the top of its paragraph and the column's left.
 QRectF PlaceOf(const rtf::Shape& shape)
 {
@@ -45,12 +40,12 @@ void PaintShape(QPainter& painter, const rtf::Shape& shape, const QPointF& origi
     const QRectF place(QPointF(std::round(exact.left()), std::round(exact.top())),
                        QPointF(std::round(exact.right()), std::round(exact.bottom())));
     if (layer == DecorationLayer::UnderText) {
-        if (shape.fillColor) painter.fillRect(place, QtColorOf(*shape.fillColor));
+        if (shape.fillColor) painter.fillRect(place, QtColor(*shape.fillColor));
         return;
     }
     if (!shape.lineColor) return;
     const qreal width = std::max(TwipsToPixels(shape.lineWidthTwips), 1.0);
-    painter.setPen(QPen(QtColorOf(*shape.lineColor), width, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(QtColor(*shape.lineColor), width, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
     if (shape.kind == rtf::ShapeKind::Rectangle)
         painter.drawRect(place);

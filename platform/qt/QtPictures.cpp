@@ -1,5 +1,6 @@
 #include "QtPictures.h"
 
+#include "LittleEndian.h"
 #include "MetafileImages.h"
 #include "QtFormats.h"
 
@@ -33,22 +34,6 @@ constexpr int kMaxPlaceholderSide = 1024;
 constexpr std::size_t kMaxPlaceholders = 64;
 // A picture whose size the document does not give, and that Qt cannot measure.
 constexpr int kUnknownSidePixels = 32;
-
-std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at)
-{
-    if (bytes.size() < at + 4) return 0;
-    return std::uint32_t(static_cast<unsigned char>(bytes[at])) |
-           std::uint32_t(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           std::uint32_t(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           std::uint32_t(static_cast<unsigned char>(bytes[at + 3])) << 24;
-}
-
-std::uint16_t LittleEndian16(std::string_view bytes, std::size_t at)
-{
-    if (bytes.size() < at + 2) return 0;
-    return std::uint16_t(static_cast<unsigned char>(bytes[at]) |
-                         static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
 
 void PutLittleEndian32(QByteArray& out, std::uint32_t value)
 {
