@@ -189,8 +189,8 @@ void QtDocumentSink::FormatParagraph(const rtf::ParagraphFormat& format)
         previousParagraph_.spaceAfterTwips != 0) {
         previousParagraph_.spaceAfterTwips = 0;
         QTextCursor(previousBlock_)
-            .setBlockFormat(QtBlockFormat(previousParagraph_, tables_.empty() ? textWidth_ : 0,
-                                          previousLines_));
+            .setBlockFormat(
+                QtBlockFormat(previousParagraph_, WidthForParagraphs(), previousLines_));
     }
     const bool closeUp = besideItsStyle && format.contextualSpacing && format.spaceBeforeTwips != 0;
     const double markWidth =
@@ -249,8 +249,7 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
 const QTextBlockFormat& QtDocumentSink::ConvertedBlock(const rtf::ParagraphFormat& format,
                                                        FaceLineHeights lines)
 {
-    // A cell's paragraphs keep their indents: the cell is as wide as its table makes it.
-    const double textWidth = tables_.empty() ? textWidth_ : 0;
+    const double textWidth = WidthForParagraphs();
     const auto same = [&](const ConvertedBlockFormat& converted) {
         return converted.textWidth == textWidth && converted.lines == lines &&
                converted.format == format;

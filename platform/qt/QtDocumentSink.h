@@ -87,6 +87,8 @@ private:
     // That the view gives its paragraphs; 0 when unknown. A table cell's paragraphs are as
     // wide as the cell, which may be wider than the view: their indents stay as they are.
     double textWidth_;
+    // The width that the paragraphs at the cursor are converted for: none in a table's cell.
+    double WidthForParagraphs() const noexcept { return tables_.empty() ? textWidth_ : 0; }
 
     // The insertion being gathered, its format converted once for a stretch of text in it,
     // and its text not yet inserted.

@@ -17,7 +17,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+
+namespace {
+
+enum class CellSide
+{
+    Top,
+    Left,
+    Bottom,
+    Right
+};
+
+// The properties of a side's border in a cell's format, by CellSide.
+struct SideProperties
+{
+    int width, style, brush;
+};
+constexpr SideProperties kSideProperties[] = {
+    {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+     QTextFormat::TableCellTopBorderBrush},
+    {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+     QTextFormat::TableCellLeftBorderBrush},
+    {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+     QTextFormat::TableCellBottomBorderBrush},
+    {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+     QTextFormat::TableCellRightBorderBrush},
+};
+
+} // namespace
 
 QTextTableFormat QtTableFormat(const rtf::TableGrid& grid, double documentMargin)
 {
@@ -66,23 +95,13 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell)
     if (cell.layout.rowHeightTwips != 0)
         format.setProperty(kRowHeightProperty, TwipsToPixels(cell.layout.rowHeightTwips));
     if (cell.layout.verticalText) format.setProperty(kVerticalTextProperty, true);
-    struct Side
-    {
-        const rtf::Border& border;
-        int width, style, brush; // the side's properties of a cell's format
-    };
-    const Side sides[] = {
-        {cell.borders.top, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
-         QTextFormat::TableCellTopBorderBrush},
-        {cell.borders.left, QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
-         QTextFormat::TableCellLeftBorderBrush},
-        {cell.borders.bottom, QTextFormat::TableCellBottomBorder,
-         QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
-        {cell.borders.right, QTextFormat::TableCellRightBorder,
-         QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush},
-    };
-    for (const Side& side : sides) {
-        const std::optional<QtBorder> border = QtBorderOf(side.border);
+    // In the order of CellSide.
+    const rtf::Border* borders[] = {&cell.borders.top, &cell.borders.left, &cell.borders.bottom,
+                                    &cell.borders.right};
+    static_assert(std::size(borders) == std::size(kSideProperties));
+    for (std::size_t i = 0; i < std::size(borders); ++i) {
+        const SideProperties& side = kSideProperties[i];
+        const std::optional<QtBorder> border = QtBorderOf(*borders[i]);
         if (!border) {
             format.setProperty(side.width, 0.0);
             format.setProperty(side.style, int(QTextFrameFormat::BorderStyle_None));
@@ -97,26 +116,6 @@ QTextTableCellFormat QtCellFormat(const rtf::TableCell& cell)
 }
 
 namespace {
-
-enum class CellSide
-{
-    Top,
-    Left,
-    Bottom,
-    Right
-};
-
-// The properties of a side's border in a cell's format.
-struct SideProperties
-{
-    int width, style;
-};
-constexpr SideProperties kSideProperties[] = {
-    {QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle},
-    {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle},
-    {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle},
-    {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle},
-};
 
 qreal BorderWidth(const QTextFormat& format, CellSide side)
 {
@@ -258,9 +257,10 @@ void WidenToItsWords(QList<QTextLength>& columns, const QTextTableCell& cell,
 // its lower border leaves that line out.)
 void ShareBorderWithPieceAbove(QTextTableCellFormat& format)
 {
-    format.clearProperty(QTextFormat::TableCellTopBorder);
-    format.clearProperty(QTextFormat::TableCellTopBorderStyle);
-    format.clearProperty(QTextFormat::TableCellTopBorderBrush);
+    const SideProperties& top = kSideProperties[int(CellSide::Top)];
+    format.clearProperty(top.width);
+    format.clearProperty(top.style);
+    format.clearProperty(top.brush);
 }
 
 // How many paragraphs back an empty cell looks for the text whose face it takes.
