@@ -160,9 +160,7 @@ void DocumentReader::LookUpGroupFont()
     runFormatStale_ = true;
     const GroupState& state = groups_.Top();
     const Font* font = fonts_.Find(state.fontNumber >= 0 ? state.fontNumber : defaultFont_);
-    face_ = font != nullptr
-                ? FontFace{font->name, font->kind, font->fixedPitch, font->symbolCharset}
-                : FontFace();
+    face_ = font != nullptr ? FaceOf(*font) : FontFace();
     symbols_ = font != nullptr ? font->symbols : SymbolSet::None;
     const int page = CodePageOfFont(font);
     if (decoder_.Page()->Number() != page) decoder_.SetCodePage(&codePages_.Get(page));

@@ -111,6 +111,11 @@ private:
     void LookUpGroupFont();
     // The code page of text set in `font` (nullptr: in no font of the table).
     int CodePageOfFont(const Font* font) const noexcept;
+    // The face that text set in `font` shows in.
+    static FontFace FaceOf(const Font& font) noexcept
+    {
+        return {font.name, font.kind, font.fixedPitch, font.symbolCharset};
+    }
     // The group's character format set in its font's face, as tabs and line breaks carry it.
     const CharacterFormat& CharacterFormatWithFace();
 

@@ -239,7 +239,7 @@ void DocumentReader::HoldNumberingFormat()
     CopyFieldByField(heldListFormat_, groups_.Top().character);
     heldListFace_ = face_;
     if (const Font* font = numbering_.font >= 0 ? fonts_.Find(numbering_.font) : nullptr)
-        heldListFace_ = FontFace{font->name, font->kind, font->fixedPitch, font->symbolCharset};
+        heldListFace_ = FaceOf(*font);
     if (numbering_.sizeHalfPoints) heldListFormat_.fontSizeHalfPoints = *numbering_.sizeHalfPoints;
     if (numbering_.bold) heldListFormat_.bold = *numbering_.bold;
     if (numbering_.italic) heldListFormat_.italic = *numbering_.italic;

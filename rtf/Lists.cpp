@@ -8,8 +8,6 @@ namespace rtf {
 namespace {
 
 constexpr std::size_t kMaxLists = 4096;
-// A level's text longer than word processors write is cut here.
-constexpr std::size_t kMaxLevelText = 64;
 
 std::string Roman(int n, bool upper)
 {
@@ -182,7 +180,7 @@ void ListTable::OnLevelByte(unsigned char byte)
         if (level->numberPlaces.size() < kMaxListLevels) level->numberPlaces += char(byte);
     } else if (!lengthTaken_) {
         lengthTaken_ = true; // what the text's length says is what comes before its ";"
-    } else if (level->text.size() < kMaxLevelText) {
+    } else if (level->text.size() < kMaxMarkText) {
         level->text += ListLevel::kByte + byte;
     }
 }
@@ -192,7 +190,7 @@ void ListTable::OnLevelCharacter(char32_t c)
     ListLevel* level = OpenLevel();
     if (level == nullptr || levelTextEnded_ || inNumbers_) return;
     lengthTaken_ = true;
-    if (level->text.size() < kMaxLevelText) level->text += c;
+    if (level->text.size() < kMaxMarkText) level->text += c;
 }
 
 Alignment ListTable::MarkAlignment(int number, int level) const noexcept

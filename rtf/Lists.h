@@ -19,6 +19,8 @@ namespace rtf {
 
 // Word's lists have nine levels; a document of hostile size keeps no more than these.
 inline constexpr std::size_t kMaxListLevels = 9;
+// A mark's text longer than word processors write is cut here.
+inline constexpr std::size_t kMaxMarkText = 64;
 
 // One level of a list: its mark's text with the places where the numbers of the levels go.
 struct ListLevel

@@ -7,12 +7,9 @@
 namespace rtf {
 namespace {
 
-// A text longer than word processors write is cut here.
-constexpr std::size_t kMaxNumberingText = 64;
-
 void Append(std::u32string& text, char32_t unit)
 {
-    if (text.size() < kMaxNumberingText) text += unit;
+    if (text.size() < kMaxMarkText) text += unit;
 }
 
 } // namespace
