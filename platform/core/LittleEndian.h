@@ -17,6 +17,6 @@ inline std::uint16_t LittleEndian16(std::string_view bytes, std::size_t at) noex
 inline std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) noexcept
 {
     if (at > bytes.size() || bytes.size() - at < 4) return 0;
-    return std::uint32_t(LittleEndian16(bytes, at)) |
-           std::uint32_t(LittleEndian16(bytes, at + 2)) << 16;
+    return std::uint32_t(LittleEndian16(bytes, at)) | std::uint32_t(LittleEndian16(bytes, at + 2))
+                                                          << 16;
 }
