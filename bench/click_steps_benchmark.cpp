@@ -81,6 +81,13 @@ void Measure(TForm1& form, const std::string& fileName)
     step("event loop and painting");
     std::printf("  %-28s %7.3f s, peak memory %ld MB, resident now %ld MB\n", "total", total,
                 PeakResidentMegabytes(), StatusMegabytes("VmRSS"));
+    // The rest of a long document, built as the event loop idles, the window answering.
+    if (!form.RichEdit1->Filling()) return;
+    while (form.RichEdit1->Filling())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    form.repaint();
+    std::printf("  %-28s %7.3f s, peak memory %ld MB\n", "RichEdit1 whole after", lap.Next(),
+                PeakResidentMegabytes());
 }
 
 } // namespace

@@ -121,6 +121,35 @@ std::string ViewText(std::string_view bytes, bool utf8, std::size_t capacityChar
     return text;
 }
 
+std::unique_ptr<RecordedView> RecordView(std::string_view bytes, std::size_t capacityCharacters)
+{
+    auto recorded = std::make_unique<RecordedView>();
+    rtf::RecordedEvents& events = recorded->events;
+    events.ReserveFor(bytes.size());
+    rtf::ReadRtf(bytes, events);
+    // The events make at most a character of each byte of their text and a few of each event
+    // (a break, a picture, a note's paragraph), and the places of tables' grids: only a
+    // document that may come near the capacity is counted before it is taken as RTF.
+    std::size_t most = events.KeptBytes() + 4 * events.Size();
+    for (const rtf::TableGrid& grid : events.Grids())
+        most += ViewCharacterCount::GridPlaces(grid);
+    if (most >= capacityCharacters) {
+        ViewTextSink counter(false, capacityCharacters, nullptr);
+        events.ReplayInto(counter);
+        if (counter.OverCapacity()) return nullptr;
+    }
+    recorded->text =
+        std::async(std::launch::async, [&events, capacityCharacters] {
+            std::string text;
+            const ViewTextWriter write = [&text](std::string_view piece) { text += piece; };
+            ViewTextSink sink(false, capacityCharacters, &write);
+            events.ReplayInto(sink);
+            sink.WriteRest();
+            return text;
+        }).share();
+    return recorded;
+}
+
 ViewTextSink::ViewTextSink(bool utf8, std::size_t capacityCharacters, const ViewTextWriter* write)
     : utf8_(utf8), write_(write), count_(capacityCharacters)
 {

@@ -4,12 +4,15 @@
 // no window and needs no toolkit.
 
 #include "DocumentSink.h"
+#include "RecordedEvents.h"
 #include "ViewCapacity.h"
 #include "ViewInsertion.h"
 #include "ViewTables.h"
 
 #include <cstddef>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,20 @@ void WriteViewText(std::string_view bytes, bool utf8, const ViewTextWriter& writ
 // The same text in one string.
 std::string ViewText(std::string_view bytes, bool utf8,
                      std::size_t capacityCharacters = kViewCapacityCharacters);
+
+// What the reader reports of a document, kept whole, with the view's plain text of it
+// (Windows-1252): for a view that builds its document a part at a time.
+struct RecordedView
+{
+    rtf::RecordedEvents events{rtf::RecordedEvents::WholeDocument{}};
+    // Made on another thread from the events, which stay as they are until it is made.
+    std::shared_future<std::string> text;
+};
+
+// Reads RTF bytes into a recording of them; null when the document's text is beyond the
+// capacity (the view then loads the bytes as plain text).
+std::unique_ptr<RecordedView> RecordView(std::string_view bytes,
+                                         std::size_t capacityCharacters = kViewCapacityCharacters);
 
 // Builds the view's plain text from what the reader reports, following the view's document
 // as it takes each event in: a paragraph end, a line break and each line end inside the

@@ -62,6 +62,14 @@ void QtDocumentSink::Finish()
     document_.setUndoRedoEnabled(undoWasEnabled_);
 }
 
+void QtDocumentSink::Abandon()
+{
+    if (finished_) return;
+    finished_ = true;
+    cursor_.endEditBlock();
+    document_.setUndoRedoEnabled(undoWasEnabled_);
+}
+
 void QtDocumentSink::Flush()
 {
     if (pending_.isEmpty()) return;

@@ -58,6 +58,9 @@ public:
     void NoteEnd(const rtf::ParagraphFormat& lastParagraph) override;
 
     bool OverCapacity() const noexcept { return count_.OverCapacity(); }
+    // Leaves the document as far as it is built, not to be shown: the edit block is closed,
+    // and nothing of what completes a document is done.
+    void Abandon();
 
 private:
     // Text of one format: gathered while it joins the insertion (ViewInsertion.h).

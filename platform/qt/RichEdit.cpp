@@ -1,5 +1,6 @@
 #include "RichEdit.h"
 
+#include "Application.h"
 #include "BlockDecorations.h"
 #include "BusyCursor.h"
 #include "DocumentText.h"
@@ -7,8 +8,13 @@
 #include "PaneText.h"
 #include "QtFormats.h"
 #include "RtfDocument.h"
+#include "ViewFill.h"
 #include "ViewPages.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,27 +24,57 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+
 namespace {
 
-// A document with no view yet, and so no layout that would follow each change while
-// it is built, in the settings of the one it replaces.
-std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown)
+// Of a longer document, this much text (and pictures) shows at once: some screens of it.
+constexpr std::size_t kFirstPartBytes = std::size_t(32) << 10;
+// The time that the view takes at once to build more of the rest, between two looks at what
+// else the window has to do.
+constexpr std::chrono::milliseconds kFillSlice(20);
+
+// Whether a key would change the text of an editable view.
+bool KeyEdits(const QKeyEvent& event)
 {
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(shown.defaultFont());
-    document->setDefaultTextOption(shown.defaultTextOption());
-    document->setDocumentMargin(shown.documentMargin());
-    document->setUndoRedoEnabled(shown.isUndoRedoEnabled());
-    // No page yet: the layout that the view makes for the document lays nothing out
-    // until the view gives it its width, so that no part of it is laid out twice.
-    document->setPageSize(QSizeF(0, 0));
-    KeepParagraphWidth(*document, ParagraphWidth(shown));
-    return document;
+    static const QKeySequence::StandardKey kEdits[] = {QKeySequence::Paste,
+                                                       QKeySequence::Cut,
+                                                       QKeySequence::Undo,
+                                                       QKeySequence::Redo,
+                                                       QKeySequence::Delete,
+                                                       QKeySequence::DeleteEndOfWord,
+                                                       QKeySequence::DeleteStartOfWord,
+                                                       QKeySequence::DeleteEndOfLine,
+                                                       QKeySequence::DeleteCompleteLine};
+    for (const QKeySequence::StandardKey edit : kEdits)
+        if (event.matches(edit)) return true;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint();
 }
 
 } // namespace
 
-TRichEdit::TRichEdit(TForm* Owner) : TTextView(Owner) {}
+TRichEdit::TRichEdit(TForm* Owner) : TTextView(Owner)
+{
+    fillTimer_.setInterval(0);
+    QObject::connect(&fillTimer_, &QTimer::timeout, this, [this] {
+        this->Owner().Application().CallEventHandler([this] { FillSlice(); });
+    });
+}
+
+TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::resizeEvent(QResizeEvent* event)
 {
@@ -66,7 +102,97 @@ void TRichEdit::paintEvent(QPaintEvent* event)
 
 std::string TRichEdit::Text() const
 {
+    if (fill_) return fill_->Text();
     return DocumentPlainText(*document());
+}
+
+void TRichEdit::StartFilling(std::unique_ptr<ViewFill> fill)
+{
+    fill_ = std::move(fill);
+    readOnlyBeforeFill_ = isReadOnly();
+    setReadOnly(true);
+    fillTimer_.start();
+}
+
+void TRichEdit::StopFilling()
+{
+    if (!fill_) return;
+    fillTimer_.stop();
+    fill_.reset();
+    setReadOnly(readOnlyBeforeFill_);
+}
+
+void TRichEdit::FillSlice()
+{
+    if (!fill_) return;
+    bool whole = false;
+    try {
+        whole = fill_->BuildUntil(std::chrono::steady_clock::now() + kFillSlice);
+    } catch (...) {
+        // The view keeps the part that it shows; the failure is the load's.
+        StopFilling();
+        throw;
+    }
+    if (whole) ShowFilled();
+}
+
+void TRichEdit::FinishFilling()
+{
+    if (!fill_) return;
+    const BusyCursor busy;
+    try {
+        while (!fill_->BuildUntil(std::chrono::steady_clock::time_point::max())) {
+        }
+    } catch (...) {
+        StopFilling();
+        throw;
+    }
+    ShowFilled();
+}
+
+void TRichEdit::ShowFilled()
+{
+    std::unique_ptr<QTextDocument> document = fill_->TakeDocument();
+    StopFilling();
+    const bool undo = document->isUndoRedoEnabled();
+    const bool pieced = PieceLongBlocks(*document);
+    document->setUndoRedoEnabled(undo);
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    const int horizontal = horizontalScrollBar()->value();
+    const int vertical = verticalScrollBar()->value();
+    const int topPosition = cursorForPosition(QPoint(0, 0)).position();
+    piecedLines_ = pieced;
+    ShowDocument(std::move(document));
+    // The first part is the whole document's start: its places are the same in both.
+    QTextDocument& whole = *QTextEdit::document();
+    const int last = whole.characterCount() - 1;
+    QTextCursor cursor(&whole);
+    cursor.setPosition(std::min(anchor, last));
+    cursor.setPosition(std::min(position, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    // Laid out down to where the view was scrolled to, so that it scrolls there again.
+    whole.documentLayout()->blockBoundingRect(whole.findBlock(std::min(topPosition, last)));
+    horizontalScrollBar()->setValue(horizontal);
+    verticalScrollBar()->setValue(vertical);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (fill_ && KeyEdits(*event)) {
+        Owner().Application().CallEventHandler([this] { FinishFilling(); });
+        if (fill_) return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void TRichEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (fill_ && !event->commitString().isEmpty()) {
+        Owner().Application().CallEventHandler([this] { FinishFilling(); });
+        if (fill_) return;
+    }
+    QTextEdit::inputMethodEvent(event);
 }
 
 void TRichEdit::ShowDocument(std::unique_ptr<QTextDocument> document)
@@ -89,10 +215,12 @@ void TRichEdit::RichEditLines::LoadFromFile(const std::string& FileName)
 {
     const BusyCursor busy;
     const std::string bytes = ReadFile(FileName);
+    view_.StopFilling();
     std::unique_ptr<QTextDocument> document = DocumentLike(*view_.document());
+    std::unique_ptr<ViewFill> fill;
     view_.piecedLines_ = false;
     try {
-        LoadViewDocument(bytes, *document);
+        fill = LoadViewDocumentFirstPart(bytes, *document, kFirstPartBytes);
         const bool undo = document->isUndoRedoEnabled();
         view_.piecedLines_ = PieceLongBlocks(*document);
         document->setUndoRedoEnabled(undo);
@@ -102,10 +230,12 @@ void TRichEdit::RichEditLines::LoadFromFile(const std::string& FileName)
         throw;
     }
     view_.ShowDocument(std::move(document));
+    if (fill) view_.StartFilling(std::move(fill));
 }
 
 void TRichEdit::RichEditLines::SetText(std::string_view Text)
 {
+    view_.StopFilling();
     view_.piecedLines_ = false;
     view_.setPlainText(PaneQString(PaneText(Text)));
 }

@@ -3,11 +3,15 @@
 #include "QtDocumentSink.h"
 #include "QtFormats.h"
 #include "Reader.h"
+#include "ViewFill.h"
 #include "ViewLoad.h"
+#include "ViewText.h"
 #include "Windows1252Qt.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -52,4 +56,44 @@ void LoadViewDocument(std::string_view bytes, QTextDocument& document,
         bytes, capacityCharacters,
         [&](bool textMayFit) { return LoadRtf(bytes, document, capacityCharacters, textMayFit); },
         [&] { LoadPlainText(bytes, document); });
+}
+
+std::unique_ptr<ViewFill> LoadViewDocumentFirstPart(std::string_view bytes, QTextDocument& document,
+                                                    std::size_t firstPartBytes,
+                                                    std::size_t capacityCharacters)
+{
+    std::unique_ptr<ViewFill> fill;
+    const auto loadRtf = [&](bool textMayFit) {
+        std::unique_ptr<RecordedView> recorded =
+            textMayFit ? RecordView(bytes, capacityCharacters) : nullptr;
+        if (!recorded) return false;
+        const rtf::RecordedEvents& events = recorded->events;
+        std::size_t end = events.PartEnd(firstPartBytes);
+        if (events.Size() - end <= 1) end = events.Size(); // no more than the document's end
+        {
+            QtDocumentSink sink(document, capacityCharacters);
+            events.ReplayInto(sink, 0, end);
+            if (end < events.Size()) sink.DocumentEnd(rtf::ParagraphFormat{});
+        }
+        if (end < events.Size())
+            fill = std::make_unique<ViewFill>(std::move(recorded), DocumentLike(document),
+                                              capacityCharacters);
+        return true;
+    };
+    LoadAsTheView(bytes, capacityCharacters, loadRtf, [&] { LoadPlainText(bytes, document); });
+    return fill;
+}
+
+std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(shown.defaultFont());
+    document->setDefaultTextOption(shown.defaultTextOption());
+    document->setDocumentMargin(shown.documentMargin());
+    document->setUndoRedoEnabled(shown.isUndoRedoEnabled());
+    // No page yet: the layout that the view makes for the document lays nothing out
+    // until the view gives it its width, so that no part of it is laid out twice.
+    document->setPageSize(QSizeF(0, 0));
+    KeepParagraphWidth(*document, ParagraphWidth(shown));
+    return document;
 }

@@ -5,9 +5,11 @@
 #include "ViewCapacity.h"
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 class QTextDocument;
+class ViewFill;
 
 // Reads RTF bytes into `document`, replacing its contents; false, with the document
 // untouched, when the bytes are not RTF (false too, the document emptied, when its
@@ -19,3 +21,15 @@ bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document);
 // beyond the capacity, or memory runs out.
 void LoadViewDocument(std::string_view bytes, QTextDocument& document,
                       std::size_t capacityCharacters = kViewCapacityCharacters);
+
+// Loads bytes as LoadViewDocument does, but of an RTF document longer than its first part
+// of `firstPartBytes` of text and pictures, only that part: the fill returned builds the
+// whole document (ViewFill.h). Null when `document` holds the whole document.
+std::unique_ptr<ViewFill>
+LoadViewDocumentFirstPart(std::string_view bytes, QTextDocument& document,
+                          std::size_t firstPartBytes,
+                          std::size_t capacityCharacters = kViewCapacityCharacters);
+
+// A document with no view yet, and so no layout that would follow each change while
+// it is built, in the settings of `shown`.
+std::unique_ptr<QTextDocument> DocumentLike(const QTextDocument& shown);

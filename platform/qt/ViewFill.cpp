@@ -1,0 +1,47 @@
+#include "ViewFill.h"
+
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+// Events told between two looks at the clock: a few microseconds' work.
+constexpr std::size_t kEventsBetweenLooks = 256;
+} // namespace
+
+ViewFill::ViewFill(std::unique_ptr<RecordedView> recorded,
+                   std::unique_ptr<QTextDocument> document, std::size_t capacityCharacters)
+    : recorded_(std::move(recorded)), document_(std::move(document)),
+      sink_(std::make_unique<QtDocumentSink>(*document_, capacityCharacters))
+{
+}
+
+ViewFill::~ViewFill()
+{
+    // A fill given up leaves a document that nobody shows: nothing of it is completed.
+    if (sink_) sink_->Abandon();
+}
+
+bool ViewFill::BuildUntil(std::chrono::steady_clock::time_point deadline)
+{
+    if (!sink_) return true;
+    const rtf::RecordedEvents& events = recorded_->events;
+    try {
+        while (next_ < events.Size()) {
+            const std::size_t end = std::min(events.Size(), next_ + kEventsBetweenLooks);
+            events.ReplayInto(*sink_, next_, end);
+            next_ = end;
+            if (std::chrono::steady_clock::now() >= deadline && next_ < events.Size())
+                return false;
+        }
+    } catch (...) {
+        sink_->Abandon();
+        sink_.reset();
+        document_.reset();
+        throw;
+    }
+    sink_.reset(); // the document's end was the last event: the sink has completed it
+    recorded_->text.wait();
+    recorded_->events = rtf::RecordedEvents(rtf::RecordedEvents::WholeDocument{});
+    return true;
+}
