@@ -74,6 +74,10 @@ private:
     void OnShapeGroupEnd(std::size_t depth);
     void FinishPicture();
     void FinishStructure();
+    // A SYMBOL field's character, in its face and size, where its result shows nothing.
+    void ShowFieldSymbol(const FieldSymbol& symbol);
+    // The character that `symbol` names, set in a face whose bytes draw `set`.
+    char32_t CharacterOfSymbol(const FieldSymbol& symbol, SymbolSet set);
     int TableDepth() noexcept
     {
         const GroupState& state = groups_.Top();

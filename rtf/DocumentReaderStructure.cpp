@@ -86,14 +86,21 @@ void DocumentReader::OnStructureDestination(ControlWord word, bool shownOutside)
     case ControlWord::Field:
         fields_.Open(groups_.Depth());
         return;
-    case ControlWord::FieldResult:
+    case ControlWord::FieldResult: {
+        const std::optional<FieldSymbol> symbol = fields_.SymbolOfResult(groups_.Depth());
         if (!ShowsText()) return;
+        if (symbol && !ResultShowsText(tokenizer_.Rest())) {
+            ShowFieldSymbol(*symbol);
+            state.destination = Destination::Skipped; // the result's spaces
+            return;
+        }
         if (std::optional<std::string> target = fields_.ResultBegins(groups_.Depth())) {
             ReplaceUnpairedSurrogate();
             BeginParagraphContent();
             writer_.LinkBegin(*target);
         }
         return;
+    }
     case ControlWord::Footnote:
         // A note inside a note, or one that is hidden, is not shown.
         if (!shownOutside || noteDepth_ != kNoGroup) {
@@ -140,6 +147,47 @@ void DocumentReader::OnStructureGroupClosing(std::size_t depth)
     if (depth == noteDepth_) EndNote();
 }
 
+void DocumentReader::ShowFieldSymbol(const FieldSymbol& symbol)
+{
+    EnsureGroupFontLookedUp();
+    const SymbolSet set = symbol.face.empty() ? symbols_ : SymbolSetOfFont(symbol.face);
+    const char32_t c = CharacterOfSymbol(symbol, set);
+    if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) return; // no character to show
+    ReplaceUnpairedSurrogate();
+    if (!paragraphHasText_ && HeldAsListText(c)) return;
+    CharacterFormat format;
+    CopyFieldByField(format, groups_.Top().character);
+    if (symbol.sizeHalfPoints != 0) format.fontSizeHalfPoints = symbol.sizeHalfPoints;
+    const FontFace face = symbol.face.empty()
+                              ? face_
+                              : FontFace{fields_.KeptFace(symbol.face), FontKind::Unknown, false,
+                                         set != SymbolSet::None};
+    writer_.SetFormat(format, face);
+    writer_.AppendCharacter(c);
+    runFormatStale_ = true; // the text after it is in the group's own format
+}
+
+char32_t DocumentReader::CharacterOfSymbol(const FieldSymbol& symbol, SymbolSet set)
+{
+    const char32_t number = symbol.number;
+    if (symbol.code == SymbolCode::ShiftJis) {
+        constexpr int kShiftJis = 932;
+        CodePage& page = codePages_.Get(kShiftJis);
+        if (number <= 0xFF) return page.Single(static_cast<unsigned char>(number));
+        if (number > 0xFFFF || !page.IsLeadByte(static_cast<unsigned char>(number >> 8)))
+            return kReplacementCharacter;
+        return page.Pair(static_cast<unsigned char>(number >> 8),
+                         static_cast<unsigned char>(number & 0xFF));
+    }
+    // A number past a byte's is a character whatever its kind, as a \uN's.
+    if (symbol.code == SymbolCode::Unicode || number > 0xFF)
+        return SymbolSetPrivateUse(set, number);
+    const auto byte = static_cast<unsigned char>(number);
+    if (set != SymbolSet::None) return SymbolSetCharacter(set, byte);
+    const int pageNumber = CodePageOfFont(nullptr);
+    return codePages_.Get(pageNumber == kUtf8 ? kWindowsLatin1 : pageNumber).Single(byte);
+}
+
 void DocumentReader::EndNote()
 {
     noteDepth_ = kNoGroup;
@@ -151,6 +199,9 @@ void DocumentReader::OnStructureGroupClosed(std::size_t depth)
 {
     if (depth == pictureDepth_) [[unlikely]]
         FinishPicture();
+    // A SYMBOL field with no result at all shows its character as one with an empty result.
+    if (const std::optional<FieldSymbol> symbol = fields_.SymbolWithoutResult(depth)) [[unlikely]]
+        if (ShowsText()) ShowFieldSymbol(*symbol);
     if (fields_.GroupEnds(depth)) writer_.LinkEnd();
     writer_.SetTableDepth(TableDepth());
 }

@@ -108,6 +108,8 @@ public:
     }
     // The next byte without taking it; -1 at the end.
     int PeekByte() const noexcept { return at_ == end_ ? -1 : static_cast<unsigned char>(*at_); }
+    // The bytes not read yet.
+    std::string_view Rest() const noexcept { return {at_, static_cast<std::size_t>(end_ - at_)}; }
     // True when "\'" follows, so that the next character is written as an escape.
     bool AtHexEscape() const noexcept
     {

@@ -283,3 +283,24 @@ TEST(HostileInput, BrokenTablesLinksAndNotesStayWellFormed)
     EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 255);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2000 - 256 + 1);
 }
+
+// Symbol fields by the thousand, each naming a face of its own, and ones whose number,
+// face or formatting-only result run long: each shows its character, or nothing where the
+// number names none, and no field is looked at for longer than its own bytes.
+TEST(HostileInput, SymbolFieldsInBulkAndOutOfBounds)
+{
+    std::string bytes = "{\\rtf1 ";
+    for (int i = 0; i < 10000; ++i)
+        bytes += "{\\field{\\*\\fldinst SYMBOL 74 \\\\f \"F" + std::to_string(i) +
+                 "\" \\\\s 999999999}{\\fldrslt }}";
+    bytes += "{\\field{\\*\\fldinst SYMBOL " + std::string(100000, '9') + "}{\\fldrslt }}";
+    bytes += "{\\field{\\*\\fldinst SYMBOL 75 \\\\f \"" + std::string(100000, 'W') + "}}";
+    std::string formatting;
+    for (int i = 0; i < 20000; ++i)
+        formatting += "\\b\\i0 ";
+    bytes += "{\\field{\\*\\fldinst SYMBOL 76}{\\fldrslt " + formatting + "}}";
+    bytes += "{\\field{\\*\\fldinst SYMBOL 77}{\\fldrslt " + formatting + "x}}z}";
+    // The face cut short with the instruction is still no face of signs; the result of
+    // formatting alone past the length looked at counts as a result and shows nothing.
+    EXPECT_EQ(ReadText(bytes), std::string(10000, 'J') + "Kxz");
+}

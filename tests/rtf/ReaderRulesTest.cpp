@@ -73,6 +73,11 @@ const Case kCases[] = {
      "{\\rtf1{\\info{\\title T}}{\\header H}{\\footer F}a{\\*\\annotation A}b}", "ab"},
     {"UnknownStarredDestinationIsSkipped", "{\\rtf1 a{\\*\\unknown{x}y}b}", "ab"},
     {"KnownStarredDestinationIsRead", "{\\rtf1 a{\\*\\shppict{\\pict 0102}}b}", "a*b"},
+    // The picture's own properties say nothing of whether it shows, a shape type of 0 neither.
+    {"ShapePictureWithPicturePropertiesIsShown",
+     "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn shapeType}{\\sv 0}}}"
+     "\\pngblip 0102}}b}",
+     "a*b"},
     {"PictureDataIsNeverShown", "{\\rtf1 a{\\pict\\pngblip 89504e47{\\*\\blipuid 01}}b}", "a*b"},
     {"PictureInHiddenTextIsNotShown", "{\\rtf1 a{\\v {\\pict\\pngblip 89504e47}}b}", "ab"},
     {"OnlyOneOfShapePictureAndItsFallback",
