@@ -172,6 +172,28 @@ QImage OverAnyBackground(const QImage& overWhite, const QImage& overBlack)
     return image;
 }
 
+// The drawing of bitmaps that combine with what is under them, onto `size` pixels.
+QImage Combined(const metafile::Drawing& drawing, QSize size)
+{
+    // Pixels are combined bit by bit as they are, unsmoothed (a smoothed edge of a mask would
+    // combine into colours of neither bitmap), at the frame's units up to a few times the
+    // size shown (a large picture at its size); the combination is smoothed as it is scaled
+    // to that size.
+    const auto side = [](int units, int shown) {
+        return std::clamp(std::abs(units), shown, std::max(shown, std::min(4 * shown, 1024)));
+    };
+    const QSize combined(side(drawing.frame.Width(), size.width()),
+                         side(drawing.frame.Height(), size.height()));
+    QImage overWhite(combined, QImage::Format_RGB32);
+    QImage overBlack(combined, QImage::Format_RGB32);
+    if (overWhite.isNull() || overBlack.isNull()) return {};
+    overWhite.fill(Qt::white);
+    overBlack.fill(Qt::black);
+    if (!Paint(overWhite, drawing, false) || !Paint(overBlack, drawing, false)) return {};
+    return OverAnyBackground(overWhite, overBlack)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 QImage DrawnMetafile(const rtf::Picture& picture, QSize size)
@@ -188,20 +210,5 @@ QImage DrawnMetafile(const rtf::Picture& picture, QSize size)
         // A metafile whose bitmaps are all past decoding is shown as its frame.
         return Paint(image, *drawing, true) ? image : QImage();
     }
-    // Pixels are combined bit by bit as they are, unsmoothed (a smoothed edge of a mask would
-    // combine into colours of neither bitmap), at the frame's units up to a few times the size
-    // shown; the combination is smoothed as it is scaled to that size.
-    const auto side = [](int units, int shown) {
-        return std::clamp(std::abs(units), shown, 4 * shown);
-    };
-    const QSize combined(side(drawing->frame.Width(), size.width()),
-                         side(drawing->frame.Height(), size.height()));
-    QImage overWhite(combined, QImage::Format_RGB32);
-    QImage overBlack(combined, QImage::Format_RGB32);
-    if (overWhite.isNull() || overBlack.isNull()) return {};
-    overWhite.fill(Qt::white);
-    overBlack.fill(Qt::black);
-    if (!Paint(overWhite, *drawing, false) || !Paint(overBlack, *drawing, false)) return {};
-    return OverAnyBackground(overWhite, overBlack)
-        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return Combined(*drawing, size);
 }

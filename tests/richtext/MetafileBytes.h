@@ -71,4 +71,3 @@ inline bool Near(const QColor& a, const QColor& b)
     return a.alpha() == 255 && std::abs(a.red() - b.red()) < 8 &&
            std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
 }
-

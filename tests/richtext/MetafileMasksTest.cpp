@@ -73,10 +73,9 @@ TEST(MetafileMasks, BitmapsCombineWithWhatIsUnderThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string bytes =
-            WindowsMetafile({WindowsRecord(0x020C, Bytes().U16(50).U16(100)),
-                             Stretched(c.firstOperation, c.first),
-                             Stretched(c.secondOperation, c.second)});
+        const std::string bytes = WindowsMetafile({WindowsRecord(0x020C, Bytes().U16(50).U16(100)),
+                                                   Stretched(c.firstOperation, c.first),
+                                                   Stretched(c.secondOperation, c.second)});
         const QImage image = DecodePicture(PictureOf(rtf::PictureKind::WindowsMetafile, bytes));
         ASSERT_EQ(image.size(), QSize(100, 50));
         const QColor left = image.pixelColor(10, 25);
