@@ -229,6 +229,8 @@ std::vector<qreal> ExtraLineOffsets(int extra, const QFontMetricsF& metrics)
 void PaintTrailingUnderline(QPainter& painter, const QTextCharFormat& format, const QTextLine& line,
                             const Stretch& stretch, qreal baseline, const QColor& color)
 {
+    // The text of an aligned line starts right of the line's start, never left of it.
+    if (stretch.right <= line.x() + line.naturalTextWidth()) return;
     const qreal naturalEnd = line.cursorToX(line.textStart()) + line.naturalTextWidth();
     const qreal left = std::max(stretch.left, naturalEnd);
     const qreal right = std::min(stretch.right, line.x() + line.width());
