@@ -110,6 +110,7 @@ template <BitmapLayout layout> void DrawBitmap(WindowsPlayer& player, const Fiel
     Shape shape;
     shape.kind = ShapeKind::Bitmap;
     shape.dib = std::string(record.bytes.substr(layout.dib));
+    shape.rasterOperation = record.Unsigned32(0); // each of the records starts with it
     const int x = record.Signed16(layout.x);
     const int y = record.Signed16(layout.y);
     shape.box = {x, y, x + record.Signed16(layout.width), y + record.Signed16(layout.height)};
@@ -325,19 +326,20 @@ constexpr std::uint32_t kEnhancedSignature = 0x464D4520;
 constexpr std::size_t kEnhancedRecordHeaderSize = 8;
 
 // The bitmap records of an enhanced metafile: where each keeps its source and its DIB's
-// header and pixels; a record whose `sourceWidth` is 0 draws its source at its shown size.
+// header and pixels, and its raster operation; a record whose `sourceWidth` is 0 draws its
+// source at its shown size.
 struct EnhancedBitmapLayout
 {
     std::uint32_t type;
     std::size_t fixedSize;
     std::size_t sourceX, sourceY, sourceWidth, sourceHeight, width, height;
-    std::size_t header, pixels;
+    std::size_t header, pixels, operation;
 };
 
 constexpr EnhancedBitmapLayout kEnhancedBitmaps[] = {
-    {81, 80, 32, 36, 40, 44, 72, 76, 48, 56}, // stretched DIB bits
-    {76, 100, 44, 48, 0, 0, 32, 36, 84, 92},  // bit block transfer
-    {77, 108, 44, 48, 100, 104, 32, 36, 84, 92},
+    {81, 80, 32, 36, 40, 44, 72, 76, 48, 56, 68}, // stretched DIB bits
+    {76, 100, 44, 48, 0, 0, 32, 36, 84, 92, 40},  // bit block transfer
+    {77, 108, 44, 48, 100, 104, 32, 36, 84, 92, 40},
 };
 
 // The DIB of a bitmap record: its header and colours, then its pixels, each where the record
@@ -362,6 +364,7 @@ void DrawEnhancedBitmap(Drawing& drawing, const Fields& record, const EnhancedBi
     shape.kind = ShapeKind::Bitmap;
     shape.dib = DibOf(record, layout);
     if (shape.dib.empty()) return;
+    shape.rasterOperation = record.Unsigned32(layout.operation);
     // The record's bounds are in the frame's units, whatever the record's own mapping is.
     shape.box = {record.Signed32(8), record.Signed32(12), record.Signed32(16) + 1,
                  record.Signed32(20) + 1};

@@ -56,6 +56,11 @@ struct Brush
     Colour colour{255, 255, 255};
 };
 
+// The raster operation of a bitmap that is copied over what is under it; a metafile draws an
+// icon with a hole in it as a mask and a picture that other operations combine with what the
+// page shows there.
+inline constexpr std::uint32_t kSourceCopy = 0x00CC0020;
+
 enum class ShapeKind : std::uint8_t
 {
     Bitmap,    // `dib` into `box`, its `source` part
@@ -71,6 +76,7 @@ struct Shape
     Box box;
     Box source;      // of a bitmap, in its pixels from the top left
     std::string dib; // of a bitmap: info header, colours and pixels, as a \dibitmap holds
+    std::uint32_t rasterOperation = kSourceCopy; // of a bitmap, as its record gives it
     std::vector<Point> points;
     Pen pen;
     Brush brush;

@@ -194,37 +194,98 @@ QColor TextColorOf(const QTextCharFormat& format, const QColor& textColor)
     return color;
 }
 
-// The second line, or the thickening, of the runs whose line Qt draws single.
-void PaintExtraLines(QPainter& painter, const QTextBlock& block, const QPointF& origin,
-                     LinesInArea lines, const QColor& textColor)
+// The offset from the baseline of the middle of a run's underline, and its width: whole
+// pixels, on the rows of Qt's own lines.
+struct UnderlineRow
 {
+    qreal width;
+    qreal offset;
+};
+UnderlineRow UnderlineRowOf(const QFontMetricsF& metrics)
+{
+    const qreal width = std::max(std::round(metrics.lineWidth()), 1.0);
+    return {width, std::ceil(metrics.underlinePos()) + width / 2};
+}
+
+// The second line, or the thickening, of a run whose line Qt draws single: the offsets of
+// the lines' middles from the baseline, downwards.
+std::vector<qreal> ExtraLineOffsets(int extra, const QFontMetricsF& metrics)
+{
+    const UnderlineRow underline = UnderlineRowOf(metrics);
+    const qreal width = underline.width;
+    const qreal strike = std::floor(-metrics.strikeOutPos()) + width / 2;
+    std::vector<qreal> offsets;
+    // A pixel more for the gap of a double line, which Qt may draw a row thicker.
+    if (extra & kDoubleUnderline) offsets.push_back(underline.offset + 2 * width + 1);
+    if (extra & kThickUnderline) offsets.push_back(underline.offset + width);
+    if (extra & kDoubleStrike) offsets.push_back(strike - 2 * width - 1);
+    return offsets;
+}
+
+// The underline of a run's whitespace at the end of a line, which Qt leaves out of the line's
+// natural width and draws none under: a word processor draws it, up to the line's end, and a
+// document may draw a rule so, as a run of underlined spaces or tabs. Qt lays a run of spaces
+// that overflows the line on that line, past its end.
+void PaintTrailingUnderline(QPainter& painter, const QTextCharFormat& format, const QTextLine& line,
+                            const Stretch& stretch, qreal baseline, const QColor& color)
+{
+    // The text of an aligned line starts right of the line's start, never left of it.
+    if (stretch.right <= line.x() + line.naturalTextWidth()) return;
+    const qreal naturalEnd = line.cursorToX(line.textStart()) + line.naturalTextWidth();
+    const qreal left = std::max(stretch.left, naturalEnd);
+    const qreal right = std::min(stretch.right, line.x() + line.width());
+    if (right <= left) return;
+    const UnderlineRow row = UnderlineRowOf(QFontMetricsF(format.font()));
+    const qreal y = baseline + row.offset;
+    const QTextCharFormat::UnderlineStyle style = format.underlineStyle();
+    if (style == QTextCharFormat::WaveUnderline) {
+        PaintWave(painter, color, 3 * row.width, true, y, left, right);
+        return;
+    }
+    // Qt draws the other styles of underline with the pen style of the same number.
+    const auto pen =
+        style > QTextCharFormat::SingleUnderline && style < QTextCharFormat::WaveUnderline
+            ? static_cast<Qt::PenStyle>(style)
+            : Qt::SolidLine;
+    painter.setPen(QPen(color, row.width, pen, Qt::FlatCap));
+    painter.drawLine(QLineF(left, y, right, y));
+}
+
+// What the view adds to the lines that Qt draws of the runs shown: the second lines and
+// thickenings, and the underlines of whitespace at the ends of lines.
+void PaintRunLines(QPainter& painter, const QTextBlock& block, const QPointF& origin,
+                   LinesInArea lines, const QColor& textColor)
+{
+    // Whitespace at the end of a line of text written from the right lies on its left, where
+    // the view draws no underline of it.
+    const bool trailingRight = block.layout()->textOption().textDirection() != Qt::RightToLeft;
+    painter.save();
+    painter.translate(origin);
     ForFragmentsShown(block, lines, [&](const QTextFragment& fragment, int from) {
         const QTextCharFormat format = fragment.charFormat();
         const int extra = format.intProperty(kExtraLinesProperty);
-        if (extra == 0) return;
+        const bool underlined =
+            trailingRight && format.underlineStyle() != QTextCharFormat::NoUnderline;
+        if (extra == 0 && !underlined) return;
         const QFontMetricsF metrics(format.font());
-        // Whole pixels, on the rows next to those of Qt's own lines.
-        const qreal width = std::max(std::round(metrics.lineWidth()), 1.0);
-        const qreal underline = std::ceil(metrics.underlinePos()) + width / 2;
-        const qreal strike = std::floor(-metrics.strikeOutPos()) + width / 2;
-        std::vector<qreal> offsets; // of the lines' middles from the baseline, downwards
-        // A pixel more for the gap of a double line, which Qt may draw a row thicker.
-        if (extra & kDoubleUnderline) offsets.push_back(underline + 2 * width + 1);
-        if (extra & kThickUnderline) offsets.push_back(underline + width);
-        if (extra & kDoubleStrike) offsets.push_back(strike - 2 * width - 1);
-        painter.setPen(QPen(TextColorOf(format, textColor), width, Qt::SolidLine, Qt::FlatCap));
+        const std::vector<qreal> offsets = ExtraLineOffsets(extra, metrics);
+        const QPen pen(TextColorOf(format, textColor), UnderlineRowOf(metrics).width, Qt::SolidLine,
+                       Qt::FlatCap);
         const int to = from + fragment.length();
         for (QTextLine line = lines.EndingPast(from); line.isValid() && line.textStart() < to;
              line = lines.After(line)) {
             const Stretch stretch = StretchOn(line, from, to);
             if (stretch.empty) continue;
-            for (const qreal offset : offsets) {
-                const qreal y = origin.y() + line.y() + line.ascent() + offset;
+            const qreal baseline = line.y() + line.ascent();
+            painter.setPen(pen);
+            for (const qreal offset : offsets)
                 painter.drawLine(
-                    QLineF(origin.x() + stretch.left, y, origin.x() + stretch.right, y));
-            }
+                    QLineF(stretch.left, baseline + offset, stretch.right, baseline + offset));
+            if (underlined)
+                PaintTrailingUnderline(painter, format, line, stretch, baseline, pen.color());
         }
     });
+    painter.restore();
 }
 
 // What a leader draws across the space that a tab leaves, on the tab's line.
@@ -376,7 +437,7 @@ void PaintBlockOver(QPainter& painter, const QTextBlock& block, const QRectF& ar
     if (layout == nullptr || layout->lineCount() == 0) return;
     const QPointF origin = LayoutOrigin(block);
     const LinesInArea lines(*layout, origin, area);
-    PaintExtraLines(painter, block, origin, lines, textColor);
+    PaintRunLines(painter, block, origin, lines, textColor);
     PaintTabLeaders(painter, block, origin, lines, textColor);
     if (format.boolProperty(kPageEndProperty)) {
         const QRectF bounds = block.document()->documentLayout()->blockBoundingRect(block);

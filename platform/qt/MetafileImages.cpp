@@ -12,6 +12,10 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -43,6 +47,33 @@ QRectF SourceOf(const metafile::Box& source, const QImage& image)
     return QRectF(part);
 }
 
+// The raster operations that combine a bitmap's pixels with those under it bit by bit, as
+// Qt's painter does them; a bitmap of any other operation is copied.
+struct OperationRow
+{
+    std::uint32_t operation;
+    QPainter::CompositionMode mode;
+};
+
+constexpr OperationRow kOperations[] = {
+    {0x00EE0086, QPainter::RasterOp_SourceOrDestination},
+    {0x008800C6, QPainter::RasterOp_SourceAndDestination},
+    {0x00660046, QPainter::RasterOp_SourceXorDestination},
+    {0x00440328, QPainter::RasterOp_SourceAndNotDestination},
+    {0x00330008, QPainter::RasterOp_NotSource},
+    {0x001100A6, QPainter::RasterOp_NotSourceAndNotDestination},
+    {0x00BB0226, QPainter::RasterOp_NotSourceOrDestination},
+};
+
+const OperationRow* OperationOf(const metafile::Shape& shape)
+{
+    if (shape.kind != metafile::ShapeKind::Bitmap) return nullptr;
+    const auto row =
+        std::find_if(std::begin(kOperations), std::end(kOperations),
+                     [&](const OperationRow& r) { return r.operation == shape.rasterOperation; });
+    return row == std::end(kOperations) ? nullptr : row;
+}
+
 // Whether the bitmap is drawn: one that cannot be decoded is not.
 bool DrawBitmap(QPainter& painter, const metafile::Shape& shape)
 {
@@ -52,6 +83,8 @@ bool DrawBitmap(QPainter& painter, const metafile::Shape& shape)
     const QRectF target = RectOf(shape.box);
     // A negative side of the destination mirrors the bitmap, as the metafile's scale does.
     painter.save();
+    if (const OperationRow* operation = OperationOf(shape))
+        painter.setCompositionMode(operation->mode);
     painter.translate(target.topLeft());
     painter.scale(target.width() / source.width(), target.height() / source.height());
     painter.drawImage(QPointF(0, 0), image, source);
@@ -98,6 +131,69 @@ std::optional<metafile::Drawing> Read(const rtf::Picture& picture)
     return std::nullopt;
 }
 
+// Whether any of the drawing's shapes is drawn, onto `image` from the drawing's frame; bitmaps
+// are smoothed as they are scaled if `smooth`.
+bool Paint(QImage& image, const metafile::Drawing& drawing, bool smooth)
+{
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    const metafile::Box& frame = drawing.frame;
+    painter.scale(double(image.width()) / frame.Width(), double(image.height()) / frame.Height());
+    painter.translate(-frame.left, -frame.top);
+    bool drawn = false;
+    for (const metafile::Shape& shape : drawing.shapes)
+        drawn = DrawShape(painter, shape) || drawn;
+    return drawn;
+}
+
+// What a drawing whose bitmaps combine with what is under them lets show through: drawn once
+// over white and once over black, a pixel that differs between the two is as transparent as
+// it differs (an icon's mask leaves the page under it as it was), and its colour is the one
+// drawn over black, which is the colour times its opacity.
+QImage OverAnyBackground(const QImage& overWhite, const QImage& overBlack)
+{
+    QImage image(overWhite.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return {};
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* white = reinterpret_cast<const QRgb*>(overWhite.constScanLine(y));
+        const auto* black = reinterpret_cast<const QRgb*>(overBlack.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb w = white[x];
+            const QRgb b = black[x];
+            const int through =
+                std::max({qRed(w) - qRed(b), qGreen(w) - qGreen(b), qBlue(w) - qBlue(b), 0});
+            const int alpha = 255 - through;
+            out[x] = qRgba(std::min(qRed(b), alpha), std::min(qGreen(b), alpha),
+                           std::min(qBlue(b), alpha), alpha);
+        }
+    }
+    return image;
+}
+
+// The drawing of bitmaps that combine with what is under them, onto `size` pixels.
+QImage Combined(const metafile::Drawing& drawing, QSize size)
+{
+    // Pixels are combined bit by bit as they are, unsmoothed (a smoothed edge of a mask would
+    // combine into colours of neither bitmap), at the frame's units up to a few times the
+    // size shown (a large picture at its size); the combination is smoothed as it is scaled
+    // to that size.
+    const auto side = [](int units, int shown) {
+        return std::clamp(std::abs(units), shown, std::max(shown, std::min(4 * shown, 1024)));
+    };
+    const QSize combined(side(drawing.frame.Width(), size.width()),
+                         side(drawing.frame.Height(), size.height()));
+    QImage overWhite(combined, QImage::Format_RGB32);
+    QImage overBlack(combined, QImage::Format_RGB32);
+    if (overWhite.isNull() || overBlack.isNull()) return {};
+    overWhite.fill(Qt::white);
+    overBlack.fill(Qt::black);
+    if (!Paint(overWhite, drawing, false) || !Paint(overBlack, drawing, false)) return {};
+    return OverAnyBackground(overWhite, overBlack)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 QImage DrawnMetafile(const rtf::Picture& picture, QSize size)
@@ -105,18 +201,14 @@ QImage DrawnMetafile(const rtf::Picture& picture, QSize size)
     if (size.isEmpty()) return {};
     const std::optional<metafile::Drawing> drawing = Read(picture);
     if (!drawing) return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return {};
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const metafile::Box& frame = drawing->frame;
-    painter.scale(double(size.width()) / frame.Width(), double(size.height()) / frame.Height());
-    painter.translate(-frame.left, -frame.top);
-    bool drawn = false;
-    for (const metafile::Shape& shape : drawing->shapes)
-        drawn = DrawShape(painter, shape) || drawn;
-    painter.end();
-    // A metafile whose bitmaps are all past decoding is shown as its frame.
-    return drawn ? image : QImage();
+    const bool combining = std::any_of(drawing->shapes.begin(), drawing->shapes.end(),
+                                       [](const metafile::Shape& s) { return OperationOf(s); });
+    if (!combining) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return {};
+        image.fill(Qt::transparent);
+        // A metafile whose bitmaps are all past decoding is shown as its frame.
+        return Paint(image, *drawing, true) ? image : QImage();
+    }
+    return Combined(*drawing, size);
 }

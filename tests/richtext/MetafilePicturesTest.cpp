@@ -2,6 +2,7 @@
 // record puts it within the metafile's frame, shapes take the pen and brush selected at the
 // time, and a metafile whose records are cut, oversized or nonsense draws nothing (the view
 // shows its frame) without reading past its bytes.
+#include "MetafileBytes.h"
 #include "Metafiles.h"
 #include "QtPictures.h"
 
@@ -16,28 +17,6 @@
 
 namespace {
 
-struct Bytes
-{
-    std::string bytes;
-    Bytes& U16(int value)
-    {
-        bytes += char(value & 0xFF);
-        bytes += char(value >> 8 & 0xFF);
-        return *this;
-    }
-    Bytes& U32(std::int64_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes += char(value >> (8 * i) & 0xFF);
-        return *this;
-    }
-    Bytes& Raw(const std::string& more)
-    {
-        bytes += more;
-        return *this;
-    }
-};
-
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
@@ -49,29 +28,6 @@ std::string TwoColourDib()
     dib.U32(0x00FF0000).U32(0x000000FF); // the palette, blue green red: red, then blue
     dib.U32(0x40);                       // the row: pixel 0 is red, pixel 1 is blue
     return dib.bytes;
-}
-
-// A Windows metafile's record: its size in 16-bit words, its function, its fields.
-void Record(Bytes& file, int function, const Bytes& fields)
-{
-    file.U32(std::int64_t(3 + fields.bytes.size() / 2)).U16(function).Raw(fields.bytes);
-}
-
-std::string WindowsMetafile(const std::vector<std::string>& records)
-{
-    Bytes file;
-    file.U16(1).U16(9).U16(0x300).U32(0).U16(4).U32(0).U16(0);
-    for (const std::string& record : records)
-        file.Raw(record);
-    Record(file, 0, Bytes());
-    return file.bytes;
-}
-
-std::string WindowsRecord(int function, const Bytes& fields)
-{
-    Bytes record;
-    Record(record, function, fields);
-    return record.bytes;
 }
 
 // A frame of 200 by 100 units from (1000, 1000), the bitmap stretched onto its right half.
@@ -112,22 +68,6 @@ std::string EnhancedMetafile()
     file.Raw(stretch.bytes);
     file.U32(14).U32(20).U32(0).U32(16).U32(20);
     return file.bytes;
-}
-
-rtf::Picture PictureOf(rtf::PictureKind kind, const std::string& bytes)
-{
-    rtf::Picture picture;
-    picture.kind = kind;
-    picture.widthTwips = 1500; // 100 pixels
-    picture.heightTwips = 750; // 50 pixels
-    picture.data = bytes;
-    return picture;
-}
-
-bool Near(const QColor& a, const QColor& b)
-{
-    return a.alpha() == 255 && std::abs(a.red() - b.red()) < 8 &&
-           std::abs(a.green() - b.green()) < 8 && std::abs(a.blue() - b.blue()) < 8;
 }
 
 // Each metafile wraps the two-colour bitmap on the right half of its frame.
