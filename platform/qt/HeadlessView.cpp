@@ -2,6 +2,7 @@
 
 #include "DocumentText.h"
 #include "RtfDocument.h"
+#include "ViewFill.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -56,7 +59,12 @@ std::string ViewTextOfBytes(std::string_view bytes, bool utf8, std::size_t capac
         application.emplace(argc, argv);
     }
 
-    QTextDocument document;
-    LoadViewDocument(bytes, document, capacityCharacters);
-    return utf8 ? DocumentPlainTextUtf8(document) : DocumentPlainText(document);
+    // As the view loads a long document: its first paragraph, then the rest built whole.
+    QTextDocument first;
+    std::unique_ptr<ViewFill> fill = LoadViewDocumentFirstPart(bytes, first, 0, capacityCharacters);
+    if (!fill) return utf8 ? DocumentPlainTextUtf8(first) : DocumentPlainText(first);
+    while (!fill->BuildUntil(std::chrono::steady_clock::time_point::max())) {
+    }
+    const std::unique_ptr<QTextDocument> document = fill->TakeDocument();
+    return utf8 ? DocumentPlainTextUtf8(*document) : DocumentPlainText(*document);
 }

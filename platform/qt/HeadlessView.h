@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-// Loads bytes as the rich-text view does and returns its plain text: Windows-1252, or
+// Loads bytes as the rich-text view does (a long document a part at a time) and returns its
+// plain text: Windows-1252, or
 // UTF-8 straight from the document's Unicode text when `utf8`. Where no application
 // exists yet, one runs for the call on Qt's offscreen platform, so no display is needed.
 // Throws EStreamError as the view's load does.

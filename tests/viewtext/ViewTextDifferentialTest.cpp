@@ -4,6 +4,7 @@
 // there, the rules' edge cases below, and every input that once made the two differ.
 #include "Exceptions.h"
 #include "HeadlessView.h"
+#include "Reader.h"
 #include "SourceLiterals.h"
 #include "ViewText.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,6 +85,14 @@ void ExpectSameText(const std::string& name, const std::string& bytes)
                 return; // one report an input is enough
             }
         }
+    // The text that the view gives while it builds a long document, made from the reader's
+    // events kept whole.
+    if (!rtf::LooksLikeRtf(bytes)) return;
+    if (const std::unique_ptr<RecordedView> recorded = RecordView(bytes)) {
+        const std::optional<std::string> kept = recorded->text.get();
+        const auto made = Outcome([&] { return ViewText(bytes, false); });
+        if (kept != made) ADD_FAILURE() << name << " (kept events)\n" << Difference(kept, made);
+    }
 }
 
 std::vector<fs::path> FilesUnder(const fs::path& folder)
