@@ -9,8 +9,8 @@ namespace {
 constexpr std::size_t kEventsBetweenLooks = 256;
 } // namespace
 
-ViewFill::ViewFill(std::unique_ptr<RecordedView> recorded,
-                   std::unique_ptr<QTextDocument> document, std::size_t capacityCharacters)
+ViewFill::ViewFill(std::unique_ptr<RecordedView> recorded, std::unique_ptr<QTextDocument> document,
+                   std::size_t capacityCharacters)
     : recorded_(std::move(recorded)), document_(std::move(document)),
       sink_(std::make_unique<QtDocumentSink>(*document_, capacityCharacters))
 {
@@ -31,8 +31,7 @@ bool ViewFill::BuildUntil(std::chrono::steady_clock::time_point deadline)
             const std::size_t end = std::min(events.Size(), next_ + kEventsBetweenLooks);
             events.ReplayInto(*sink_, next_, end);
             next_ = end;
-            if (std::chrono::steady_clock::now() >= deadline && next_ < events.Size())
-                return false;
+            if (std::chrono::steady_clock::now() >= deadline && next_ < events.Size()) return false;
         }
     } catch (...) {
         sink_->Abandon();

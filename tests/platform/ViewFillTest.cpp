@@ -131,8 +131,8 @@ private slots:
 
         // A file that cannot be opened leaves the building to go on.
         view_->Lines->LoadFromFile(path_);
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 view_->Lines->LoadFromFile(folder_.filePath("none.rtf").toStdString()));
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception, view_->Lines->LoadFromFile(folder_.filePath("none.rtf").toStdString()));
         QVERIFY(view_->Filling());
         QVERIFY(Filled(*view_));
         QCOMPARE(view_->Text(), ViewText(bytes_, false));
