@@ -26,7 +26,9 @@ through the window before, at their N (with --window, through the window as well
 # is a cost linear in N, about 4x quadratic; figures of a few milliseconds are noise.
 # "peak / size" is the peak memory over the file's size. "over T s" is a run stopped at
 # its timeout, "ended" a process that ended without its figures (a crash or the memory
-# limit). "slowest step" is the step of the click offscreen that took the most time, with
+# limit). "whole s" is offscreen till the rich view holds the whole of a long document, which
+# it builds from the event loop once the click has shown its first part (the peak includes
+# that build). "slowest step" is the step of the click offscreen that took the most time, with
 # its share of the whole, or the step a stall stopped in.
 
 import os
@@ -58,8 +60,10 @@ class Run:
     """One opening of one file: seconds, peak MB (None when unknown), outcome, and the step
     that took the most time (or that a stall stopped in)."""
 
-    def __init__(self, seconds, peak, outcome, step=""):
+    def __init__(self, seconds, peak, outcome, step="", whole=None):
         self.seconds, self.peak, self.outcome, self.step = seconds, peak, outcome, step
+        # Till the rich view holds the whole of a long document, built as the window answers.
+        self.whole = whole if whole is not None else seconds
 
     @property
     def stalled(self):
@@ -92,6 +96,7 @@ def offscreen(build, path, timeout):
     taken = steps(done.stdout)
     slowest = max(taken, key=lambda step: step[1], default=("", 0))
     outcome = "shown"
+    run = None
     for line in done.stdout.splitlines():
         words = line.split()
         if words[:1] == ["error:"]:
@@ -99,8 +104,11 @@ def offscreen(build, path, timeout):
         if words[:1] == ["total"]:
             total = float(words[1])
             share = f" {100 * slowest[1] / total:.0f}%" if total > 0 else ""
-            return Run(total, float(words[-2]), outcome, slowest[0] + share)
-    return Run(None, None, f"ended ({done.returncode})")
+            run = Run(total, float(words[5]), outcome, slowest[0] + share)
+        if run and words[:3] == ["RichEdit1", "whole", "after"]:
+            run.whole = run.seconds + float(words[3])
+            run.peak = max(run.peak, float(words[-2]))
+    return run or Run(None, None, f"ended ({done.returncode})")
 
 
 def through_window(build, path, timeout):
@@ -137,10 +145,11 @@ def cells(run, previous, size):
         seconds = run.outcome if run.stalled else "-"
     else:
         seconds = f"{run.seconds:.3f}" + ratio(run.seconds, previous and previous.seconds)
+    whole = "-" if run.seconds is None or run.stalled else f"{run.whole:.3f}"
     if run.peak is None:
-        return [seconds, "-", "-"]
+        return [seconds, whole, "-", "-"]
     peak = f"{run.peak:.0f}" + ratio(run.peak, previous and previous.peak)
-    return [seconds, peak, f"{run.peak * MB / size:.1f}"]
+    return [seconds, whole, peak, f"{run.peak * MB / size:.1f}"]
 
 
 class Series:
@@ -149,10 +158,10 @@ class Series:
     def __init__(self, name, window):
         self.window = window
         self.previous = (None, None)
-        figures = ["N", "size", "seconds", "peak MB", "peak / size"]
+        figures = ["N", "size", "seconds", "whole s", "peak MB", "peak / size"]
         words = ["slowest step"]
         if window:
-            words += ["window s", "window peak MB", "window peak / size"]
+            words += ["window s", "-", "window peak MB", "window peak / size"]
         print(f"\n## {name}: {BY_NAME[name].what}\n")
         print("| " + " | ".join(figures + words + ["outcome"]) + " |")
         print("|" + "---:|" * len(figures) + "---|" + "---:|" * (len(words) - 1) + "---|",

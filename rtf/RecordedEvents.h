@@ -114,8 +114,8 @@ public:
     void ReplayInto(DocumentSink& sink, std::size_t begin, std::size_t end) const;
     void ReplayInto(DocumentSink& sink) const { ReplayInto(sink, 0, events_.size()); }
     // The end of the first part of the document that holds at least `bytes` of text and
-    // pictures: the event just after a paragraph's end outside tables and notes, or Size()
-    // when the document has no such end after so much.
+    // pictures: the event just after a paragraph's end outside tables and notes, or inside
+    // a paragraph that runs on to four times as much; Size() when the document ends first.
     std::size_t PartEnd(std::size_t bytes) const noexcept;
     // The format of event `index`, a paragraph's end of some kind.
     const ParagraphFormat& ParagraphFormatOf(std::size_t index) const
@@ -258,6 +258,7 @@ inline std::size_t RecordedEvents::PartEnd(std::size_t bytes) const noexcept
         default:
             break;
         }
+        if (depth == 0 && held / 4 >= bytes) return i + 1;
     }
     return events_.size();
 }

@@ -68,8 +68,10 @@ std::unique_ptr<ViewFill> LoadViewDocumentFirstPart(std::string_view bytes, QTex
             textMayFit ? RecordView(bytes, capacityCharacters) : nullptr;
         if (!recorded) return false;
         const rtf::RecordedEvents& events = recorded->events;
+        // A first part that is most of the document is the whole of it: built twice, it
+        // would cost more than it saves.
         std::size_t end = events.PartEnd(firstPartBytes);
-        if (events.Size() - end <= 1) end = events.Size(); // no more than the document's end
+        if (end > events.Size() / 2) end = events.Size();
         {
             QtDocumentSink sink(document, capacityCharacters);
             events.ReplayInto(sink, 0, end);
