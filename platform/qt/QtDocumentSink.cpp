@@ -231,10 +231,12 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     const auto converted = [&] {
         return Block().converted && format == Block().paragraph && lines == Block().lines;
     };
+    // A block that started in the other format for the back and forth, wrongly, does not go
+    // on guessing so: the paragraphs have come back to one format.
     formatsAlternate_ = false;
     if (!converted()) {
         SwapBlockFormats();
-        formatsAlternate_ = converted();
+        formatsAlternate_ = converted() && !blockStartedInOther_;
     }
     if (!converted()) {
         Block().paragraph = format;
@@ -293,6 +295,7 @@ void QtDocumentSink::ForgetBlockFormats()
 {
     // The formats of the blocks beside the cursor are of the other side of a table's edge.
     blockFormatted_ = false;
+    blockStartedInOther_ = false;
     Block().converted = false;
     Other().converted = false;
 }
@@ -322,7 +325,18 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     // look-ups in the whole document's trees, and a file of many short paragraphs made two
     // for each.
     if (SeparatorEndsParagraphs() && KeepsItsBlock(format)) {
-        pending_ += QChar::ParagraphSeparator;
+        // Paragraphs that go back and forth between two formats (a page's text, then the
+        // page's end) start the next block in the other one, as the block that ends did: the
+        // separator would start it in this one, which Qt would then have to find again to
+        // format it.
+        if (!(blockStartedInOther_ && Other().converted)) {
+            pending_ += QChar::ParagraphSeparator;
+            blockStartedInOther_ = false;
+            return;
+        }
+        Flush();
+        SwapBlockFormats();
+        cursor_.insertBlock(Block().qt, markFormat_);
         return;
     }
     Flush();
@@ -470,6 +484,7 @@ void QtDocumentSink::NoteBegin()
     // A note after another starts a paragraph of its own: in the gathered text where it can,
     // as a paragraph's end is, since a file of many notes made two insertions for each.
     const bool ownParagraph = count_.NoteBegin();
+    if (ownParagraph) blockStartedInOther_ = false; // it starts in the block's own format
     if (ownParagraph && SeparatorEndsParagraphs()) {
         pending_ += QChar::ParagraphSeparator;
         return;
