@@ -83,6 +83,24 @@ QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterF
     return slot;
 }
 
+QTextCharFormat QtDocumentSink::LinkFormat(ConvertedFormat& converted) const
+{
+    // A link's address is its tooltip too. The view never follows it: it opens nothing.
+    // Each link's format is one of the document's: it is copied from one that has the link's
+    // properties already, which takes no more room than they need, where adding them would
+    // leave Qt's list of them room for as many again.
+    if (converted.link.isEmpty()) {
+        converted.link = converted.qt;
+        converted.link.setAnchor(true);
+        converted.link.setAnchorHref(QString());
+        converted.link.setToolTip(QString());
+    }
+    QTextCharFormat link = converted.link;
+    link.setAnchorHref(linkTarget_);
+    link.setToolTip(linkTarget_);
+    return link;
+}
+
 FaceLineHeights QtDocumentSink::MarkLines()
 {
     // Only the faces that end paragraphs are measured: each face measured loads Qt's font
@@ -108,12 +126,7 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& ownFor
         markConverted_ = &Converted(format);
         lastQtFormat_ = markConverted_->qt;
         markFormat_ = lastQtFormat_;
-        // A link's address is its tooltip too. The view never follows it: it opens nothing.
-        if (!linkTarget_.isEmpty()) {
-            lastQtFormat_.setAnchor(true);
-            lastQtFormat_.setAnchorHref(linkTarget_);
-            lastQtFormat_.setToolTip(linkTarget_);
-        }
+        if (!linkTarget_.isEmpty()) lastQtFormat_ = LinkFormat(*markConverted_);
     }
     if (!ViewInsertion::GoesInApart(format)) {
         pending_ += text;
