@@ -316,14 +316,17 @@ void SetFace(QTextCharFormat& qt, const FaceLookup::QtFace& face)
 
 const FaceLookup::QtFace& FaceLookup::QtFaceOf(const rtf::CharacterFormat& format)
 {
-    const bool same = lastFace_.has_value() && lastFace_->family == format.fontFamily &&
-                      lastFace_->kind == format.fontKind &&
-                      lastFace_->fixedPitch == format.fixedPitch &&
-                      lastFace_->symbolCharset == format.symbolCharset;
-    if (!same)
-        lastFace_ = LastFace{std::string(format.fontFamily), format.fontKind, format.fixedPitch,
-                             format.symbolCharset, ConvertFace(format, *this)};
-    return lastFace_->qt;
+    LastFace& last = lastFace_;
+    if (last.known && last.family == format.fontFamily && last.kind == format.fontKind &&
+        last.fixedPitch == format.fixedPitch && last.symbolCharset == format.symbolCharset)
+        return last.qt;
+    last.qt = ConvertFace(format, *this);
+    last.family.assign(format.fontFamily); // its buffer kept for the next face
+    last.kind = format.fontKind;
+    last.fixedPitch = format.fixedPitch;
+    last.symbolCharset = format.symbolCharset;
+    last.known = true;
+    return last.qt;
 }
 
 QColor QtColor(const rtf::Color& color)

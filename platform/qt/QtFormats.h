@@ -80,15 +80,17 @@ private:
     std::array<QString, QFont::Fantasy + 2> catchAll_;
     // Whether each of those draws letters; unknown until needed.
     std::array<std::optional<bool>, QFont::Fantasy + 2> catchAllDrawsLetters_;
+    // The face that QtFaceOf gave last, and the fields of the run's format it was of.
     struct LastFace
     {
+        bool known = false;
         std::string family;
-        rtf::FontKind kind;
-        bool fixedPitch;
-        bool symbolCharset;
+        rtf::FontKind kind = rtf::FontKind::Unknown;
+        bool fixedPitch = false;
+        bool symbolCharset = false;
         QtFace qt;
     };
-    std::optional<LastFace> lastFace_;
+    LastFace lastFace_;
 };
 
 // Twips in the document's units, a screen's pixels.

@@ -205,6 +205,46 @@ TEST(QtDocumentSink, WordUnderliningLeavesTheSpacesBare)
     EXPECT_TRUE(fragments[2].charFormat().fontUnderline());
 }
 
+// Links in one format, one after the other, each keep their own address, and the text after
+// them in the same format is no link; a link in another format is as much a link.
+TEST(QtDocumentSink, EachLinkKeepsItsOwnAddress)
+{
+    const rtf::CharacterFormat underlined{.underline = rtf::Underline::Single};
+    QTextDocument document;
+    {
+        QtDocumentSink sink(document, kViewCapacityCharacters);
+        const struct
+        {
+            const char* target;
+            const char* text;
+            rtf::CharacterFormat format;
+        } links[] = {{"https://example.org/1", "one", underlined},
+                     {"https://example.org/2", "two", underlined},
+                     {"#three", "three", {}}};
+        for (const auto& link : links) {
+            sink.LinkBegin(link.target);
+            sink.Text(link.text, link.format);
+            sink.LinkEnd();
+        }
+        sink.Text("after", underlined);
+        sink.DocumentEnd({});
+    }
+    const auto fragments = Fragments(document.firstBlock());
+    ASSERT_EQ(fragments.size(), 4u);
+    const char* const targets[] = {"https://example.org/1", "https://example.org/2", "#three"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QTextCharFormat format = fragments[i].charFormat();
+        EXPECT_TRUE(format.isAnchor()) << i;
+        EXPECT_EQ(format.anchorHref(), targets[i]) << i;
+        EXPECT_EQ(format.toolTip(), targets[i]) << i;
+    }
+    EXPECT_TRUE(fragments[1].charFormat().fontUnderline());
+    EXPECT_EQ(fragments[3].text(), "after");
+    EXPECT_FALSE(fragments[3].charFormat().isAnchor());
+    EXPECT_TRUE(fragments[3].charFormat().anchorHref().isEmpty());
+    EXPECT_TRUE(fragments[3].charFormat().toolTip().isEmpty());
+}
+
 // An empty paragraph is as high as the text before it, not as the view's default font.
 TEST(QtDocumentSink, EmptyParagraphTakesTheSizeOfTheTextBeforeIt)
 {
