@@ -50,8 +50,8 @@ std::size_t HashOf(const rtf::CharacterFormat& format) noexcept
 
 std::size_t HashOf(const rtf::ParagraphFormat& format) noexcept
 {
-    // Of the fields that lists and styles tell their paragraphs apart by; the rest (borders,
-    // shading) are compared within a hash.
+    // Of the fields that lists, styles, shading and boxes tell their paragraphs apart by; the
+    // rest (the other sides' borders) are compared within a hash.
     Hasher hasher;
     hasher.Add(format.alignment);
     hasher.Add(format.leftIndentTwips);
@@ -64,7 +64,14 @@ std::size_t HashOf(const rtf::ParagraphFormat& format) noexcept
     hasher.Add(format.listMarkAlignment);
     hasher.Add(format.style);
     hasher.Add(format.shading.fill);
-    hasher.Add(format.borders.top.style);
+    hasher.Add(format.shading.pattern);
+    hasher.Add(format.shading.patternHundredths);
+    // A document's boxes differ in their widths, spaces and colours as much as their styles.
+    const rtf::Border& top = format.borders.top;
+    hasher.Add(top.style);
+    hasher.Add(top.widthTwips);
+    hasher.Add(top.spaceTwips);
+    hasher.Add(top.color);
     hasher.Add(format.tabStops.size());
     for (const rtf::TabStop& stop : format.tabStops)
         hasher.Add(stop.positionTwips);

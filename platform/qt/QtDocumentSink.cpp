@@ -91,6 +91,24 @@ QtDocumentSink::ConvertedFormat& QtDocumentSink::Converted(const rtf::CharacterF
     return slot;
 }
 
+QTextCharFormat QtDocumentSink::LinkFormat(ConvertedFormat& converted) const
+{
+    // A link's address is its tooltip too. The view never follows it: it opens nothing.
+    // Each link's format is one of the document's: it is copied from one that has the link's
+    // properties already, which takes no more room than they need, where adding them would
+    // leave Qt's list of them room for as many again.
+    if (converted.link.isEmpty()) {
+        converted.link = converted.qt;
+        converted.link.setAnchor(true);
+        converted.link.setAnchorHref(QString());
+        converted.link.setToolTip(QString());
+    }
+    QTextCharFormat link = converted.link;
+    link.setAnchorHref(linkTarget_);
+    link.setToolTip(linkTarget_);
+    return link;
+}
+
 FaceLineHeights QtDocumentSink::MarkLines()
 {
     // Only the faces that end paragraphs are measured: each face measured loads Qt's font
@@ -116,12 +134,7 @@ void QtDocumentSink::Insert(QStringView text, const rtf::CharacterFormat& ownFor
         markConverted_ = &Converted(format);
         lastQtFormat_ = markConverted_->qt;
         markFormat_ = lastQtFormat_;
-        // A link's address is its tooltip too. The view never follows it: it opens nothing.
-        if (!linkTarget_.isEmpty()) {
-            lastQtFormat_.setAnchor(true);
-            lastQtFormat_.setAnchorHref(linkTarget_);
-            lastQtFormat_.setToolTip(linkTarget_);
-        }
+        if (!linkTarget_.isEmpty()) lastQtFormat_ = LinkFormat(*markConverted_);
     }
     if (!ViewInsertion::GoesInApart(format)) {
         pending_ += text;
@@ -239,10 +252,12 @@ void QtDocumentSink::SetBlockFormat(const rtf::ParagraphFormat& format)
     const auto converted = [&] {
         return Block().converted && format == Block().paragraph && lines == Block().lines;
     };
+    // A block that started in the other format for the back and forth, wrongly, does not go
+    // on guessing so: the paragraphs have come back to one format.
     formatsAlternate_ = false;
     if (!converted()) {
         SwapBlockFormats();
-        formatsAlternate_ = converted();
+        formatsAlternate_ = converted() && !blockStartedInOther_;
     }
     if (!converted()) {
         Block().paragraph = format;
@@ -301,6 +316,7 @@ void QtDocumentSink::ForgetBlockFormats()
 {
     // The formats of the blocks beside the cursor are of the other side of a table's edge.
     blockFormatted_ = false;
+    blockStartedInOther_ = false;
     Block().converted = false;
     Other().converted = false;
 }
@@ -330,7 +346,18 @@ void QtDocumentSink::ParagraphEnd(const rtf::ParagraphFormat& format)
     // look-ups in the whole document's trees, and a file of many short paragraphs made two
     // for each.
     if (SeparatorEndsParagraphs() && KeepsItsBlock(format)) {
-        pending_ += QChar::ParagraphSeparator;
+        // Paragraphs that go back and forth between two formats (a page's text, then the
+        // page's end) start the next block in the other one, as the block that ends did: the
+        // separator would start it in this one, which Qt would then have to find again to
+        // format it.
+        if (!(blockStartedInOther_ && Other().converted)) {
+            pending_ += QChar::ParagraphSeparator;
+            blockStartedInOther_ = false;
+            return;
+        }
+        Flush();
+        SwapBlockFormats();
+        cursor_.insertBlock(Block().qt, markFormat_);
         return;
     }
     Flush();
@@ -478,6 +505,7 @@ void QtDocumentSink::NoteBegin()
     // A note after another starts a paragraph of its own: in the gathered text where it can,
     // as a paragraph's end is, since a file of many notes made two insertions for each.
     const bool ownParagraph = count_.NoteBegin();
+    if (ownParagraph) blockStartedInOther_ = false; // it starts in the block's own format
     if (ownParagraph && SeparatorEndsParagraphs()) {
         pending_ += QChar::ParagraphSeparator;
         return;

@@ -106,6 +106,7 @@ private:
         rtf::CharacterFormat format; // its face's name kept in `family`
         std::string family;
         QTextCharFormat qt;
+        QTextCharFormat link; // the format of a link's text in it, once there is one
         // Of its face, measured once the format ends a paragraph (MarkLines).
         FaceLineHeights lines;
         bool linesMeasured = false;
@@ -113,6 +114,8 @@ private:
     ConversionCache<ConvertedFormat> converted_;
     // Stays valid while it is the mark's (markConverted_), whatever is converted after it.
     ConvertedFormat& Converted(const rtf::CharacterFormat& format);
+    // The format of the text of the link being inserted (linkTarget_) in `converted`.
+    QTextCharFormat LinkFormat(ConvertedFormat& converted) const;
     LineHeightLookup lineHeights_;
     // The lines of the face of the text before the paragraph mark, which a paragraph's line
     // height is reckoned in (LineHeights.h); Qt's own before any text.

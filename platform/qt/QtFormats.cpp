@@ -282,7 +282,7 @@ std::string_view FaceName(std::string_view family, FaceLookup& faces)
 // more names.
 // The common faces of office documents name their metric twin after them, which keeps their
 // lines breaking where the writer's did wherever the face itself is missing.
-void SetFace(QTextCharFormat& qt, const rtf::CharacterFormat& format, FaceLookup& faces)
+FaceLookup::QtFace ConvertFace(const rtf::CharacterFormat& format, FaceLookup& faces)
 {
     const std::string_view family = FaceName(format.fontFamily, faces);
     const std::string_view twin = MetricTwin(family);
@@ -290,22 +290,44 @@ void SetFace(QTextCharFormat& qt, const rtf::CharacterFormat& format, FaceLookup
     const bool missing = face != FaceLookup::Face::Found && (twin.empty() || !faces.Finds(twin));
     std::optional<QFont::StyleHint> hint = QtStyleHint(format.fontKind, format.fixedPitch);
     if (missing && hint && !format.symbolCharset && !faces.CatchAllDrawsLetters(hint)) hint.reset();
+    FaceLookup::QtFace qt;
     if (missing && face == FaceLookup::Face::Unasked) {
-        qt.setFontFamilies(QStringList{faces.CatchAll(hint)});
+        qt.families = QStringList{faces.CatchAll(hint)};
     } else {
-        QStringList families{QString::fromUtf8(family.data(), qsizetype(family.size()))};
+        qt.families = QStringList{QString::fromUtf8(family.data(), qsizetype(family.size()))};
         if (!twin.empty())
-            families.append(QString::fromLatin1(twin.data(), qsizetype(twin.size())));
-        qt.setFontFamilies(families);
+            qt.families.append(QString::fromLatin1(twin.data(), qsizetype(twin.size())));
     }
-    if (hint && missing) {
-        qt.setFontStyleHint(*hint);
+    if (hint && missing) qt.hint = hint;
+    return qt;
+}
+
+void SetFace(QTextCharFormat& qt, const FaceLookup::QtFace& face)
+{
+    qt.setFontFamilies(face.families);
+    if (face.hint) {
+        qt.setFontStyleHint(*face.hint);
         // Modern faces are the fixed-pitch ones: a code listing keeps its columns.
-        if (*hint == QFont::Monospace) qt.setFontFixedPitch(true);
+        if (*face.hint == QFont::Monospace) qt.setFontFixedPitch(true);
     }
 }
 
 } // namespace
+
+const FaceLookup::QtFace& FaceLookup::QtFaceOf(const rtf::CharacterFormat& format)
+{
+    LastFace& last = lastFace_;
+    if (last.known && last.family == format.fontFamily && last.kind == format.fontKind &&
+        last.fixedPitch == format.fixedPitch && last.symbolCharset == format.symbolCharset)
+        return last.qt;
+    last.qt = ConvertFace(format, *this);
+    last.family.assign(format.fontFamily); // its buffer kept for the next face
+    last.kind = format.fontKind;
+    last.fixedPitch = format.fixedPitch;
+    last.symbolCharset = format.symbolCharset;
+    last.known = true;
+    return last.qt;
+}
 
 QColor QtColor(const rtf::Color& color)
 {
@@ -388,7 +410,7 @@ QTextCharFormat QtCharFormat(const rtf::CharacterFormat& format, FaceLookup& fac
         qt.setFontCapitalization(QFont::SmallCaps);
     else if (format.capitals == rtf::Capitals::All)
         qt.setFontCapitalization(QFont::AllUppercase);
-    if (!IsSymbolFace(format.fontFamily)) SetFace(qt, format, faces);
+    if (!IsSymbolFace(format.fontFamily)) SetFace(qt, faces.QtFaceOf(format));
     const int size = format.fontSizeHalfPoints;
     qt.setFontPointSize(size / 2.0);
     // Qt raises text by a share of the font's height, \up and \dn by half-points: text

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
@@ -56,6 +57,17 @@ public:
     // in a missing decorative face into a row of symbols.
     bool CatchAllDrawsLetters(std::optional<QFont::StyleHint> hint);
 
+    // A run's face in Qt's terms: the families it names, and the kind of face that stands in
+    // for a missing one.
+    struct QtFace
+    {
+        QStringList families;
+        std::optional<QFont::StyleHint> hint; // none where the face is found
+    };
+    // The face of `format`'s run; the last one is kept, since a document's runs most often
+    // change their colours or their weight, not their face.
+    const QtFace& QtFaceOf(const rtf::CharacterFormat& format);
+
 private:
     Face Ask(const QString& name);
     bool InstalledName(const QString& name);
@@ -68,6 +80,17 @@ private:
     std::array<QString, QFont::Fantasy + 2> catchAll_;
     // Whether each of those draws letters; unknown until needed.
     std::array<std::optional<bool>, QFont::Fantasy + 2> catchAllDrawsLetters_;
+    // The face that QtFaceOf gave last, and the fields of the run's format it was of.
+    struct LastFace
+    {
+        bool known = false;
+        std::string family;
+        rtf::FontKind kind = rtf::FontKind::Unknown;
+        bool fixedPitch = false;
+        bool symbolCharset = false;
+        QtFace qt;
+    };
+    LastFace lastFace_;
 };
 
 // Twips in the document's units, a screen's pixels.

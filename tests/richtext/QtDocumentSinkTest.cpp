@@ -2,6 +2,7 @@
 #include "Fragments.h"
 #include "QtFormats.h"
 #include "SinkEvents.h"
+#include "TextFormatProperties.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,45 @@ TEST(QtDocumentSink, ParagraphFormatsLandOnTheirBlocks)
         EXPECT_EQ(block.text(), expected[number].text);
         EXPECT_EQ(block.blockFormat().alignment(), expected[number].alignment) << number;
         EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), expected[number].leftMargin) << number;
+    }
+}
+
+// The sink starts each block in the format it guesses the paragraph has (that of the one
+// before, or of the one before that where paragraphs go back and forth) and mends the guess
+// where it was wrong: whatever the order of formats, and with empty paragraphs (a page's end)
+// among them, each block ends in its own paragraph's format.
+TEST(QtDocumentSink, BlocksKeepTheirFormatsWhereParagraphsGoBackAndForth)
+{
+    const rtf::ParagraphFormat formats[] = {
+        {.alignment = rtf::Alignment::Left, .spaceAfterTwips = 120},
+        {.alignment = rtf::Alignment::Center, .spaceAfterTwips = 120, .pageBreakAfter = true},
+        {.alignment = rtf::Alignment::Right, .leftIndentTwips = 720},
+    };
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    // A letter for each paragraph, its format's; a capital one holds text, a small one none.
+    const char* const orders[] = {
+        "AbAbAbAbAb", "AAAbAAAbAA", "AbAbAbAAAAA", "AbAbBBBaBa", "ABABCABAB",
+        "AbAbCcAbAb", "ABBABBABB",  "AbAbaBaBAA",  "CaCaCCaaCa", "AcAcAcBcBc",
+    };
+    for (const std::string_view order : orders) {
+        std::vector<SinkEvent> events;
+        for (const char letter : order) {
+            const bool text = letter >= 'A' && letter <= 'Z';
+            if (text) events.push_back(TextRun("text"));
+            events.push_back(Paragraph(formats[(text ? letter - 'A' : letter - 'a')]));
+        }
+        QTextDocument document;
+        Play(events, document);
+        ASSERT_EQ(document.blockCount(), int(order.size()) + 1) << order;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const int index = order[i] >= 'a' ? order[i] - 'a' : order[i] - 'A';
+            const QTextBlockFormat format = document.findBlockByNumber(int(i)).blockFormat();
+            EXPECT_EQ(format.alignment(), alignments[index]) << order << " paragraph " << i;
+            EXPECT_EQ(format.property(kPageEndProperty).toBool(), formats[index].pageBreakAfter)
+                << order << " paragraph " << i;
+            EXPECT_DOUBLE_EQ(format.leftMargin(), index == 2 ? 48 : 0)
+                << order << " paragraph " << i;
+        }
     }
 }
 
@@ -162,6 +203,46 @@ TEST(QtDocumentSink, WordUnderliningLeavesTheSpacesBare)
     EXPECT_FALSE(fragments[1].charFormat().fontUnderline());
     EXPECT_EQ(fragments[2].text(), "words");
     EXPECT_TRUE(fragments[2].charFormat().fontUnderline());
+}
+
+// Links in one format, one after the other, each keep their own address, and the text after
+// them in the same format is no link; a link in another format is as much a link.
+TEST(QtDocumentSink, EachLinkKeepsItsOwnAddress)
+{
+    const rtf::CharacterFormat underlined{.underline = rtf::Underline::Single};
+    QTextDocument document;
+    {
+        QtDocumentSink sink(document, kViewCapacityCharacters);
+        const struct
+        {
+            const char* target;
+            const char* text;
+            rtf::CharacterFormat format;
+        } links[] = {{"https://example.org/1", "one", underlined},
+                     {"https://example.org/2", "two", underlined},
+                     {"#three", "three", {}}};
+        for (const auto& link : links) {
+            sink.LinkBegin(link.target);
+            sink.Text(link.text, link.format);
+            sink.LinkEnd();
+        }
+        sink.Text("after", underlined);
+        sink.DocumentEnd({});
+    }
+    const auto fragments = Fragments(document.firstBlock());
+    ASSERT_EQ(fragments.size(), 4u);
+    const char* const targets[] = {"https://example.org/1", "https://example.org/2", "#three"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QTextCharFormat format = fragments[i].charFormat();
+        EXPECT_TRUE(format.isAnchor()) << i;
+        EXPECT_EQ(format.anchorHref(), targets[i]) << i;
+        EXPECT_EQ(format.toolTip(), targets[i]) << i;
+    }
+    EXPECT_TRUE(fragments[1].charFormat().fontUnderline());
+    EXPECT_EQ(fragments[3].text(), "after");
+    EXPECT_FALSE(fragments[3].charFormat().isAnchor());
+    EXPECT_TRUE(fragments[3].charFormat().anchorHref().isEmpty());
+    EXPECT_TRUE(fragments[3].charFormat().toolTip().isEmpty());
 }
 
 // An empty paragraph is as high as the text before it, not as the view's default font.
