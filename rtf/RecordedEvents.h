@@ -114,9 +114,10 @@ public:
     void ReplayInto(DocumentSink& sink, std::size_t begin, std::size_t end) const;
     void ReplayInto(DocumentSink& sink) const { ReplayInto(sink, 0, events_.size()); }
     // The end of the first part of the document that holds at least `bytes` of text and
-    // pictures: the event just after a paragraph's end outside tables and notes, or inside
-    // a paragraph that runs on to four times as much; Size() when the document ends first.
-    std::size_t PartEnd(std::size_t bytes) const noexcept;
+    // pictures or `events` events: the event just after a paragraph's end outside tables and
+    // notes, or inside a paragraph that runs on to four times as much; Size() when the
+    // document ends first.
+    std::size_t PartEnd(std::size_t bytes, std::size_t events) const noexcept;
     // The format of event `index`, a paragraph's end of some kind.
     const ParagraphFormat& ParagraphFormatOf(std::size_t index) const
     {
@@ -232,7 +233,7 @@ private:
     std::string_view lastFaceKept_;
 };
 
-inline std::size_t RecordedEvents::PartEnd(std::size_t bytes) const noexcept
+inline std::size_t RecordedEvents::PartEnd(std::size_t bytes, std::size_t events) const noexcept
 {
     std::size_t held = 0;
     int depth = 0; // of tables and notes
@@ -253,12 +254,12 @@ inline std::size_t RecordedEvents::PartEnd(std::size_t bytes) const noexcept
             --depth;
             break;
         case Kind::ParagraphEnd:
-            if (depth == 0 && held >= bytes) return i + 1;
+            if (depth == 0 && (held >= bytes || i >= events)) return i + 1;
             break;
         default:
             break;
         }
-        if (depth == 0 && held / 4 >= bytes) return i + 1;
+        if (depth == 0 && (held / 4 >= bytes || i / 4 >= events)) return i + 1;
     }
     return events_.size();
 }

@@ -61,7 +61,8 @@ std::string ViewTextOfBytes(std::string_view bytes, bool utf8, std::size_t capac
 
     // As the view loads a long document: its first paragraph, then the rest built whole.
     QTextDocument first;
-    std::unique_ptr<ViewFill> fill = LoadViewDocumentFirstPart(bytes, first, 0, capacityCharacters);
+    std::unique_ptr<ViewFill> fill =
+        LoadViewDocumentFirstPart(bytes, first, FirstPart{}, capacityCharacters);
     if (!fill) return utf8 ? DocumentPlainTextUtf8(first) : DocumentPlainText(first);
     while (!fill->BuildUntil(std::chrono::steady_clock::time_point::max())) {
     }

@@ -30,8 +30,8 @@
 
 namespace {
 
-// Of a longer document, this much text (and pictures) shows at once: some screens of it.
-constexpr std::size_t kFirstPartBytes = std::size_t(32) << 10;
+// Of a longer document, this much shows at once: some screens of it.
+constexpr FirstPart kFirstPart{.bytes = std::size_t(32) << 10, .events = 4096};
 // The time that the view takes at once to build more of the rest, between two looks at what
 // else the window has to do.
 constexpr std::chrono::milliseconds kFillSlice(20);
@@ -220,7 +220,7 @@ void TRichEdit::RichEditLines::LoadFromFile(const std::string& FileName)
     std::unique_ptr<ViewFill> fill;
     view_.piecedLines_ = false;
     try {
-        fill = LoadViewDocumentFirstPart(bytes, *document, kFirstPartBytes);
+        fill = LoadViewDocumentFirstPart(bytes, *document, kFirstPart);
         const bool undo = document->isUndoRedoEnabled();
         view_.piecedLines_ = PieceLongBlocks(*document);
         document->setUndoRedoEnabled(undo);

@@ -59,7 +59,7 @@ void LoadViewDocument(std::string_view bytes, QTextDocument& document,
 }
 
 std::unique_ptr<ViewFill> LoadViewDocumentFirstPart(std::string_view bytes, QTextDocument& document,
-                                                    std::size_t firstPartBytes,
+                                                    FirstPart firstPart,
                                                     std::size_t capacityCharacters)
 {
     std::unique_ptr<ViewFill> fill;
@@ -70,7 +70,7 @@ std::unique_ptr<ViewFill> LoadViewDocumentFirstPart(std::string_view bytes, QTex
         const rtf::RecordedEvents& events = recorded->events;
         // A first part that is most of the document is the whole of it: built twice, it
         // would cost more than it saves.
-        std::size_t end = events.PartEnd(firstPartBytes);
+        std::size_t end = events.PartEnd(firstPart.bytes, firstPart.events);
         if (end > events.Size() / 2) end = events.Size();
         {
             QtDocumentSink sink(document, capacityCharacters);

@@ -22,12 +22,20 @@ bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document);
 void LoadViewDocument(std::string_view bytes, QTextDocument& document,
                       std::size_t capacityCharacters = kViewCapacityCharacters);
 
-// Loads bytes as LoadViewDocument does, but of an RTF document longer than its first part
-// of `firstPartBytes` of text and pictures, only that part: the fill returned builds the
-// whole document (ViewFill.h). Null when `document` holds the whole document.
+// The first part of a document that the view shows at once: of so much text and pictures,
+// or of so many of what the reader reports (a table's cells, a note's paragraphs, breaks),
+// some screens of it.
+struct FirstPart
+{
+    std::size_t bytes = 0;
+    std::size_t events = 0;
+};
+
+// Loads bytes as LoadViewDocument does, but of an RTF document longer than its first part,
+// only that part: the fill returned builds the whole document (ViewFill.h). Null when
+// `document` holds the whole document.
 std::unique_ptr<ViewFill>
-LoadViewDocumentFirstPart(std::string_view bytes, QTextDocument& document,
-                          std::size_t firstPartBytes,
+LoadViewDocumentFirstPart(std::string_view bytes, QTextDocument& document, FirstPart firstPart,
                           std::size_t capacityCharacters = kViewCapacityCharacters);
 
 // A document with no view yet, and so no layout that would follow each change while
