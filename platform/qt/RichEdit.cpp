@@ -69,8 +69,15 @@ bool KeyEdits(const QKeyEvent& event)
 TRichEdit::TRichEdit(TForm* Owner) : TTextView(Owner)
 {
     fillTimer_.setInterval(0);
+    // Not as an event handler: the memory freed goes back to the system once the fill is
+    // over, not after each of its slices.
     QObject::connect(&fillTimer_, &QTimer::timeout, this, [this] {
-        this->Owner().Application().CallEventHandler([this] { FillSlice(); });
+        try {
+            FillSlice();
+        } catch (...) {
+            TApplication::ReturnFreedMemory();
+            this->Owner().Application().HandleException();
+        }
     });
 }
 
@@ -175,6 +182,8 @@ void TRichEdit::ShowFilled()
     whole.documentLayout()->blockBoundingRect(whole.findBlock(std::min(topPosition, last)));
     horizontalScrollBar()->setValue(horizontal);
     verticalScrollBar()->setValue(vertical);
+    // The events kept for the fill and the first part are gone.
+    TApplication::ReturnFreedMemory();
 }
 
 void TRichEdit::keyPressEvent(QKeyEvent* event)
