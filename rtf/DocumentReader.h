@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rtf {
 
@@ -52,6 +53,10 @@ private:
     void OnDestination(const ControlWordEntry& entry);
     // Each sets the field of the group's format that its word's row names.
     void OnCharacterFormatWord(const ControlWordEntry& entry, const Token& token);
+    // What a character word does to a format, for the groups and for the marks of lists;
+    // false for a word that changes no format.
+    bool ApplyCharacterWord(const ControlWordEntry& entry, const Token& token,
+                            CharacterWords target) const noexcept;
     void OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token);
     void ResetParagraphFormat();
     // The format of the paragraph that ends here; what is kept of the \htmlrtf words of its
@@ -178,10 +183,14 @@ private:
     char32_t DecodeMarkUnit(char32_t unit, int fontNumber);
     // The paragraph's numbering words' mark, in UTF-8; nullopt where they give none.
     std::optional<std::string> NumberingMark();
-    // The group's format, changed by the numbering's own words, as the format held for its mark.
-    void HoldNumberingFormat();
-    // The held \listtext, or the mark's text, in the held format (`formatHeld`) or the group's.
-    void WriteMarkText(std::string_view utf8, int follow, bool formatHeld);
+    // The format of a list paragraph's mark, held for it: the paragraph mark's, with the
+    // level's own words over it (or the numbering's, where `level` is nullptr).
+    void HoldMarkFormat(const ListLevel* level);
+    // The character format at the end of the paragraph whose first content is being read,
+    // and its font: read ahead to the paragraph's end as the groups will be read.
+    void ReadParagraphMarkAhead(CharacterFormat& format, int& fontNumber);
+    // The held \listtext, or the mark's text, in the format held for the mark.
+    void WriteMarkText(std::string_view utf8, int follow);
     // {\*\pn and the {\pntxtb and {\pntxta inside it.
     void OnNumberingDestination(ControlWord word);
     // Inlined into each caller, whichever file of the class it stands in: the text's path
@@ -244,6 +253,15 @@ private:
     std::string heldListText_;                    // a tab as '\t'
     CharacterFormat heldListFormat_;
     FontFace heldListFace_;
+    // The groups of the paragraph's rest, as the reading ahead to its mark opens them.
+    struct GroupAhead
+    {
+        CharacterFormat character;
+        int fontNumber = -1;
+        bool hidden = false;
+        Destination destination = Destination::Body;
+    };
+    std::vector<GroupAhead> groupsAhead_;
     // HTML carried in RTF opens a group for each element, and the element's paragraph words
     // inside it, for RTF readers (\htmlrtf); the element's groups close before its \par. A
     // paragraph with text in such a group keeps the format that the words gave the group.

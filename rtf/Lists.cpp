@@ -154,6 +154,14 @@ void ListTable::SetLevelFont(int font)
     if (ListLevel* level = OpenLevel()) level->font = font;
 }
 
+void ListTable::AddLevelCharacterWord(const ControlWordEntry& entry, bool hasParameter,
+                                      int parameter)
+{
+    ListLevel* level = OpenLevel();
+    if (level != nullptr && level->characterWords.size() < kMaxLevelCharacterWords)
+        level->characterWords.push_back({&entry, hasParameter, parameter});
+}
+
 void ListTable::BeginLevelText(ControlWord word)
 {
     inNumbers_ = word == ControlWord::LevelNumbers;
@@ -283,10 +291,14 @@ void ListTableReader::OnGroup(ControlWord word)
     }
 }
 
-void ListTableReader::OnWord(const ControlWordEntry& entry, int parameter)
+void ListTableReader::OnWord(const ControlWordEntry& entry, bool hasParameter, int parameter)
 {
-    if (entry.character == CharacterField::Font) {
-        lists_.SetLevelFont(parameter);
+    if (entry.part == WordPart::Character) {
+        if (entry.character == CharacterField::Font) lists_.SetLevelFont(parameter);
+        // Writers give levels character shading of none in some colour (\chshdng0\chcbpat1),
+        // which word processors fill nothing for: the mark's ground is its paragraph's.
+        if (entry.character != CharacterField::BackgroundColor)
+            lists_.AddLevelCharacterWord(entry, hasParameter, parameter);
         return;
     }
     switch (entry.word) {

@@ -22,6 +22,17 @@ inline constexpr std::size_t kMaxListLevels = 9;
 // A mark's text longer than word processors write is cut here.
 inline constexpr std::size_t kMaxMarkText = 64;
 
+// A character word of a level ({\listlevel ... \fs20\b}), which its marks take over the
+// format of their paragraph's mark.
+struct LevelCharacterWord
+{
+    const ControlWordEntry* entry;
+    bool hasParameter = false;
+    int parameter = 0;
+};
+// More words than a writer gives a level are not kept.
+inline constexpr std::size_t kMaxLevelCharacterWords = 32;
+
 // One level of a list: its mark's text with the places where the numbers of the levels go.
 struct ListLevel
 {
@@ -37,6 +48,7 @@ struct ListLevel
     bool hasText = false;
     std::u32string text;      // after its length byte: characters, and kByte + each byte
     std::string numberPlaces; // \levelnumbers: where in the text (from 1) each number goes
+    std::vector<LevelCharacterWord> characterWords; // in the order written
 };
 
 // `n` as a level's \levelnfc writes it; a bullet's and no number's levels show none.
@@ -59,6 +71,8 @@ public:
     // after \listoverridestartat).
     void OnLevelWord(ControlWord word, int parameter);
     void SetLevelFont(int font);
+    // A character word of the level being read (\f too, which SetLevelFont also takes).
+    void AddLevelCharacterWord(const ControlWordEntry& entry, bool hasParameter, int parameter);
     // {\leveltext and {\levelnumbers: their bytes and characters up to the ";".
     void BeginLevelText(ControlWord word);
     void OnLevelByte(unsigned char byte);
@@ -129,7 +143,7 @@ public:
     // A {\list, {\listlevel, {\listoverride, {\lfolevel, {\leveltext or {\levelnumbers group
     // inside the tables.
     void OnGroup(ControlWord word);
-    void OnWord(const ControlWordEntry& entry, int parameter);
+    void OnWord(const ControlWordEntry& entry, bool hasParameter, int parameter);
 
 private:
     ListTable& lists_;
