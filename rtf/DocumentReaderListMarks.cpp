@@ -173,8 +173,8 @@ void DocumentReader::ReadParagraphMarkAhead(CharacterFormat& format, int& fontNu
                 --skipped;
             else if (groupsAhead_.size() > 1)
                 groupsAhead_.pop_back();
-            else if (++up > groups_.Depth())
-                break; // the document ends
+            else if (groups_.Depth() - up == noteDepth_ || ++up > groups_.Depth())
+                break; // the note whose paragraph this is ends, or the document
             else
                 groupsAhead_.back() = enclosing(up);
         } else if (token.kind == Token::Kind::ControlSymbol) {
