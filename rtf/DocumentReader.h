@@ -186,9 +186,22 @@ private:
     // The format of a list paragraph's mark, held for it: the paragraph mark's, with the
     // level's own words over it (or the numbering's, where `level` is nullptr).
     void HoldMarkFormat(const ListLevel* level);
+    // A group of the paragraph's rest, as the reading ahead to its mark opens it.
+    struct GroupAhead
+    {
+        CharacterFormat character;
+        int fontNumber = -1;
+        bool hidden = false;
+        Destination destination = Destination::Body;
+    };
+    // The group `up` levels out from the innermost, as the reading ahead starts it.
+    GroupAhead EnclosingGroupAhead(std::size_t up);
     // The character format at the end of the paragraph whose first content is being read,
     // and its font: read ahead to the paragraph's end as the groups will be read.
     void ReadParagraphMarkAhead(CharacterFormat& format, int& fontNumber);
+    // A word of the paragraph's rest, read ahead; true where the reading ahead stops (at the
+    // paragraph's end). `skipped` counts the groups entered that are not read.
+    bool WordAhead(const Token& token, bool afterStar, std::size_t& skipped);
     // The held \listtext, or the mark's text, in the format held for the mark.
     void WriteMarkText(std::string_view utf8, int follow);
     // {\*\pn and the {\pntxtb and {\pntxta inside it.
@@ -253,15 +266,7 @@ private:
     std::string heldListText_;                    // a tab as '\t'
     CharacterFormat heldListFormat_;
     FontFace heldListFace_;
-    // The groups of the paragraph's rest, as the reading ahead to its mark opens them.
-    struct GroupAhead
-    {
-        CharacterFormat character;
-        int fontNumber = -1;
-        bool hidden = false;
-        Destination destination = Destination::Body;
-    };
-    std::vector<GroupAhead> groupsAhead_;
+    std::vector<GroupAhead> groupsAhead_; // of the paragraph's rest, read ahead
     // HTML carried in RTF opens a group for each element, and the element's paragraph words
     // inside it, for RTF readers (\htmlrtf); the element's groups close before its \par. A
     // paragraph with text in such a group keeps the format that the words gave the group.

@@ -143,15 +143,17 @@ void DocumentReader::HoldMarkFormat(const ListLevel* level)
     heldListFace_ = font != nullptr ? FaceOf(*font) : FontFace();
 }
 
+DocumentReader::GroupAhead DocumentReader::EnclosingGroupAhead(std::size_t up)
+{
+    const GroupState& state = groups_.Enclosing(up);
+    GroupAhead group{{}, state.fontNumber, state.hidden, state.destination};
+    CopyFieldByField(group.character, state.character);
+    return group;
+}
+
 void DocumentReader::ReadParagraphMarkAhead(CharacterFormat& format, int& fontNumber)
 {
-    const auto enclosing = [this](std::size_t up) {
-        const GroupState& state = groups_.Enclosing(up);
-        GroupAhead group{{}, state.fontNumber, state.hidden, state.destination};
-        CopyFieldByField(group.character, state.character);
-        return group;
-    };
-    groupsAhead_.assign(1, enclosing(0));
+    groupsAhead_.assign(1, EnclosingGroupAhead(0));
     std::size_t up = 0;      // the groups around the paragraph's first content closed so far
     std::size_t skipped = 0; // the groups open inside one whose text is not the paragraph's
     bool starred = false;
@@ -176,30 +178,36 @@ void DocumentReader::ReadParagraphMarkAhead(CharacterFormat& format, int& fontNu
             else if (groups_.Depth() - up == noteDepth_ || ++up > groups_.Depth())
                 break; // the note whose paragraph this is ends, or the document
             else
-                groupsAhead_.back() = enclosing(up);
+                groupsAhead_.back() = EnclosingGroupAhead(up);
         } else if (token.kind == Token::Kind::ControlSymbol) {
             starred = token.symbol == '*';
         } else if (token.kind == Token::Kind::ControlWord && skipped == 0) {
-            const ControlWordEntry& entry = LookUpControlWord(token.name, token.nameKey);
-            GroupAhead& group = groupsAhead_.back();
-            if (entry.part == WordPart::Destination || afterStar) {
-                if (!EntersAhead(entry)) {
-                    if (groupsAhead_.size() == 1) break; // not a group of the paragraph's own
-                    groupsAhead_.pop_back();
-                    skipped = 1;
-                } else {
-                    group.destination = entry.opens;
-                }
-            } else if (entry.part == WordPart::Character) {
-                ApplyCharacterWord(entry, token, {group.character, group.fontNumber, group.hidden});
-            } else if (EndsParagraphAhead(entry) && group.destination == Destination::Body &&
-                       !group.hidden) {
-                break;
-            }
+            if (WordAhead(token, afterStar, skipped)) break;
         }
     }
     CopyFieldByField(format, groupsAhead_.back().character);
     fontNumber = groupsAhead_.back().fontNumber;
+}
+
+bool DocumentReader::WordAhead(const Token& token, bool afterStar, std::size_t& skipped)
+{
+    const ControlWordEntry& entry = LookUpControlWord(token.name, token.nameKey);
+    GroupAhead& group = groupsAhead_.back();
+    if (entry.part == WordPart::Destination || afterStar) {
+        if (EntersAhead(entry)) {
+            group.destination = entry.opens;
+            return false;
+        }
+        if (groupsAhead_.size() == 1) return true; // not a group of the paragraph's own
+        groupsAhead_.pop_back();
+        skipped = 1;
+        return false;
+    }
+    if (entry.part == WordPart::Character) {
+        ApplyCharacterWord(entry, token, {group.character, group.fontNumber, group.hidden});
+        return false;
+    }
+    return EndsParagraphAhead(entry) && group.destination == Destination::Body && !group.hidden;
 }
 
 void DocumentReader::WriteMarkText(std::string_view utf8, int follow)
