@@ -163,19 +163,20 @@ private:
     bool HoldListText(std::string_view utf8);
     // The paragraph's first content comes: its mark goes before it, from the list table where
     // the paragraph's list has a level there, else the \listtext held.
-    void BeginParagraphContent()
+    // `atItsEnd`: the paragraph ends here, and its first content is that end.
+    void BeginParagraphContent(bool atItsEnd = false)
     {
         if (paragraphBegun_) [[likely]]
             return;
         if (listTextHeld_ || groups_.Top().listOverride != 0 ||
             numbering_.kind != NumberingWords::Kind::None) {
-            WriteListMark();
+            WriteListMark(atItsEnd);
         } else {
             paragraphBegun_ = true; // a paragraph of no list
             paragraphNumbers_.Interrupt();
         }
     }
-    void WriteListMark();
+    void WriteListMark(bool atParagraphEnd);
     // Text that is not shown: a list level's or a numbering's text takes its bytes. Out of
     // line, for it keeps the text's path short.
     [[gnu::noinline]] void OnHiddenText(std::string_view bytes);
@@ -183,9 +184,10 @@ private:
     char32_t DecodeMarkUnit(char32_t unit, int fontNumber);
     // The paragraph's numbering words' mark, in UTF-8; nullopt where they give none.
     std::optional<std::string> NumberingMark();
-    // The format of a list paragraph's mark, held for it: the paragraph mark's, with the
-    // level's own words over it (or the numbering's, where `level` is nullptr).
-    void HoldMarkFormat(const ListLevel* level);
+    // The format of a list paragraph's mark, held for it: the paragraph mark's (the group's,
+    // `atParagraphEnd`), with the level's own words over it (or the numbering's, where `level`
+    // is nullptr).
+    void HoldMarkFormat(const ListLevel* level, bool atParagraphEnd);
     // A group of the paragraph's rest, as the reading ahead to its mark opens it.
     struct GroupAhead
     {

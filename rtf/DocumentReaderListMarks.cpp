@@ -70,7 +70,7 @@ char32_t DocumentReader::DecodeMarkUnit(char32_t unit, int fontNumber)
     return codePages_.Get(CodePageOfFont(font)).Single(byte);
 }
 
-void DocumentReader::WriteListMark()
+void DocumentReader::WriteListMark(bool atParagraphEnd)
 {
     paragraphBegun_ = true;
     const GroupState& state = groups_.Top();
@@ -85,14 +85,14 @@ void DocumentReader::WriteListMark()
     if (mark) {
         paragraphMarked_ = true;
         paragraphNumbers_.Interrupt();
-        HoldMarkFormat(lists_.Level(state.listOverride, state.listLevel));
+        HoldMarkFormat(lists_.Level(state.listOverride, state.listLevel), atParagraphEnd);
         WriteMarkText(mark->text, mark->follow);
     } else if (listTextHeld_) {
         // The writer's \pntext is the numbering's mark as it counted it, drawn as the mark is.
-        if (numbered) HoldMarkFormat(nullptr);
+        if (numbered) HoldMarkFormat(nullptr, atParagraphEnd);
         WriteMarkText(heldListText_, 2);
     } else if (numbered) {
-        HoldMarkFormat(nullptr);
+        HoldMarkFormat(nullptr, atParagraphEnd);
         WriteMarkText(*numbered, 0); // a tab after it, as after the list table's marks
     }
     listTextHeld_ = false;
@@ -115,10 +115,13 @@ std::optional<std::string> DocumentReader::NumberingMark()
 
 // Word draws a list's mark as the paragraph's mark, in the format at the paragraph's end,
 // and a level's or a numbering's own words change that.
-void DocumentReader::HoldMarkFormat(const ListLevel* level)
+void DocumentReader::HoldMarkFormat(const ListLevel* level, bool atParagraphEnd)
 {
-    int fontNumber = -1;
-    ReadParagraphMarkAhead(heldListFormat_, fontNumber);
+    int fontNumber = groups_.Top().fontNumber;
+    if (atParagraphEnd)
+        CopyFieldByField(heldListFormat_, groups_.Top().character);
+    else
+        ReadParagraphMarkAhead(heldListFormat_, fontNumber);
     if (level != nullptr) {
         bool hidden = false;
         Token token;

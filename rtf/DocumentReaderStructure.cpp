@@ -60,7 +60,7 @@ void DocumentReader::EndTableCellOrRow(BreakKind ends, int depth)
     GroupState& state = groups_.Top();
     const int ended = depth != kParagraphsTable ? depth : TableDepth();
     if (ends == BreakKind::Cell) {
-        BeginParagraphContent();
+        BeginParagraphContent(true);
         writer_.EndCell(ended, EndingParagraph());
         return;
     }
