@@ -1,6 +1,7 @@
 #pragma once
 // The document's list definitions, as far as the view needs them: how each level of each list
-// aligns its numbers (\leveljc) and what its mark is (\leveltext, \levelnfc, \levelstartat...).
+// aligns its numbers (\leveljc), what its mark is (\leveltext, \levelnfc, \levelstartat...)
+// and the character words that the mark takes over its paragraph mark's format (\f, \fs, \b...).
 // A paragraph names its list by the number of an override (\ls, of \listoverridetable), which
 // names a list of \listtable by its \listid, and its level by \ilvl.
 
