@@ -85,7 +85,7 @@ void DocumentReader::WriteListMark(bool atParagraphEnd)
     if (mark) {
         paragraphMarked_ = true;
         paragraphNumbers_.Interrupt();
-        HoldMarkFormat(lists_.Level(state.listOverride, state.listLevel), atParagraphEnd);
+        HoldMarkFormat(mark->level, atParagraphEnd);
         WriteMarkText(mark->text, mark->follow);
     } else if (listTextHeld_) {
         // The writer's \pntext is the numbering's mark as it counted it, drawn as the mark is.

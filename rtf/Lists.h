@@ -85,8 +85,14 @@ public:
     // The level that paragraphs of override `number` at `level` take their mark from; nullptr
     // when the tables give none (the paragraph's \listtext is its mark then).
     const ListLevel* Level(int number, int level) const noexcept;
-    // Where override `number` starts `level` again, if it does.
-    std::optional<int> OverrideStart(int number, int level) const noexcept;
+    // Each level of override `number`, as Level gives it, and where the override starts each
+    // again (if it does): looked up once for all the levels of a paragraph's mark.
+    struct Levels
+    {
+        std::array<const ListLevel*, kMaxListLevels> levels{};
+        std::array<std::optional<int>, kMaxListLevels> startAt{};
+    };
+    Levels LevelsOf(int number) const noexcept;
 
 private:
     ListLevel* OpenLevel() noexcept;
@@ -128,6 +134,7 @@ public:
     {
         std::string text;
         int follow = 0;
+        const ListLevel* level = nullptr; // whose mark it is
     };
     std::optional<Mark> Next(const ListTable& lists, int number, int level, const Decode& decode);
 
