@@ -201,7 +201,7 @@ void DocumentReader::EmitBreak(BreakKind kind)
             HoldListText("\t");
             return;
         }
-        BeginParagraphContent();
+        BeginParagraphContent(kind != BreakKind::Line && kind != BreakKind::Tab);
     }
     switch (kind) {
     case BreakKind::Line:

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rtf {
 
@@ -52,6 +53,10 @@ private:
     void OnDestination(const ControlWordEntry& entry);
     // Each sets the field of the group's format that its word's row names.
     void OnCharacterFormatWord(const ControlWordEntry& entry, const Token& token);
+    // What a character word does to a format, for the groups and for the marks of lists;
+    // false for a word that changes no format.
+    bool ApplyCharacterWord(const ControlWordEntry& entry, const Token& token,
+                            CharacterWords target) const noexcept;
     void OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token);
     void ResetParagraphFormat();
     // The format of the paragraph that ends here; what is kept of the \htmlrtf words of its
@@ -162,19 +167,20 @@ private:
     bool HoldListText(std::string_view utf8);
     // The paragraph's first content comes: its mark goes before it, from the list table where
     // the paragraph's list has a level there, else the \listtext held.
-    void BeginParagraphContent()
+    // `atItsEnd`: the paragraph ends here, and its first content is that end.
+    void BeginParagraphContent(bool atItsEnd = false)
     {
         if (paragraphBegun_) [[likely]]
             return;
         if (listTextHeld_ || groups_.Top().listOverride != 0 ||
             numbering_.kind != NumberingWords::Kind::None) {
-            WriteListMark();
+            WriteListMark(atItsEnd);
         } else {
             paragraphBegun_ = true; // a paragraph of no list
             paragraphNumbers_.Interrupt();
         }
     }
-    void WriteListMark();
+    void WriteListMark(bool atParagraphEnd);
     // Text that is not shown: a list level's or a numbering's text takes its bytes. Out of
     // line, for it keeps the text's path short.
     [[gnu::noinline]] void OnHiddenText(std::string_view bytes);
@@ -182,10 +188,28 @@ private:
     char32_t DecodeMarkUnit(char32_t unit, int fontNumber);
     // The paragraph's numbering words' mark, in UTF-8; nullopt where they give none.
     std::optional<std::string> NumberingMark();
-    // The group's format, changed by the numbering's own words, as the format held for its mark.
-    void HoldNumberingFormat();
-    // The held \listtext, or the mark's text, in the held format (`formatHeld`) or the group's.
-    void WriteMarkText(std::string_view utf8, int follow, bool formatHeld);
+    // The format of a list paragraph's mark, held for it: the paragraph mark's (the group's,
+    // `atParagraphEnd`), with the level's own words over it (or the numbering's, where `level`
+    // is nullptr).
+    void HoldMarkFormat(const ListLevel* level, bool atParagraphEnd);
+    // A group of the paragraph's rest, as the reading ahead to its mark opens it.
+    struct GroupAhead
+    {
+        CharacterFormat character;
+        int fontNumber = -1;
+        bool hidden = false;
+        Destination destination = Destination::Body;
+    };
+    // The group `up` levels out from the innermost, as the reading ahead starts it.
+    GroupAhead EnclosingGroupAhead(std::size_t up);
+    // The character format at the end of the paragraph whose first content is being read,
+    // and its font: read ahead to the paragraph's end as the groups will be read.
+    void ReadParagraphMarkAhead(CharacterFormat& format, int& fontNumber);
+    // A word of the paragraph's rest, read ahead; true where the reading ahead stops (at the
+    // paragraph's end). `skipped` counts the groups entered that are not read.
+    bool WordAhead(const Token& token, bool afterStar, std::size_t& skipped);
+    // The held \listtext, or the mark's text, in the format held for the mark.
+    void WriteMarkText(std::string_view utf8, int follow);
     // {\*\pn and the {\pntxtb and {\pntxta inside it.
     void OnNumberingDestination(ControlWord word);
     // Inlined into each caller, whichever file of the class it stands in: the text's path
@@ -248,6 +272,7 @@ private:
     std::string heldListText_;                    // a tab as '\t'
     CharacterFormat heldListFormat_;
     FontFace heldListFace_;
+    std::vector<GroupAhead> groupsAhead_; // of the paragraph's rest, read ahead
     // HTML carried in RTF opens a group for each element, and the element's paragraph words
     // inside it, for RTF readers (\htmlrtf); the element's groups close before its \par. A
     // paragraph with text in such a group keeps the format that the words gave the group.

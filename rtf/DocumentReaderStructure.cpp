@@ -1,8 +1,6 @@
-// The reader's part for the document's structure: tables, pictures, fields, notes and the
-// marks of list paragraphs.
+// The reader's part for the document's structure: tables, pictures, fields and notes.
 #include "DocumentReader.h"
 
-#include "SymbolSets.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -62,7 +60,7 @@ void DocumentReader::EndTableCellOrRow(BreakKind ends, int depth)
     GroupState& state = groups_.Top();
     const int ended = depth != kParagraphsTable ? depth : TableDepth();
     if (ends == BreakKind::Cell) {
-        BeginParagraphContent();
+        BeginParagraphContent(true);
         writer_.EndCell(ended, EndingParagraph());
         return;
     }
@@ -213,127 +211,6 @@ void DocumentReader::FinishPicture()
     ReplaceUnpairedSurrogate();
     BeginParagraphContent();
     writer_.PictureAt(pictures_.Finish(), CharacterFormatWithFace());
-}
-
-bool DocumentReader::HoldListText(std::string_view utf8)
-{
-    if (!listTextHeld_) {
-        EnsureGroupFontLookedUp();
-        CopyFieldByField(heldListFormat_, groups_.Top().character);
-        heldListFace_ = face_;
-        heldListSymbols_ = symbols_;
-        listTextHeld_ = true;
-    }
-    heldListText_ += utf8;
-    return true;
-}
-
-// A level without a font of its own draws its signs as the \listtext does; its private signs,
-// without either, are Word's bullets, of its Symbol font.
-char32_t DocumentReader::DecodeMarkUnit(char32_t unit, int fontNumber)
-{
-    const Font* own = fontNumber >= 0 ? fonts_.Find(fontNumber) : nullptr;
-    const SymbolSet symbols = own != nullptr  ? own->symbols
-                              : listTextHeld_ ? heldListSymbols_
-                                              : SymbolSet::None;
-    if (unit < ListLevel::kByte)
-        return SymbolSetPrivateUse(symbols != SymbolSet::None ? symbols : SymbolSet::Symbol, unit);
-    const auto byte = static_cast<unsigned char>(unit - ListLevel::kByte);
-    if (symbols != SymbolSet::None) return SymbolSetCharacter(symbols, byte);
-    const Font* font = own != nullptr ? own : fonts_.Find(defaultFont_);
-    return codePages_.Get(CodePageOfFont(font)).Single(byte);
-}
-
-void DocumentReader::WriteListMark()
-{
-    paragraphBegun_ = true;
-    const GroupState& state = groups_.Top();
-    const auto decode = [this](char32_t unit, int font) { return DecodeMarkUnit(unit, font); };
-    std::optional<ListNumbering::Mark> mark;
-    if (state.listOverride != 0)
-        mark = listNumbers_.Next(lists_, state.listOverride, state.listLevel, decode);
-    // Counted even where the paragraph's \listtext is its mark, so that the numbers of those
-    // after it without one go on.
-    const std::optional<std::string> numbered =
-        !mark && state.listOverride == 0 ? NumberingMark() : std::nullopt;
-    if (mark) {
-        paragraphMarked_ = true;
-        paragraphNumbers_.Interrupt();
-        WriteMarkText(mark->text, mark->follow, listTextHeld_);
-    } else if (listTextHeld_) {
-        WriteMarkText(heldListText_, 2, true);
-    } else if (numbered) {
-        HoldNumberingFormat();
-        WriteMarkText(*numbered, 0, true); // a tab after it, as after the list table's marks
-    }
-    listTextHeld_ = false;
-    heldListText_.clear();
-}
-
-std::optional<std::string> DocumentReader::NumberingMark()
-{
-    if (numbering_.kind == NumberingWords::Kind::None) {
-        paragraphNumbers_.Interrupt();
-        return std::nullopt;
-    }
-    const std::optional<std::u32string> units = paragraphNumbers_.Next(numbering_);
-    if (!units) return std::nullopt;
-    std::string utf8;
-    for (const char32_t unit : *units)
-        AppendUtf8(utf8, DecodeMarkUnit(unit, numbering_.font));
-    return utf8;
-}
-
-void DocumentReader::HoldNumberingFormat()
-{
-    EnsureGroupFontLookedUp();
-    CopyFieldByField(heldListFormat_, groups_.Top().character);
-    heldListFace_ = face_;
-    if (const Font* font = numbering_.font >= 0 ? fonts_.Find(numbering_.font) : nullptr)
-        heldListFace_ = FaceOf(*font);
-    if (numbering_.sizeHalfPoints) heldListFormat_.fontSizeHalfPoints = *numbering_.sizeHalfPoints;
-    if (numbering_.bold) heldListFormat_.bold = *numbering_.bold;
-    if (numbering_.italic) heldListFormat_.italic = *numbering_.italic;
-    if (numbering_.color) heldListFormat_.textColor = colors_.Find(*numbering_.color);
-}
-
-void DocumentReader::WriteMarkText(std::string_view utf8, int follow, bool formatHeld)
-{
-    if (!formatHeld) {
-        EnsureGroupFontLookedUp();
-        CopyFieldByField(heldListFormat_, groups_.Top().character);
-        heldListFace_ = face_;
-    }
-    writer_.SetFormat(heldListFormat_, heldListFace_);
-    runFormatStale_ = true; // the text after the mark takes its group's format again
-    CharacterFormat tabFormat;
-    CopyFieldByField(tabFormat, heldListFormat_);
-    tabFormat.fontFamily = heldListFace_.family;
-    tabFormat.fontKind = heldListFace_.kind;
-    tabFormat.fixedPitch = heldListFace_.fixedPitch;
-    for (std::size_t tab; (tab = utf8.find('\t')) != std::string_view::npos;
-         utf8.remove_prefix(tab + 1)) {
-        if (tab != 0) writer_.AppendText(utf8.substr(0, tab));
-        writer_.Tab(tabFormat);
-    }
-    if (!utf8.empty()) writer_.AppendText(utf8);
-    if (follow == 0) writer_.Tab(tabFormat);
-    if (follow == 1) writer_.AppendText(" ");
-}
-
-void DocumentReader::OnNumberingDestination(ControlWord word)
-{
-    GroupState& state = groups_.Top();
-    if (word == ControlWord::ParagraphNumbering && StructureShown()) {
-        numberingWords_.Begin();
-        state.destination = Destination::Numbering;
-    } else if (word != ControlWord::ParagraphNumbering &&
-               state.destination == Destination::Numbering) {
-        numberingWords_.BeginText(word);
-        state.destination = Destination::NumberingText;
-    } else {
-        state.destination = Destination::Skipped; // numbering words elsewhere are not read
-    }
 }
 
 void DocumentReader::FinishStructure()

@@ -118,7 +118,7 @@ bool DocumentReader::OnTableWord(const ControlWordEntry& entry, const Token& tok
         colorTable_.OnWord(entry, token.parameter);
         return true;
     case Destination::Lists:
-        listTables_.OnWord(entry, token.parameter);
+        listTables_.OnWord(entry, token.hasParameter, token.parameter);
         return true;
     case Destination::ListLevelText:
     case Destination::NumberingText:
@@ -230,41 +230,45 @@ void DocumentReader::OnDestination(const ControlWordEntry& entry)
 void DocumentReader::OnCharacterFormatWord(const ControlWordEntry& entry, const Token& token)
 {
     GroupState& state = groups_.Top();
-    CharacterFormat& format = state.character;
+    if (ApplyCharacterWord(entry, token, state)) NoteCharacterFormatChange();
+}
+
+bool DocumentReader::ApplyCharacterWord(const ControlWordEntry& entry, const Token& token,
+                                        CharacterWords target) const noexcept
+{
+    CharacterFormat& format = target.character;
     const int value = ValueOfWord(entry, token);
-    if (!SetNamedMember(CharacterFormatMembers(), format, entry.character, value)) {
-        switch (entry.character) {
-        case CharacterField::None:
-            return;
-        case CharacterField::Plain:
-            format = CharacterFormat();
-            state.fontNumber = -1;
-            state.hidden = false;
-            break;
-        // Each kind of capitals, and each effect, is turned off by its own word only.
-        case CharacterField::Capitals:
-            SetUnlessOtherIsOn(format.capitals, static_cast<Capitals>(entry.value), value);
-            break;
-        case CharacterField::Effect:
-            SetUnlessOtherIsOn(format.effect, static_cast<TextEffect>(entry.value), value);
-            break;
-        case CharacterField::TextColor:
-            format.textColor = colors_.Find(token.parameter);
-            break;
-        case CharacterField::BackgroundColor:
-            format.backgroundColor = colors_.Find(token.parameter);
-            break;
-        case CharacterField::Font:
-            SetByValue(state.fontNumber, value);
-            break;
-        case CharacterField::Hidden:
-            SetByValue(state.hidden, value);
-            return; // not a format: hidden text never reaches the sink
-        default:
-            break; // a member set above
-        }
+    if (SetNamedMember(CharacterFormatMembers(), format, entry.character, value)) return true;
+    switch (entry.character) {
+    case CharacterField::None:
+        return false;
+    case CharacterField::Plain:
+        format = CharacterFormat();
+        target.fontNumber = -1;
+        target.hidden = false;
+        return true;
+    // Each kind of capitals, and each effect, is turned off by its own word only.
+    case CharacterField::Capitals:
+        SetUnlessOtherIsOn(format.capitals, static_cast<Capitals>(entry.value), value);
+        return true;
+    case CharacterField::Effect:
+        SetUnlessOtherIsOn(format.effect, static_cast<TextEffect>(entry.value), value);
+        return true;
+    case CharacterField::TextColor:
+        format.textColor = colors_.Find(token.parameter);
+        return true;
+    case CharacterField::BackgroundColor:
+        format.backgroundColor = colors_.Find(token.parameter);
+        return true;
+    case CharacterField::Font:
+        SetByValue(target.fontNumber, value);
+        return true;
+    case CharacterField::Hidden:
+        SetByValue(target.hidden, value);
+        return false; // not a format: hidden text never reaches the sink
+    default:
+        return true; // a member set above
     }
-    NoteCharacterFormatChange();
 }
 
 void DocumentReader::OnParagraphFormatWord(const ControlWordEntry& entry, const Token& token)

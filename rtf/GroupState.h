@@ -36,6 +36,23 @@ struct GroupState
     ParagraphFormat paragraph;
 };
 
+// What a character format word sets: a group's format with the font and the hidden text
+// beside it, or those of a copy that the reader reads ahead in.
+struct CharacterWords
+{
+    CharacterFormat& character;
+    int& fontNumber;
+    bool& hidden;
+    CharacterWords(GroupState& state) noexcept
+        : character(state.character), fontNumber(state.fontNumber), hidden(state.hidden)
+    {
+    }
+    CharacterWords(CharacterFormat& format, int& font, bool& hiddenText) noexcept
+        : character(format), fontNumber(font), hidden(hiddenText)
+    {
+    }
+};
+
 // A value that becomes a field of any type, to count an aggregate's fields.
 struct AnyField
 {
@@ -71,6 +88,15 @@ public:
     GroupStack() : states_(1) {}
 
     GroupState& Top() noexcept { return states_[top_]; }
+    // The group `up` levels out from the innermost (0: the innermost itself, and the
+    // document's own group past it); groups past the cap share the deepest stacked one's.
+    const GroupState& Enclosing(std::size_t up) const noexcept
+    {
+        const std::size_t shared = top_ != depth_ ? unstacked_ : 0;
+        if (up < shared) return states_[top_];
+        up -= shared;
+        return states_[up < depth_ ? depth_ - up : 0];
+    }
     // 0 for the document's own group; groups past the cap count too.
     std::size_t Depth() const noexcept { return depth_ + unstacked_; }
 

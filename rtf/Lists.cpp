@@ -154,6 +154,14 @@ void ListTable::SetLevelFont(int font)
     if (ListLevel* level = OpenLevel()) level->font = font;
 }
 
+void ListTable::AddLevelCharacterWord(const ControlWordEntry& entry, bool hasParameter,
+                                      int parameter)
+{
+    ListLevel* level = OpenLevel();
+    if (level != nullptr && level->characterWords.size() < kMaxLevelCharacterWords)
+        level->characterWords.push_back({&entry, hasParameter, parameter});
+}
+
 void ListTable::BeginLevelText(ControlWord word)
 {
     inNumbers_ = word == ControlWord::LevelNumbers;
@@ -207,50 +215,56 @@ const ListTable::Override* ListTable::FindOverride(int number) const noexcept
 
 const ListLevel* ListTable::Level(int number, int level) const noexcept
 {
-    const Override* override = FindOverride(number);
-    if (override == nullptr || level < 0 || std::size_t(level) >= kMaxListLevels) return nullptr;
-    if (const std::optional<ListLevel>& own = override->levels[std::size_t(level)]) return &*own;
-    const auto list = listsById_.find(override->listId);
-    if (list == listsById_.end()) return nullptr;
-    const std::vector<ListLevel>& levels = lists_[list->second];
-    if (std::size_t(level) >= levels.size()) return nullptr;
-    return &levels[std::size_t(level)];
+    if (level < 0 || std::size_t(level) >= kMaxListLevels) return nullptr;
+    return LevelsOf(number).levels[std::size_t(level)];
 }
 
-std::optional<int> ListTable::OverrideStart(int number, int level) const noexcept
+ListTable::Levels ListTable::LevelsOf(int number) const noexcept
 {
+    Levels found;
     const Override* override = FindOverride(number);
-    if (override == nullptr || level < 0 || std::size_t(level) >= kMaxListLevels)
-        return std::nullopt;
-    return override->startAt[std::size_t(level)];
+    if (override == nullptr) return found;
+    found.startAt = override->startAt;
+    const auto list = listsById_.find(override->listId);
+    const std::vector<ListLevel>* listLevels =
+        list != listsById_.end() ? &lists_[list->second] : nullptr;
+    for (std::size_t at = 0; at < kMaxListLevels; ++at) {
+        if (const std::optional<ListLevel>& own = override->levels[at])
+            found.levels[at] = &*own;
+        else if (listLevels != nullptr && at < listLevels->size())
+            found.levels[at] = &(*listLevels)[at];
+    }
+    return found;
 }
 
 std::optional<ListNumbering::Mark> ListNumbering::Next(const ListTable& lists, int number,
                                                        int level, const Decode& decode)
 {
-    const ListLevel* own = lists.Level(number, level);
+    if (level < 0 || std::size_t(level) >= kMaxListLevels) return std::nullopt;
+    const ListTable::Levels resolved = lists.LevelsOf(number);
+    const auto at = std::size_t(level);
+    const ListLevel* own = resolved.levels[at];
     if (own == nullptr || !own->hasText) return std::nullopt;
-    const auto start = [&](int at) {
-        const ListLevel* shown = lists.Level(number, at);
-        return lists.OverrideStart(number, at).value_or(shown != nullptr ? shown->startAt : 1);
+    const auto start = [&resolved](std::size_t of) {
+        const ListLevel* shown = resolved.levels[of];
+        return resolved.startAt[of].value_or(shown != nullptr ? shown->startAt : 1);
     };
     auto [counts, added] = counts_.try_emplace(number);
     if (added) counts->second.fill(kNotCounted);
     auto& count = counts->second;
-    const auto at = std::size_t(level);
-    count[at] = count[at] == kNotCounted ? start(level) : count[at] + 1;
+    count[at] = count[at] == kNotCounted ? start(at) : count[at] + 1;
     for (std::size_t below = at + 1; below < kMaxListLevels; ++below) {
-        const ListLevel* deeper = lists.Level(number, int(below));
+        const ListLevel* deeper = resolved.levels[below];
         if (deeper == nullptr || !deeper->noRestart) count[below] = kNotCounted;
     }
-    Mark mark{{}, own->follow};
+    Mark mark{{}, own->follow, own};
     for (std::size_t i = 0; i < own->text.size(); ++i) {
         const char32_t unit = own->text[i];
         const bool place = own->numberPlaces.find(char(i + 1)) != std::string::npos;
         if (place && unit >= ListLevel::kByte && unit - ListLevel::kByte < kMaxListLevels) {
             const auto of = std::size_t(unit - ListLevel::kByte);
-            const ListLevel* shown = lists.Level(number, int(of));
-            const int n = count[of] != kNotCounted ? count[of] : start(int(of));
+            const ListLevel* shown = resolved.levels[of];
+            const int n = count[of] != kNotCounted ? count[of] : start(of);
             mark.text += FormatListNumber(n, shown != nullptr ? shown->numberFormat : 0);
         } else if (unit >= ListLevel::kByte + 0x20 || (unit >= 0x20 && unit < ListLevel::kByte)) {
             AppendUtf8(mark.text, decode(unit, own->font));
@@ -283,10 +297,14 @@ void ListTableReader::OnGroup(ControlWord word)
     }
 }
 
-void ListTableReader::OnWord(const ControlWordEntry& entry, int parameter)
+void ListTableReader::OnWord(const ControlWordEntry& entry, bool hasParameter, int parameter)
 {
-    if (entry.character == CharacterField::Font) {
-        lists_.SetLevelFont(parameter);
+    if (entry.part == WordPart::Character) {
+        if (entry.character == CharacterField::Font) lists_.SetLevelFont(parameter);
+        // Writers give levels character shading of none in some colour (\chshdng0\chcbpat1),
+        // which word processors fill nothing for: the mark's ground is its paragraph's.
+        if (entry.character != CharacterField::BackgroundColor)
+            lists_.AddLevelCharacterWord(entry, hasParameter, parameter);
         return;
     }
     switch (entry.word) {

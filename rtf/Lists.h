@@ -1,6 +1,7 @@
 #pragma once
 // The document's list definitions, as far as the view needs them: how each level of each list
-// aligns its numbers (\leveljc) and what its mark is (\leveltext, \levelnfc, \levelstartat...).
+// aligns its numbers (\leveljc), what its mark is (\leveltext, \levelnfc, \levelstartat...)
+// and the character words that the mark takes over its paragraph mark's format (\f, \fs, \b...).
 // A paragraph names its list by the number of an override (\ls, of \listoverridetable), which
 // names a list of \listtable by its \listid, and its level by \ilvl.
 
@@ -22,6 +23,17 @@ inline constexpr std::size_t kMaxListLevels = 9;
 // A mark's text longer than word processors write is cut here.
 inline constexpr std::size_t kMaxMarkText = 64;
 
+// A character word of a level ({\listlevel ... \fs20\b}), which its marks take over the
+// format of their paragraph's mark.
+struct LevelCharacterWord
+{
+    const ControlWordEntry* entry;
+    bool hasParameter = false;
+    int parameter = 0;
+};
+// More words than a writer gives a level are not kept.
+inline constexpr std::size_t kMaxLevelCharacterWords = 32;
+
 // One level of a list: its mark's text with the places where the numbers of the levels go.
 struct ListLevel
 {
@@ -37,6 +49,7 @@ struct ListLevel
     bool hasText = false;
     std::u32string text;      // after its length byte: characters, and kByte + each byte
     std::string numberPlaces; // \levelnumbers: where in the text (from 1) each number goes
+    std::vector<LevelCharacterWord> characterWords; // in the order written
 };
 
 // `n` as a level's \levelnfc writes it; a bullet's and no number's levels show none.
@@ -59,6 +72,8 @@ public:
     // after \listoverridestartat).
     void OnLevelWord(ControlWord word, int parameter);
     void SetLevelFont(int font);
+    // A character word of the level being read (\f too, which SetLevelFont also takes).
+    void AddLevelCharacterWord(const ControlWordEntry& entry, bool hasParameter, int parameter);
     // {\leveltext and {\levelnumbers: their bytes and characters up to the ";".
     void BeginLevelText(ControlWord word);
     void OnLevelByte(unsigned char byte);
@@ -70,8 +85,14 @@ public:
     // The level that paragraphs of override `number` at `level` take their mark from; nullptr
     // when the tables give none (the paragraph's \listtext is its mark then).
     const ListLevel* Level(int number, int level) const noexcept;
-    // Where override `number` starts `level` again, if it does.
-    std::optional<int> OverrideStart(int number, int level) const noexcept;
+    // Each level of override `number`, as Level gives it, and where the override starts each
+    // again (if it does): looked up once for all the levels of a paragraph's mark.
+    struct Levels
+    {
+        std::array<const ListLevel*, kMaxListLevels> levels{};
+        std::array<std::optional<int>, kMaxListLevels> startAt{};
+    };
+    Levels LevelsOf(int number) const noexcept;
 
 private:
     ListLevel* OpenLevel() noexcept;
@@ -113,6 +134,7 @@ public:
     {
         std::string text;
         int follow = 0;
+        const ListLevel* level = nullptr; // whose mark it is
     };
     std::optional<Mark> Next(const ListTable& lists, int number, int level, const Decode& decode);
 
@@ -129,7 +151,7 @@ public:
     // A {\list, {\listlevel, {\listoverride, {\lfolevel, {\leveltext or {\levelnumbers group
     // inside the tables.
     void OnGroup(ControlWord word);
-    void OnWord(const ControlWordEntry& entry, int parameter);
+    void OnWord(const ControlWordEntry& entry, bool hasParameter, int parameter);
 
 private:
     ListTable& lists_;

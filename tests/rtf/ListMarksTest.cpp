@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
@@ -206,6 +207,135 @@ TEST(ListMarks, FromParagraphNumberingWords)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextOf(c.rtf), c.text);
     }
+}
+
+// What a list paragraph's mark is drawn in: its font, size, weight, colour (red, or none) and
+// whether it has a ground colour.
+struct MarkFormat
+{
+    const char* font;
+    int sizeHalfPoints;
+    bool bold;
+    bool red;
+    bool filled = false;
+};
+
+struct MarkFormatCase
+{
+    const char* name;
+    std::string rtf;
+    const char* mark; // a piece of the mark's run
+    MarkFormat expected;
+};
+
+// A list (id 7, override \ls1) in a document of Times (f0), Symbol (f3) and Tahoma (f2), in
+// black and red (cf1), with the one level `level`.
+std::string InColors(const std::string& level, const std::string& body)
+{
+    return R"({\rtf1\ansi\deff0{\fonttbl{\f0 Times;}{\f2 Tahoma;}{\f3\fcharset2 Symbol;}})"
+           R"({\colortbl;\red255\green0\blue0;})"
+           R"({\*\listtable{\list\listtemplateid1)" +
+           level + R"(\listid7}}{\*\listoverridetable{\listoverride\listid7\ls1}})" + body + "}";
+}
+
+void ExpectMarkFormat(const MarkFormatCase& c)
+{
+    SCOPED_TRACE(c.name);
+    RecordingSink sink;
+    ASSERT_TRUE(rtf::ReadRtf(c.rtf, sink));
+    const rtf::testing::Event* mark = sink.RunContaining(c.mark);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->font, c.expected.font);
+    EXPECT_EQ(mark->character.fontSizeHalfPoints, c.expected.sizeHalfPoints);
+    EXPECT_EQ(mark->character.bold, c.expected.bold);
+    EXPECT_EQ(mark->character.textColor.has_value(), c.expected.red);
+    EXPECT_EQ(mark->character.backgroundColor.has_value(), c.expected.filled);
+    if (mark->character.textColor) {
+        EXPECT_EQ(mark->character.textColor->red, 255);
+    }
+}
+
+// The list table's mark is drawn in the format of the paragraph's mark (that at its end),
+// with the level's own character words over it; not in the \listtext's or the first text's.
+TEST(ListMarks, FormatOfTheParagraphMark)
+{
+    const std::string decimal = Level(0, R"(\'00.)", R"(\'01)");
+    const std::string bold = R"({\listlevel\levelnfc0{\leveltext\'02\'00.;}{\levelnumbers\'01;})"
+                             R"(\b\fs52\cf1\f2})";
+    const MarkFormatCase cases[] = {
+        {"the paragraph's colour, not the list text's",
+         InColors(decimal, R"({\listtext\cf0 1.\tab}\pard\ls1\cf1 a\par)"),
+         "1.",
+         {"Times", 24, false, true}},
+        {"the format at the paragraph's end, not at its first text",
+         InColors(decimal, R"(\pard\ls1{\fs20\b small} big\fs40\par)"),
+         "1.",
+         {"Times", 40, false, false}},
+        {"the paragraph's end in a group after the first text's",
+         InColors(decimal, R"(\pard\ls1{\fs20 a}{\cf1\fs30 b\par})"),
+         "1.",
+         {"Times", 30, false, true}},
+        {"a note's paragraph ends are not the paragraph's",
+         InColors(decimal, R"(\pard\ls1 a{\footnote\pard\fs10 note\par}\fs30 b\par)"),
+         "1.",
+         {"Times", 30, false, false}},
+        {"a note's last paragraph ends with the note",
+         InColors(decimal, R"(\pard a{\footnote\pard x\par\pard\ls1\fs20 note}\fs30 b\par)"),
+         "1.",
+         {"Times", 20, false, false}},
+        {"a hidden paragraph end is not the paragraph's",
+         InColors(decimal, R"(\pard\ls1 a{\v\fs10\par}\fs30 b\par)"),
+         "1.",
+         {"Times", 30, false, false}},
+        {"an empty paragraph's end",
+         InColors(decimal, R"(\pard\ls1\fs30\par\pard\ls1\fs40 b\par)"),
+         "1.",
+         {"Times", 30, false, false}},
+        {"an empty cell's end",
+         InColors(decimal, R"(\trowd\cellx1000\pard\intbl\ls1\fs30\cell\fs40\row)"),
+         "1.",
+         {"Times", 30, false, false}},
+        {"a cell's end is its paragraph's",
+         InColors(decimal, R"(\trowd\cellx1000\pard\intbl\ls1 a\fs30\cell\row)"),
+         "1.",
+         {"Times", 30, false, false}},
+        {"the level's own words over the paragraph's",
+         InColors(bold, R"({\listtext\f0 1.\tab}\pard\ls1\fs20 a\par)"),
+         "1.",
+         {"Tahoma", 52, true, true}},
+        // word processors fill no ground for a level's shading of none in some colour
+        {"no ground of the level's shading",
+         InColors(Level(0, R"(\'00.)", R"(\'01)", R"(\chshdng0\chcfpat1\chcbpat1)"),
+                  R"(\pard\ls1 a\par)"),
+         "1.",
+         {"Times", 24, false, false, false}},
+        {"the paragraph mark's ground",
+         InColors(decimal, R"(\pard\ls1 a\highlight1\par)"),
+         "1.",
+         {"Times", 24, false, false, true}},
+        {"a bullet of the level's font",
+         InColors(Level(23, R"(\u-3913 ?)", "", R"(\f3)"), R"(\pard\ls1\cf1\fs30 a\par)"),
+         "\u2022",
+         {"Symbol", 30, false, true}},
+        // the older numbering's own words over the paragraph's mark, its \pntext or not
+        {"numbering words over the paragraph's mark",
+         InColors("", R"(\pard{\*\pn\pnlvlbody\pndec\pnb{\pntxta .}}\cf1 a\fs30\par)"),
+         "1.",
+         {"Times", 30, true, true}},
+        {"a \\pntext in the numbering's format",
+         InColors("", R"(\pard{\pntext\f3\'B7\tab}{\*\pn\pnlvlblt\pnf3{\pntxtb\'B7}})"
+                      R"(\cf1\f0\fs23 A\par)"),
+         "\u2022",
+         {"Symbol", 23, false, true}},
+        // no list table: the writer's \listtext is all there is of the mark, its format too
+        {"a list text of no list",
+         R"({\rtf1\deff0{\fonttbl{\f0 Times;}}{\colortbl;\red255\green0\blue0;})"
+         R"({\listtext\b 7.\tab}\pard\ls1\cf1 a\par})",
+         "7.",
+         {"Times", 24, true, false}},
+    };
+    for (const MarkFormatCase& c : cases)
+        ExpectMarkFormat(c);
 }
 
 // The mark takes the numbering's own font, size, weight and colour, and the text after it its
