@@ -1,5 +1,7 @@
 #include "Fields.h"
 
+#include "Ascii.h"
+
 #include <algorithm>
 
 namespace rtf {
@@ -44,18 +46,12 @@ std::vector<std::string> Words(std::string_view instruction)
     return words;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return (x | 0x20) == (y | 0x20); });
-}
-
 } // namespace
 
 std::optional<std::string> HyperlinkTarget(std::string_view instruction)
 {
     const std::vector<std::string> words = Words(instruction);
-    if (words.empty() || !EqualsIgnoringCase(words[0], "HYPERLINK")) return std::nullopt;
+    if (words.empty() || !ascii::EqualsIgnoringCase(words[0], "HYPERLINK")) return std::nullopt;
     std::string address;
     std::string mark;
     for (std::size_t i = 1; i < words.size(); ++i) {
