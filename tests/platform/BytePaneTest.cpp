@@ -441,6 +441,49 @@ private slots:
         QVERIFY(colourAt(2) != highlight);
     }
 
+    // An edit keeps the layouts of the lines that it did not touch, and each line in sight
+    // still shows its own text: the end of each row is the end of its line.
+    void editsKeepOtherLinesLayouts()
+    {
+        struct Case
+        {
+            const char* name;
+            std::size_t from;
+            std::size_t to;
+            QString typed;
+        };
+        // Lines of different lengths, so that a line shown by another's layout ends elsewhere.
+        std::string text;
+        for (int line = 0; line < 12; ++line)
+            text += std::string(std::size_t(line % 5 + 1), char('a' + line)) + "\r\n";
+        const Case cases[] = {
+            {"a break splits the first line", 1, 1, QStringLiteral("\n")},
+            {"a line and its break go", 0, 3, {}},
+            {"a character in the third line", 7, 7, QStringLiteral("z")},
+            {"lines pasted over two lines", 4, 11, QStringLiteral("p\nq\nr")},
+        };
+        for (const Case& row : cases) {
+            pane_->SetBytes(text);
+            (void)pane_->viewport()->grab(); // lays the lines in sight out
+            pane_->SetCursorPosition(row.from);
+            pane_->SetCursorPosition(row.to, true);
+            if (row.typed.isEmpty())
+                QTest::keyClick(pane_, Qt::Key_Delete);
+            else
+                pane_->InsertText(row.typed);
+            (void)pane_->viewport()->grab();
+            const std::string bytes = pane_->Content().Bytes();
+            const int height = pane_->fontMetrics().lineSpacing();
+            std::size_t lineEnd = bytes.find('\r');
+            for (int line = 0; line < 6; ++line, lineEnd = bytes.find('\r', lineEnd + 2)) {
+                const QPointF rowEnd(pane_->viewport()->width() - 1,
+                                     4 + line * height + height / 2);
+                QVERIFY2(pane_->PositionAt(rowEnd) == lineEnd,
+                         qPrintable(QStringLiteral("%1: line %2").arg(row.name).arg(line)));
+            }
+        }
+    }
+
     // Without word wrap a line stays one row, and the horizontal bar reaches its end.
     void noWrap()
     {
