@@ -115,6 +115,11 @@ constexpr ControlWordEntry Structure(ControlWord word)
 {
     return Word(WordPart::Structure, word);
 }
+// A word of a row's definition that sets a value by the rule of `setting`.
+constexpr ControlWordEntry Structure(ControlWord word, Setting setting)
+{
+    return Sets(Structure(word), setting);
+}
 // A break word; `depth` is the table's whose cell or row it ends.
 constexpr ControlWordEntry Breaks(BreakKind kind, int depth = 0)
 {
@@ -486,9 +491,9 @@ constexpr NamedWord kWords[] = {
     {"intbl", Structure(ControlWord::InTable)},
     {"itap", Structure(ControlWord::TableLevel)},
     {"trowd", Structure(ControlWord::RowDefaults)},
-    {"cellx", Structure(ControlWord::CellRightEdge)},
-    {"trleft", Structure(ControlWord::RowLeft)},
-    {"trgaph", Structure(ControlWord::RowGap)},
+    {"cellx", Structure(ControlWord::CellRightEdge, kLength)},
+    {"trleft", Structure(ControlWord::RowLeft, kLength)},
+    {"trgaph", Structure(ControlWord::RowGap, kPositiveLength)},
     {"clmgf", Structure(ControlWord::CellMergeFirst)},
     {"clmrg", Structure(ControlWord::CellMerged)},
     {"clvmgf", Structure(ControlWord::CellVerticalMergeFirst)},
@@ -497,24 +502,24 @@ constexpr NamedWord kWords[] = {
     {"clvertalc", Structure(ControlWord::CellAlignCenter)},
     {"clvertalb", Structure(ControlWord::CellAlignBottom)},
     {"clcbpat", Structure(ControlWord::CellShading)},
-    {"trrh", Structure(ControlWord::RowHeight)},
-    {"trpaddt", Structure(ControlWord::RowPaddingTop)},
-    {"trpaddl", Structure(ControlWord::RowPaddingLeft)},
-    {"trpaddb", Structure(ControlWord::RowPaddingBottom)},
-    {"trpaddr", Structure(ControlWord::RowPaddingRight)},
-    {"trpaddft", Structure(ControlWord::RowPaddingUnitsTop)},
-    {"trpaddfl", Structure(ControlWord::RowPaddingUnitsLeft)},
-    {"trpaddfb", Structure(ControlWord::RowPaddingUnitsBottom)},
-    {"trpaddfr", Structure(ControlWord::RowPaddingUnitsRight)},
+    {"trrh", Structure(ControlWord::RowHeight, kLength)},
+    {"trpaddt", Structure(ControlWord::RowPaddingTop, kPositiveLength)},
+    {"trpaddl", Structure(ControlWord::RowPaddingLeft, kPositiveLength)},
+    {"trpaddb", Structure(ControlWord::RowPaddingBottom, kPositiveLength)},
+    {"trpaddr", Structure(ControlWord::RowPaddingRight, kPositiveLength)},
+    {"trpaddft", Structure(ControlWord::RowPaddingUnitsTop, kParameter)},
+    {"trpaddfl", Structure(ControlWord::RowPaddingUnitsLeft, kParameter)},
+    {"trpaddfb", Structure(ControlWord::RowPaddingUnitsBottom, kParameter)},
+    {"trpaddfr", Structure(ControlWord::RowPaddingUnitsRight, kParameter)},
     // Word writes a cell's left padding as \clpadt and its top as \clpadl, and reads them so.
-    {"clpadt", Structure(ControlWord::CellPaddingLeft)},
-    {"clpadl", Structure(ControlWord::CellPaddingTop)},
-    {"clpadb", Structure(ControlWord::CellPaddingBottom)},
-    {"clpadr", Structure(ControlWord::CellPaddingRight)},
-    {"clpadft", Structure(ControlWord::CellPaddingUnitsLeft)},
-    {"clpadfl", Structure(ControlWord::CellPaddingUnitsTop)},
-    {"clpadfb", Structure(ControlWord::CellPaddingUnitsBottom)},
-    {"clpadfr", Structure(ControlWord::CellPaddingUnitsRight)},
+    {"clpadt", Structure(ControlWord::CellPaddingLeft, kPositiveLength)},
+    {"clpadl", Structure(ControlWord::CellPaddingTop, kPositiveLength)},
+    {"clpadb", Structure(ControlWord::CellPaddingBottom, kPositiveLength)},
+    {"clpadr", Structure(ControlWord::CellPaddingRight, kPositiveLength)},
+    {"clpadft", Structure(ControlWord::CellPaddingUnitsLeft, kParameter)},
+    {"clpadfl", Structure(ControlWord::CellPaddingUnitsTop, kParameter)},
+    {"clpadfb", Structure(ControlWord::CellPaddingUnitsBottom, kParameter)},
+    {"clpadfr", Structure(ControlWord::CellPaddingUnitsRight, kParameter)},
     {"cltxbtlr", Structure(ControlWord::CellTextVertical)},
     {"cltxtbrl", Structure(ControlWord::CellTextVertical)},
 

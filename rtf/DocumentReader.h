@@ -68,7 +68,7 @@ private:
     void OnListDestination(ControlWord word);
     void OnUnicode(int parameter);
     // Tables, pictures, fields and notes (DocumentReaderStructure.cpp).
-    void OnStructureWord(ControlWord word, const Token& token);
+    void OnStructureWord(const ControlWordEntry& entry, const Token& token);
     // `shownOutside`: the text of the group around the destination was shown.
     void OnStructureDestination(ControlWord word, bool shownOutside);
     void OnStructureText(std::string_view bytes);

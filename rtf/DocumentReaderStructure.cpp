@@ -8,8 +8,9 @@
 
 namespace rtf {
 
-void DocumentReader::OnStructureWord(ControlWord word, const Token& token)
+void DocumentReader::OnStructureWord(const ControlWordEntry& entry, const Token& token)
 {
+    const ControlWord word = entry.word;
     GroupState& state = groups_.Top();
     // A new row's or cell's definition: the border words no longer describe the last cell.
     if ((word == ControlWord::RowDefaults || word == ControlWord::CellRightEdge) &&
@@ -42,8 +43,7 @@ void DocumentReader::OnStructureWord(ControlWord word, const Token& token)
         break;
     }
     // A picture's description is not a row's.
-    if (state.destination != Destination::Picture)
-        rowDefinitions_.OnWord(word, token.parameter, colors_);
+    if (state.destination != Destination::Picture) rowDefinitions_.OnWord(entry, token, colors_);
 }
 
 // \cell and \row end the outermost table's cells and rows; \nestcell and \nestrow those of

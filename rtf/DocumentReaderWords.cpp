@@ -156,7 +156,7 @@ void DocumentReader::OnBodyWord(const ControlWordEntry& entry, const Token& toke
         if (groups_.Top().destination == Destination::Picture) pictures_.OnWord(entry, token);
         return;
     case WordPart::Structure:
-        OnStructureWord(entry.word, token);
+        OnStructureWord(entry, token);
         return;
     case WordPart::Shape:
         shapes_.OnWord(entry, token, groups_.Depth());

@@ -1,5 +1,6 @@
 #include "Fields.h"
 
+#include "Ascii.h"
 #include "ControlWords.h"
 #include "DocumentSink.h"
 
@@ -52,12 +53,6 @@ std::vector<std::string> Words(std::string_view instruction)
     return words;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return (x | 0x20) == (y | 0x20); });
-}
-
 bool IsDigit(char c) noexcept
 {
     return c >= '0' && c <= '9';
@@ -72,7 +67,7 @@ bool FirstWordIs(std::string_view instruction, std::string_view name) noexcept
         ++start;
     const std::string_view word = instruction.substr(start, name.size());
     const std::size_t after = start + name.size();
-    return EqualsIgnoringCase(word, name) &&
+    return ascii::EqualsIgnoringCase(word, name) &&
            (after == instruction.size() || IsSpace(instruction[after]));
 }
 
@@ -213,7 +208,7 @@ bool ResultShowsText(std::string_view rest) noexcept
 std::optional<std::string> HyperlinkTarget(std::string_view instruction)
 {
     const std::vector<std::string> words = Words(instruction);
-    if (words.empty() || !EqualsIgnoringCase(words[0], "HYPERLINK")) return std::nullopt;
+    if (words.empty() || !ascii::EqualsIgnoringCase(words[0], "HYPERLINK")) return std::nullopt;
     std::string address;
     std::string mark;
     for (std::size_t i = 1; i < words.size(); ++i) {

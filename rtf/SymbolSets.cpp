@@ -1,31 +1,21 @@
 #include "SymbolSets.h"
 
+#include "Ascii.h"
 #include "SymbolFont.h"
 #include "WingdingsFont.h"
 #include "ZapfDingbatsFont.h"
 
 namespace rtf {
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    return true;
-}
-
-} // namespace
 
 SymbolSet SymbolSetOfFont(std::string_view name) noexcept
 {
-    if (EqualsIgnoringCase(name, "Symbol")) return SymbolSet::Symbol;
+    if (ascii::EqualsIgnoringCase(name, "Symbol")) return SymbolSet::Symbol;
     // The font under the names that writers on each system give it, and the clone that
     // word processors put in its place (same bytes, same ornaments).
     for (const std::string_view zapf :
          {"Zapf Dingbats", "ZapfDingbats", "ITC Zapf Dingbats", "Monotype Sorts"})
-        if (EqualsIgnoringCase(name, zapf)) return SymbolSet::ZapfDingbats;
-    if (EqualsIgnoringCase(name, "Wingdings")) return SymbolSet::Wingdings;
+        if (ascii::EqualsIgnoringCase(name, zapf)) return SymbolSet::ZapfDingbats;
+    if (ascii::EqualsIgnoringCase(name, "Wingdings")) return SymbolSet::Wingdings;
     return SymbolSet::None;
 }
 

@@ -12,11 +12,6 @@ constexpr std::size_t kMaxGridColumns = 256;
 // A cell whose definition is missing (more \cell than \cellx) is this wide.
 constexpr int kDefaultCellWidthTwips = 1440;
 
-int Twips(int value) noexcept
-{
-    return std::clamp(value, -kLargestPageLengthTwips, kLargestPageLengthTwips);
-}
-
 // The padding words: whose (the row's or the cell's), which side, and whether the length or
 // its units.
 struct PaddingWord
@@ -62,23 +57,22 @@ CellPadding ResolvePadding(const RowDefinition& row, const PaddingWords& cell) n
 
 } // namespace
 
-bool RowDefinitionReader::OnPaddingWord(ControlWord word, int parameter) noexcept
+bool RowDefinitionReader::OnPaddingWord(ControlWord word, int value) noexcept
 {
     for (const PaddingWord& row : kPaddingWords) {
         if (row.word != word) continue;
         PaddingWords& words = row.cell ? cell_.padding : definition_.padding;
-        if (row.units)
-            words.units[row.side] = parameter;
-        else
-            words.lengthTwips[row.side] = std::clamp(parameter, 0, kLargestPageLengthTwips);
+        (row.units ? words.units : words.lengthTwips)[row.side] = value;
         return true;
     }
     return false;
 }
 
-bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTable& colors)
+bool RowDefinitionReader::OnWord(const ControlWordEntry& entry, const Token& token,
+                                 const ColorTable& colors)
 {
-    switch (word) {
+    const int value = ValueOfWord(entry, token);
+    switch (entry.word) {
     case ControlWord::RowDefaults:
         definition_ = RowDefinition();
         cell_ = CellDefinition();
@@ -86,17 +80,17 @@ bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTab
         return true;
     case ControlWord::CellRightEdge:
         if (definition_.cells.size() < kMaxCellsPerRow) {
-            cell_.rightEdgeTwips = Twips(parameter);
+            cell_.rightEdgeTwips = value;
             definition_.cells.push_back(cell_);
         }
         cell_ = CellDefinition();
         fresh_ = true; // a definition without its \trowd is still the row's
         return true;
     case ControlWord::RowLeft:
-        definition_.leftTwips = Twips(parameter);
+        definition_.leftTwips = value;
         return true;
     case ControlWord::RowGap:
-        definition_.gapTwips = std::clamp(parameter, 0, kLargestPageLengthTwips);
+        definition_.gapTwips = value;
         return true;
     case ControlWord::CellMergeFirst:
         cell_.horizontal = CellMerge::First;
@@ -120,16 +114,16 @@ bool RowDefinitionReader::OnWord(ControlWord word, int parameter, const ColorTab
         cell_.verticalAlignment = CellAlignment::Bottom;
         return true;
     case ControlWord::CellShading:
-        cell_.shading = colors.Find(parameter);
+        cell_.shading = colors.Find(token.parameter);
         return true;
     case ControlWord::RowHeight:
-        definition_.heightTwips = Twips(parameter);
+        definition_.heightTwips = value;
         return true;
     case ControlWord::CellTextVertical:
         cell_.layout.verticalText = true;
         return true;
     default:
-        return OnPaddingWord(word, parameter);
+        return OnPaddingWord(entry.word, value);
     }
 }
 

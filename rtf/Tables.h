@@ -67,15 +67,16 @@ struct RowDefinition
 class RowDefinitionReader
 {
 public:
-    // True when `word` belongs to a row's definition (and was taken).
-    bool OnWord(ControlWord word, int parameter, const ColorTable& colors);
+    // True when the word of `entry` belongs to a row's definition (and was taken); its row
+    // says what its parameter gives, and within what bounds.
+    bool OnWord(const ControlWordEntry& entry, const Token& token, const ColorTable& colors);
     // The definition written since the last \trowd, once: a row claims it.
     std::optional<RowDefinition> TakeNew();
     // The borders of the cell whose \cellx has not come yet, which the border words describe.
     Borders& PendingCellBorders() noexcept { return cell_.borders; }
 
 private:
-    bool OnPaddingWord(ControlWord word, int parameter) noexcept;
+    bool OnPaddingWord(ControlWord word, int value) noexcept;
 
     RowDefinition definition_;
     bool fresh_ = false;

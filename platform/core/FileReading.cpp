@@ -70,32 +70,23 @@ std::string FileErrorMessage(const char* format, const std::string& path, int er
     return messages::Format(format, {PathForMessage(path), SystemErrorText(errorCode)});
 }
 
-// Reads until `out` holds `expected` bytes or the file ends; then anything the
-// file grew by since it was measured. Returns 0 or the error code.
+// Reads the file to its end into `out`, which has room made for the `expected` bytes that
+// the file was measured to hold and grows if it grew since. Returns 0 or the error code.
+// The bytes pass through a small buffer that stays in the cache: a string's room cannot be
+// had unfilled, and filling it first would cost a pass over all of it.
 int ReadAll(int fd, std::string& out, std::size_t expected)
 {
-    out.resize(expected);
-    std::size_t done = 0;
-    while (done < expected) {
-        const ssize_t n = ::read(fd, out.data() + done, expected - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) break;
-        done += std::size_t(n);
-    }
-    out.resize(done);
-    if (done < expected) return 0;
-    char more[65536];
+    out.clear();
+    out.reserve(expected);
+    char chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, more, sizeof more);
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (n == 0) return 0;
-        out.append(more, std::size_t(n));
+        out.append(chunk, std::size_t(n));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "PaneText.h"
 
-#include "LineBreaks.h"
-
 std::string_view UpToFirstZero(std::string_view text) noexcept
 {
     return text.substr(0, text.find('\0'));
@@ -10,19 +8,20 @@ std::string_view UpToFirstZero(std::string_view text) noexcept
 std::string PaneText(std::string_view text)
 {
     text = UpToFirstZero(text);
-    std::string shown;
-    shown.reserve(text.size() + text.size() / 32);
-    ForEachLine(
-        text, [&shown](std::string_view line) { shown.append(line); },
-        [&shown] { shown += kPaneLineBreak; });
-    return shown;
+    // Room for a break of one byte in every 32 to grow to two, without a pass to count them.
+    return PaneTextOfLines(text, text.size() + text.size() / 32, [](std::size_t) {});
 }
 
 PaneShape ShapeOfPaneText(std::string_view text) noexcept
 {
+    return ShapeOfLines(UpToFirstZero(text));
+}
+
+PaneShape ShapeOfLines(std::string_view lines) noexcept
+{
     PaneShape shape{0, 1};
     ForEachLine(
-        UpToFirstZero(text), [&shape](std::string_view line) { shape.size += line.size(); },
+        lines, [&shape](std::string_view line) { shape.size += line.size(); },
         [&shape] {
             shape.size += kPaneLineBreak.size();
             ++shape.lines;

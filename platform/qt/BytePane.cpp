@@ -164,7 +164,7 @@ void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, b
         topStart = from;
     cursor_ = anchor_ = from + paneText.size();
     wantedX_ = -1;
-    layouts_.clear();
+    KeepLayoutsBeside(replaced);
     // The pieces that the edit made are estimated; the others keep their rows.
     std::vector<int> added(replaced.added);
     const qreal perRow = CharactersInRow();
@@ -181,6 +181,20 @@ void BytePane::Replace(std::size_t from, std::size_t to, std::string paneText, b
         QAccessible::updateAccessibility(&event);
     }
     CursorMoved();
+}
+
+void BytePane::KeepLayoutsBeside(const BytePaneText::Replaced& replaced) const
+{
+    // The pieces that the edit did not touch keep their bytes, and so their layouts: those
+    // after the edit under the index they moved to.
+    const std::size_t end = replaced.first + replaced.removed;
+    decltype(layouts_) kept;
+    for (auto& [piece, layout] : layouts_)
+        if (piece < replaced.first)
+            kept.emplace(piece, std::move(layout));
+        else if (piece >= end)
+            kept.emplace(piece - replaced.removed + replaced.added, std::move(layout));
+    layouts_ = std::move(kept);
 }
 
 void BytePane::KeepEdit(std::size_t from, std::size_t to, const std::string& paneText)

@@ -146,6 +146,9 @@ private:
     void Undo(std::vector<Edit>& from, std::vector<Edit>& to);
 
     QTextLayout& LayoutOf(std::size_t piece) const;
+    // Drops the layouts of the pieces that an edit replaced, and moves the later ones to their
+    // pieces' new indexes.
+    void KeepLayoutsBeside(const BytePaneText::Replaced& replaced) const;
     // Estimates the rows of every piece again (a new text, width or font), keeping the row
     // in sight at the top where its piece is.
     void Reflow();

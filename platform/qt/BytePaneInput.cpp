@@ -2,6 +2,8 @@
 
 #include "BytePane.h"
 
+#include "Windows1252.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -11,6 +13,9 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +48,80 @@ QString MenuText(const char* text, QKeySequence::StandardKey key)
 
 // How often a drag past the viewport's edge scrolls the view on (as Qt's text views do).
 constexpr int kAutoScrollInterval = 100;
+
+// A word, for Ctrl with an arrow and for a double click alike, is what Qt's text views take
+// for one: a run of the punctuation that Qt calls word separators, or a run of other
+// characters up to white space (Unicode's, of the byte's character). Words stay in a line.
+bool IsWordSpace(const BytePaneText& text, std::size_t at) noexcept
+{
+    return QChar(windows1252::ToUnicode(static_cast<unsigned char>(text.At(at)))).isSpace();
+}
+
+bool IsWordSeparator(const BytePaneText& text, std::size_t at) noexcept
+{
+    static constexpr std::string_view kSeparators = ".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+    return kSeparators.find(text.At(at)) != std::string_view::npos;
+}
+
+struct Span
+{
+    std::size_t from;
+    std::size_t to;
+};
+
+// The line that `position` is in, without its break.
+Span LineAround(const BytePaneText& text, std::size_t position) noexcept
+{
+    const std::size_t piece = text.PieceAt(position);
+    return {text.PieceStart(text.FirstPieceOfLine(piece)),
+            text.PieceEnd(text.LastPieceOfLine(piece))};
+}
+
+// Where the word that starts at `position` ends, in a line that ends at `lineEnd`.
+std::size_t WordEnd(const BytePaneText& text, std::size_t position, std::size_t lineEnd) noexcept
+{
+    if (position < lineEnd && IsWordSeparator(text, position)) {
+        while (position < lineEnd && IsWordSeparator(text, position))
+            ++position;
+        return position;
+    }
+    while (position < lineEnd && !IsWordSpace(text, position) && !IsWordSeparator(text, position))
+        ++position;
+    return position;
+}
+
+// Where the word before `position` starts, past the white space after it, in a line that
+// starts at `lineStart`.
+std::size_t WordStartBefore(const BytePaneText& text, std::size_t position,
+                            std::size_t lineStart) noexcept
+{
+    while (position > lineStart && IsWordSpace(text, position - 1))
+        --position;
+    if (position > lineStart && IsWordSeparator(text, position - 1)) {
+        while (position > lineStart && IsWordSeparator(text, position - 1))
+            --position;
+        return position;
+    }
+    while (position > lineStart && !IsWordSpace(text, position - 1) &&
+           !IsWordSeparator(text, position - 1))
+        --position;
+    return position;
+}
+
+// The word that a double click at `position` selects: the one that the position is in or
+// ends, else the one before the white space it is in; none at the end of a line that ends
+// in white space or punctuation.
+Span WordAround(const BytePaneText& text, std::size_t position) noexcept
+{
+    const Span line = LineAround(text, position);
+    std::size_t from = position;
+    const bool endsAfterWord = position == line.to && position > line.from &&
+                               !IsWordSpace(text, position - 1) &&
+                               !IsWordSeparator(text, position - 1);
+    if (position > line.from && (position < line.to || endsAfterWord))
+        from = WordStartBefore(text, std::min(position + 1, line.to), line.from);
+    return {from, WordEnd(text, from, line.to)};
+}
 
 } // namespace
 
@@ -254,26 +333,15 @@ std::size_t BytePane::RowStep(std::size_t position, int rows)
 
 std::size_t BytePane::WordStep(std::size_t position, bool forward) const
 {
-    const auto isSpace = [this](std::size_t at) {
-        return text_.At(at) == ' ' || text_.At(at) == '\t';
-    };
-    const auto isBreak = [this](std::size_t at) {
-        return text_.At(at) == '\r' || text_.At(at) == '\n';
-    };
-    const std::size_t size = text_.Size();
-    if (forward) {
-        if (position < size && isBreak(position)) return text_.Next(position);
-        while (position < size && !isSpace(position) && !isBreak(position))
-            ++position;
-        while (position < size && isSpace(position))
-            ++position;
-        return position;
-    }
-    if (position > 0 && isBreak(position - 1)) return text_.Previous(position);
-    while (position > 0 && isSpace(position - 1))
-        --position;
-    while (position > 0 && !isSpace(position - 1) && !isBreak(position - 1))
-        --position;
+    // From a line's end or start the step is over the line break.
+    const Span line = LineAround(text_, position);
+    if (!forward)
+        return position == line.from ? text_.Previous(position)
+                                     : WordStartBefore(text_, position, line.from);
+    if (position == line.to) return text_.Next(position);
+    position = WordEnd(text_, position, line.to);
+    while (position < line.to && IsWordSpace(text_, position))
+        ++position;
     return position;
 }
 
@@ -348,16 +416,9 @@ void BytePane::mouseReleaseEvent(QMouseEvent* event)
 void BytePane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
-    // The word under the pointer, as far as spaces and line breaks.
-    const std::size_t at = PositionAt(event->position());
-    std::size_t start = at;
-    while (start > 0 && text_.At(start - 1) != ' ' && text_.At(start - 1) != '\n')
-        --start;
-    std::size_t end = at;
-    while (end < text_.Size() && text_.At(end) != ' ' && text_.At(end) != '\r')
-        ++end;
-    SetCursorPosition(start);
-    SetCursorPosition(end, true);
+    const Span word = WordAround(text_, PositionAt(event->position()));
+    SetCursorPosition(word.from);
+    SetCursorPosition(word.to, true);
     tripleClickPoint_ = event->position();
     tripleClick_.start(QApplication::doubleClickInterval(), this);
 }

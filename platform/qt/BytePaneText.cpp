@@ -6,20 +6,9 @@
 
 namespace {
 
-// How far back from the longest length a piece looks for a space to end after, where word
-// wrap could have broken the line anyway.
-constexpr std::size_t kSpaceSearch = 512;
 // What a gap that an edit outgrows grows to beyond the edit: a large text is copied whole
 // as it grows, so not at every few keys.
 constexpr std::size_t kGapGrowth = std::size_t(1) << 20;
-
-// The length of the first piece of a line longer than the longest piece.
-std::size_t PieceLength(std::string_view line) noexcept
-{
-    const std::size_t searchFrom = BytePaneText::kLongestPiece - kSpaceSearch;
-    const std::size_t space = line.substr(searchFrom, kSpaceSearch).rfind(' ');
-    return space == std::string_view::npos ? BytePaneText::kLongestPiece : searchFrom + space + 1;
-}
 
 } // namespace
 

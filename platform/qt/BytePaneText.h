@@ -8,6 +8,8 @@
 // end of the line last edited, which the next edit in that line fills or widens, and the
 // starts of the pieces after it owe a shift that is paid only as the edits move away.
 
+#include "LongLinePieces.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -17,7 +19,7 @@
 class BytePaneText
 {
 public:
-    static constexpr std::size_t kLongestPiece = 16384;
+    static constexpr std::size_t kLongestPiece = kLongestLinePiece;
 
     BytePaneText() { Assign({}); }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-// How far back from the longest length a piece looks for a space to end after.
-constexpr qsizetype kSpaceSearch = 512;
 // A word longer than this fits no line of the view at any usual size: Qt breaks it anywhere,
 // and it is the words that Qt measures to their end again for each line. (Few paragraphs are
 // longer, so that few have their runs looked at.)
@@ -102,22 +100,17 @@ std::vector<qsizetype> PieceCuts(const QTextBlock& block)
     const QString text = block.text();
     std::vector<qsizetype> cuts;
     if (manyRuns && HasLongWord(text)) cuts = WordRunCuts(block, text);
-    for (qsizetype start = 0; text.size() - start > kLongestBlock;)
-        cuts.push_back(start += PieceLength(QStringView(text).mid(start)));
+    for (qsizetype start = 0; text.size() - start > kLongestBlock;) {
+        const QStringView rest = QStringView(text).mid(start);
+        cuts.push_back(start += qsizetype(PieceLength(
+                           std::u16string_view(rest.utf16(), std::size_t(rest.size())))));
+    }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     return cuts;
 }
 
 } // namespace
-
-qsizetype PieceLength(QStringView line)
-{
-    const qsizetype space = line.mid(kLongestBlock - kSpaceSearch, kSpaceSearch).lastIndexOf(u' ');
-    if (space >= 0) return kLongestBlock - kSpaceSearch + space + 1;
-    // A character beyond the BMP stays whole, its two halves in one piece.
-    return line[kLongestBlock - 1].isHighSurrogate() ? kLongestBlock - 1 : kLongestBlock;
-}
 
 QString LinesBetween(const QTextDocument& document, int from, int to, QStringView lineBreak)
 {

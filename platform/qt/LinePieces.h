@@ -7,20 +7,17 @@
 // first marked as going on with the line before it, and what they give back joins the
 // pieces again.
 
+#include "LongLinePieces.h"
+
 #include <QString>
 #include <QStringView>
 
 class QTextDocument;
 
-inline constexpr qsizetype kLongestBlock = 16384;
+inline constexpr auto kLongestBlock = qsizetype(kLongestLinePiece);
 
 // The user state of a block that goes on with the line of the block before it.
 inline constexpr int kContinuesLine = 1;
-
-// The length of the first piece of `line`, a line longer than kLongestBlock: up to the
-// last space close to that length, where word wrap could have broken the line anyway,
-// else the whole of it.
-qsizetype PieceLength(QStringView line);
 
 // Holds each paragraph of `document` longer than the longest block, and each word of many
 // runs, in pieces; whether it made any. The pieces keep the paragraph's format, but only the

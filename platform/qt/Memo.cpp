@@ -2,7 +2,6 @@
 
 #include "BusyCursor.h"
 #include "Exceptions.h"
-#include "LineBreaks.h"
 #include "Messages.h"
 #include "PaneText.h"
 
@@ -28,40 +27,25 @@ void GiveBackPagesBefore(std::string& bytes, std::size_t consumed) noexcept
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
-// PaneText of `text`, the start of `storage`, whose pages go back as they are read: the
-// pane form of a file's text is only written as its memory is touched, so that the file and
-// its form are never both whole in memory.
-std::string PaneTextGivingBack(std::string& storage, std::string_view text, std::size_t size)
-{
-    std::string shown;
-    shown.reserve(size);
-    std::size_t givenBack = 0;
-    ForEachLine(
-        text,
-        [&](std::string_view line) {
-            shown.append(line);
-            const auto consumed = std::size_t(line.data() + line.size() - text.data());
-            if (consumed - givenBack < kStretch) return;
-            GiveBackPagesBefore(storage, consumed);
-            givenBack = consumed;
-        },
-        [&shown] { shown += kPaneLineBreak; });
-    return shown;
-}
-
 } // namespace
 
 void TMemo::ShowText(std::string_view Text, std::string* storage)
 {
     const BusyCursor busy;
     const std::string_view text = UpToFirstZero(Text);
-    const PaneShape shape = ShapeOfPaneText(text);
+    const PaneShape shape = ShapeOfLines(text);
     if (shape.size > capacity_) throw EOutOfResources(messages::kBeyondMemoCapacity);
     // Only a lone CR or a lone LF, each one byte more as a CR LF, makes the pane's form
     // longer than the text: of the same length, the text is in that form already.
     if (shape.size != text.size()) {
-        std::string shown =
-            storage ? PaneTextGivingBack(*storage, text, shape.size) : PaneText(text);
+        // The pages of a file's text go back as they are read: its pane form is only written
+        // as its memory is touched, so that the two are never both whole in memory.
+        std::size_t givenBack = 0;
+        std::string shown = PaneTextOfLines(text, shape.size, [&](std::size_t consumed) {
+            if (!storage || consumed - givenBack < kStretch) return;
+            GiveBackPagesBefore(*storage, consumed);
+            givenBack = consumed;
+        });
         if (!Content().Equals(shown)) SetBytes(std::move(shown));
         return;
     }

@@ -1,5 +1,6 @@
 #include "QtFormats.h"
 
+#include "Ascii.h"
 #include "QtBorders.h"
 #include "SymbolSets.h"
 #include "TextFormatProperties.h"
@@ -153,13 +154,6 @@ std::optional<QFont::StyleHint> QtStyleHint(rtf::FontKind kind, bool fixedPitch)
     return std::nullopt;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
-}
-
 // Faces of the same widths as the common faces of office documents, which Debian packages
 // (fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea).
 std::string_view MetricTwin(std::string_view family) noexcept
@@ -179,7 +173,7 @@ std::string_view MetricTwin(std::string_view family) noexcept
         {"Cambria", "Caladea"},
     };
     for (const Twin& twin : kTwins)
-        if (EqualsIgnoringAsciiCase(family, twin.family)) return twin.twin;
+        if (ascii::EqualsIgnoringCase(family, twin.family)) return twin.twin;
     return {};
 }
 
@@ -192,7 +186,7 @@ std::string_view BaseFace(std::string_view family) noexcept
     };
     for (const std::string_view suffix : kCodePageSuffixes)
         if (family.size() > suffix.size() &&
-            EqualsIgnoringAsciiCase(family.substr(family.size() - suffix.size()), suffix))
+            ascii::EqualsIgnoringCase(family.substr(family.size() - suffix.size()), suffix))
             return family.substr(0, family.size() - suffix.size());
     return family;
 }

@@ -1,3 +1,4 @@
+#include "Ascii.h"
 #include "Utf8.h"
 #include "Windows1252.h"
 
@@ -196,3 +197,32 @@ TEST(Utf8, DecoderHoldsASequenceUntilItsLastByte)
 }
 
 } // namespace
+
+// Only ASCII's letters meet their other case: a byte that differs from another by the case
+// bit alone is no letter's other case, whatever the two look like.
+TEST(Ascii, EqualsIgnoringCase)
+{
+    struct Case
+    {
+        const char* name;
+        std::string a;
+        std::string b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"letters of either case", "HyperLink", "HYPERLINK", true},
+        {"the same bytes", "Zapf Dingbats", "Zapf Dingbats", true},
+        {"empty", "", "", true},
+        {"a prefix is not the name", "Symbo", "Symbol", false},
+        {"a longer name is not the name", "Symbols", "Symbol", false},
+        {"at sign and grave accent", "@", "`", false},
+        {"brackets and braces", "[]", "{}", false},
+        {"a zero byte and a space", " CE"s, "\0CE"s, false},
+        {"letters beyond ASCII keep their case", "\xC9", "\xE9", false},
+        {"digits and their neighbours", "1", "\x11", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ascii::EqualsIgnoringCase(c.a, c.b), c.equal) << c.name;
+        EXPECT_EQ(ascii::EqualsIgnoringCase(c.b, c.a), c.equal) << c.name;
+    }
+}

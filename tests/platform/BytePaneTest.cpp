@@ -5,6 +5,7 @@
 #include "BytePaneRows.h"
 #include "BytePaneText.h"
 #include "PaneText.h"
+#include "Windows1252Qt.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <random>
 #include <string>
@@ -441,6 +444,49 @@ private slots:
         QVERIFY(colourAt(2) != highlight);
     }
 
+    // An edit keeps the layouts of the lines that it did not touch, and each line in sight
+    // still shows its own text: the end of each row is the end of its line.
+    void editsKeepOtherLinesLayouts()
+    {
+        struct Case
+        {
+            const char* name;
+            std::size_t from;
+            std::size_t to;
+            QString typed;
+        };
+        // Lines of different lengths, so that a line shown by another's layout ends elsewhere.
+        std::string text;
+        for (int line = 0; line < 12; ++line)
+            text += std::string(std::size_t(line % 5 + 1), char('a' + line)) + "\r\n";
+        const Case cases[] = {
+            {"a break splits the first line", 1, 1, QStringLiteral("\n")},
+            {"a line and its break go", 0, 3, {}},
+            {"a character in the third line", 7, 7, QStringLiteral("z")},
+            {"lines pasted over two lines", 4, 11, QStringLiteral("p\nq\nr")},
+        };
+        for (const Case& row : cases) {
+            pane_->SetBytes(text);
+            (void)pane_->viewport()->grab(); // lays the lines in sight out
+            pane_->SetCursorPosition(row.from);
+            pane_->SetCursorPosition(row.to, true);
+            if (row.typed.isEmpty())
+                QTest::keyClick(pane_, Qt::Key_Delete);
+            else
+                pane_->InsertText(row.typed);
+            (void)pane_->viewport()->grab();
+            const std::string bytes = pane_->Content().Bytes();
+            const int height = pane_->fontMetrics().lineSpacing();
+            std::size_t lineEnd = bytes.find('\r');
+            for (int line = 0; line < 6; ++line, lineEnd = bytes.find('\r', lineEnd + 2)) {
+                const QPointF rowEnd(pane_->viewport()->width() - 1,
+                                     4 + line * height + height / 2);
+                QVERIFY2(pane_->PositionAt(rowEnd) == lineEnd,
+                         qPrintable(QStringLiteral("%1: line %2").arg(row.name).arg(line)));
+            }
+        }
+    }
+
     // Without word wrap a line stays one row, and the horizontal bar reaches its end.
     void noWrap()
     {
@@ -521,6 +567,71 @@ private slots:
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QTest::mouseClick(pane_->viewport(), Qt::LeftButton, {}, last);
         QCOMPARE(pane_->CursorPosition(), pane_->AnchorPosition());
+    }
+
+    // Ctrl with an arrow steps, and a double click selects, by the words of Qt's own text
+    // views: at every position of texts of punctuation, white space and line breaks, the
+    // pane goes where a cursor of Qt's goes in the same text.
+    void wordsAsQtsViews()
+    {
+        const std::string texts[] = {
+            "foo.bar  baz,,qux\t(x) a-b",
+            "it's \x80uro 12.5 a\xA0"
+            "b x ... y",
+            "l1 w\r\nl2  \r\n\r\nz",
+            " \\path\\to\\file_name.rtf ",
+        };
+        for (const std::string& text : texts) {
+            pane_->SetBytes(text);
+            const BytePaneText& content = pane_->Content();
+            QTextDocument qt;
+            qt.setPlainText(pane_->toPlainText());
+            const auto qtCursor = [&](std::size_t position) {
+                QTextCursor cursor(&qt);
+                cursor.setPosition(int(content.CharacterOf(position)));
+                return cursor;
+            };
+            std::vector<std::size_t> positions{0}; // every place a cursor stands, the end too
+            while (positions.back() < text.size())
+                positions.push_back(content.Next(positions.back()));
+            for (const std::size_t at : positions) {
+                const QString where =
+                    QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("|"));
+                // What differs from Qt's cursor, or nothing.
+                const auto differs = [&](const char* what, std::size_t from, std::size_t to,
+                                         const QTextCursor& expected) {
+                    if (int(content.CharacterOf(from)) == expected.selectionStart() &&
+                        int(content.CharacterOf(to)) == expected.selectionEnd())
+                        return QString();
+                    return QStringLiteral("%1 at %2 of \"%3\"")
+                        .arg(QLatin1String(what))
+                        .arg(at)
+                        .arg(where);
+                };
+                for (const bool right : {true, false}) {
+                    pane_->SetCursorPosition(at);
+                    QTest::keyClick(pane_, right ? Qt::Key_Right : Qt::Key_Left,
+                                    Qt::ControlModifier);
+                    QTextCursor expected = qtCursor(at);
+                    expected.movePosition(right ? QTextCursor::WordRight : QTextCursor::WordLeft);
+                    const std::size_t moved = pane_->CursorPosition();
+                    const QString wrong =
+                        differs(right ? "ctrl right" : "ctrl left", moved, moved, expected);
+                    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+                }
+                // A double click alone, as a third click would take the line.
+                const QPointF point = pane_->CursorRect(at).center() + QPoint(1, 0);
+                QMouseEvent click(QEvent::MouseButtonDblClick, point,
+                                  pane_->viewport()->mapToGlobal(point), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(pane_->viewport(), &click);
+                QTextCursor word = qtCursor(pane_->PositionAt(point));
+                word.select(QTextCursor::WordUnderCursor);
+                const QString wrong =
+                    differs("double click", pane_->SelectionStart(), pane_->SelectionEnd(), word);
+                QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            }
+        }
     }
 
     // Text dropped in goes in at the drop point as a paste puts it, an undo taking it out;

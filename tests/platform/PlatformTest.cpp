@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "FileReading.h"
 #include "Form.h"
+#include "LongLinePieces.h"
 #include "Memo.h"
 #include "ModalDriver.h"
 #include "OpenDialog.h"
@@ -72,6 +73,41 @@ private slots:
         const PaneShape shape = ShapeOfPaneText(text);
         QCOMPARE(shape.size, shown.size());
         QCOMPARE(shape.lines, std::size_t(std::count(shown.begin(), shown.end(), '\n')) + 1);
+    }
+
+    // A long line's first piece ends after the last space near the longest length, else at
+    // that length, never inside a character beyond the BMP; bytes and UTF-16 are cut alike.
+    void longLinePieces()
+    {
+        constexpr std::size_t longest = kLongestLinePiece;
+        struct Case
+        {
+            const char* name;
+            std::size_t space; // where the one space stands, or none
+            bool surrogate;    // a character beyond the BMP at the longest length
+            std::size_t length;
+        };
+        const Case cases[] = {
+            {"no space", std::size_t(-1), false, longest},
+            {"a space near the end", longest - 10, false, longest - 9},
+            {"a space as the last character", longest - 1, false, longest},
+            {"a space too far back to end at", longest - 600, false, longest},
+            {"a space beyond the longest length", longest + 5, false, longest},
+            {"a character beyond the BMP at the end", std::size_t(-1), true, longest - 1},
+            {"a space before such a character", longest - 100, true, longest - 99},
+        };
+        for (const Case& row : cases) {
+            std::u16string line(longest + 100, u'x');
+            if (row.space < line.size()) line[row.space] = u' ';
+            if (row.surrogate) {
+                line[longest - 1] = u'\xD83D';
+                line[longest] = u'\xDE00';
+            }
+            QVERIFY2(PieceLength(line) == row.length, row.name);
+            if (row.surrogate) continue;
+            const std::string bytes(line.begin(), line.end());
+            QVERIFY2(PieceLength(bytes) == row.length, row.name);
+        }
     }
 
     // Every byte of the code page goes into a pane and comes back as it was, and shows

@@ -55,6 +55,14 @@ TEST(RowDefinition, CellsTakeTheirPaddingHeightAndTextDirection)
         {"the cell's padding of units 0", "\\trgaph60", "\\clpadt70\\clpadft0", {{0, 60, 0, 60}}},
         {"at least so high", "\\trrh400", "", {{}, 400}},
         {"exactly so high", "\\trrh-400", "", {{}, -400}},
+        // Lengths within the largest page, and paddings and the gap none below 0.
+        {"a gap below 0 is none", "\\trgaph-50", "", {{0, 0, 0, 0}}},
+        {"the row's padding beyond the largest page",
+         "\\trpaddt99999\\trpaddft3",
+         "",
+         {{31680, 0, 0, 0}}},
+        {"the cell's padding below 0", "\\trgaph40", "\\clpadl-30\\clpadfl3", {{0, 40, 0, 40}}},
+        {"exactly the largest page high", "\\trrh-99999", "", {{}, -31680}},
         {"text up the cell", "", "\\cltxbtlr", {{}, 0, true}},
         {"text down the cell", "", "\\cltxtbrl", {{}, 0, true}},
     };
