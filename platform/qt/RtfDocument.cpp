@@ -40,6 +40,9 @@ void LoadPlainText(std::string_view bytes, QTextDocument& document)
     document.setUndoRedoEnabled(undoWasEnabled);
 }
 
+// A document of fewer events than so many first parts is built whole.
+constexpr std::size_t kWholeBelowFirstParts = 8;
+
 } // namespace
 
 bool LoadRtfIntoDocument(std::string_view bytes, QTextDocument& document)
@@ -69,9 +72,12 @@ std::unique_ptr<ViewFill> LoadViewDocumentFirstPart(std::string_view bytes, QTex
         if (!recorded) return false;
         const rtf::RecordedEvents& events = recorded->events;
         // A first part that is most of the document is the whole of it: built twice, it
-        // would cost more than it saves.
+        // would cost more than it saves. So is a document of a few times as many events as a
+        // first part, which is built in little time: a first part would only add a second
+        // layout of the first screens, where Qt's layout is the cost (tables nested deep).
         std::size_t end = events.PartEnd(firstPart.bytes, firstPart.events);
-        if (end > events.Size() / 2) end = events.Size();
+        if (end > events.Size() / 2 || events.Size() < kWholeBelowFirstParts * firstPart.events)
+            end = events.Size();
         {
             QtDocumentSink sink(document, capacityCharacters);
             events.ReplayInto(sink, 0, end);

@@ -139,7 +139,7 @@ private slots:
     }
 
 private:
-    const std::string bytes_ = LongDocument(4000);
+    const std::string bytes_ = LongDocument(6000);
     QTemporaryDir folder_;
     std::string path_;
     std::unique_ptr<TForm> form_;
