@@ -1,8 +1,12 @@
 #include "ViewFill.h"
 
+#include "Exceptions.h"
+#include "Messages.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 // Events told between two looks at the clock: a few microseconds' work.
@@ -37,7 +41,13 @@ bool ViewFill::BuildUntil(std::chrono::steady_clock::time_point deadline)
         sink_->Abandon();
         sink_.reset();
         document_.reset();
-        throw;
+        // Running out of memory is the view's load failing, which it reports as a stream
+        // error.
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw EStreamError(messages::kCannotLoadStream);
+        }
     }
     sink_.reset(); // the document's end was the last event: the sink has completed it
     recorded_->text.wait();

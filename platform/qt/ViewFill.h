@@ -27,7 +27,8 @@ public:
     const std::string& Text() const { return recorded_->text.get(); }
 
     // Builds on until `deadline` has passed; true once the document is whole. Throws where
-    // the build fails (memory runs out): the fill is then over, its document not to be shown.
+    // the build fails, EStreamError ("Erreur au chargement du flux") where memory runs out:
+    // the fill is then over, its document not to be shown.
     bool BuildUntil(std::chrono::steady_clock::time_point deadline);
 
     // The whole document, once built.
