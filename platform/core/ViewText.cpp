@@ -121,9 +121,34 @@ std::string ViewText(std::string_view bytes, bool utf8, std::size_t capacityChar
     return text;
 }
 
+namespace {
+
+std::string RecordedViewText(const rtf::RecordedEvents& events, std::size_t capacityCharacters)
+{
+    std::string text;
+    const ViewTextWriter write = [&text](std::string_view piece) { text += piece; };
+    ViewTextSink sink(false, capacityCharacters, &write);
+    events.ReplayInto(sink);
+    sink.WriteRest();
+    return text;
+}
+
+} // namespace
+
+void RecordedView::MakeText()
+{
+    text_ = std::async(std::launch::async, [this] { return RecordedViewText(events, capacity_); });
+}
+
+std::string RecordedView::Text()
+{
+    if (text_.valid()) return text_.get();
+    return RecordedViewText(events, capacity_);
+}
+
 std::unique_ptr<RecordedView> RecordView(std::string_view bytes, std::size_t capacityCharacters)
 {
-    auto recorded = std::make_unique<RecordedView>();
+    auto recorded = std::make_unique<RecordedView>(capacityCharacters);
     rtf::RecordedEvents& events = recorded->events;
     events.ReserveFor(bytes.size());
     rtf::ReadRtf(bytes, events);
@@ -138,15 +163,7 @@ std::unique_ptr<RecordedView> RecordView(std::string_view bytes, std::size_t cap
         events.ReplayInto(counter);
         if (counter.OverCapacity()) return nullptr;
     }
-    recorded->text =
-        std::async(std::launch::async, [&events, capacityCharacters] {
-            std::string text;
-            const ViewTextWriter write = [&text](std::string_view piece) { text += piece; };
-            ViewTextSink sink(false, capacityCharacters, &write);
-            events.ReplayInto(sink);
-            sink.WriteRest();
-            return text;
-        }).share();
+    recorded->MakeText();
     return recorded;
 }
 

@@ -38,11 +38,28 @@ std::string ViewText(std::string_view bytes, bool utf8,
 
 // What the reader reports of a document, kept whole, with the view's plain text of it
 // (Windows-1252): for a view that builds its document a part at a time.
-struct RecordedView
+class RecordedView
 {
+public:
+    explicit RecordedView(std::size_t capacityCharacters) : capacity_(capacityCharacters) {}
+
     rtf::RecordedEvents events{rtf::RecordedEvents::WholeDocument{}};
-    // Made on another thread from the events, which stay as they are until it is made.
-    std::shared_future<std::string> text;
+
+    // Starts making the view's text on another thread; the events stay as they are until
+    // it is made.
+    void MakeText();
+    // The view's text: the one made the first time, so that a copy of it is not kept, and
+    // made again from the events after.
+    std::string Text();
+    // Waits for the text being made.
+    void WaitForText() const
+    {
+        if (text_.valid()) text_.wait();
+    }
+
+private:
+    std::size_t capacity_;
+    std::future<std::string> text_;
 };
 
 // Reads RTF bytes into a recording of them; null when the document's text is beyond the

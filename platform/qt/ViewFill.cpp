@@ -50,7 +50,7 @@ bool ViewFill::BuildUntil(std::chrono::steady_clock::time_point deadline)
         }
     }
     sink_.reset(); // the document's end was the last event: the sink has completed it
-    recorded_->text.wait();
+    recorded_->WaitForText();
     recorded_->events = rtf::RecordedEvents(rtf::RecordedEvents::WholeDocument{});
     return true;
 }

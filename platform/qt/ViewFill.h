@@ -24,7 +24,7 @@ public:
     ViewFill& operator=(const ViewFill&) = delete;
 
     // The view's plain text of the whole document, as its document will give it.
-    const std::string& Text() const { return recorded_->text.get(); }
+    std::string Text() { return recorded_->Text(); }
 
     // Builds on until `deadline` has passed; true once the document is whole. Throws where
     // the build fails, EStreamError ("Erreur au chargement du flux") where memory runs out:

@@ -89,7 +89,7 @@ void ExpectSameText(const std::string& name, const std::string& bytes)
     // events kept whole.
     if (!rtf::LooksLikeRtf(bytes)) return;
     if (const std::unique_ptr<RecordedView> recorded = RecordView(bytes)) {
-        const std::optional<std::string> kept = recorded->text.get();
+        const std::optional<std::string> kept = recorded->Text();
         const auto made = Outcome([&] { return ViewText(bytes, false); });
         if (kept != made) ADD_FAILURE() << name << " (kept events)\n" << Difference(kept, made);
     }
