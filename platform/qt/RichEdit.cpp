@@ -30,8 +30,9 @@
 
 namespace {
 
-// Of a longer document, this much shows at once: some screens of it.
-constexpr FirstPart kFirstPart{.bytes = std::size_t(32) << 10, .events = 4096};
+// Of a longer document, this much shows at once: some screens of it (a table's rows, the
+// reader's events of their cells, take the most room on a screen for the fewest bytes).
+constexpr FirstPart kFirstPart{.bytes = std::size_t(32) << 10, .events = 2048};
 // The time that the view takes at once to build more of the rest, between two looks at what
 // else the window has to do.
 constexpr std::chrono::milliseconds kFillSlice(20);

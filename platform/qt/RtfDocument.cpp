@@ -41,7 +41,7 @@ void LoadPlainText(std::string_view bytes, QTextDocument& document)
 }
 
 // A document of fewer events than so many first parts is built whole.
-constexpr std::size_t kWholeBelowFirstParts = 8;
+constexpr std::size_t kWholeBelowFirstParts = 16;
 
 } // namespace
 
