@@ -162,6 +162,8 @@ void TRichEdit::ShowFilled()
 {
     std::unique_ptr<QTextDocument> document = fill_->TakeDocument();
     StopFilling();
+    // As the view was zoomed while the rest was built.
+    document->setDefaultFont(QTextEdit::document()->defaultFont());
     const bool undo = document->isUndoRedoEnabled();
     const bool pieced = PieceLongBlocks(*document);
     document->setUndoRedoEnabled(undo);

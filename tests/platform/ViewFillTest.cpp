@@ -100,6 +100,18 @@ private slots:
         QCOMPARE(view_->textCursor().anchor(), 40);
     }
 
+    void aZoomWhileBuildingStays()
+    {
+        view_->Lines->LoadFromFile(path_);
+        QVERIFY(view_->Filling());
+        const qreal before = view_->document()->defaultFont().pointSizeF();
+        view_->zoomIn(3);
+        const qreal zoomed = view_->document()->defaultFont().pointSizeF();
+        QVERIFY(zoomed > before);
+        QVERIFY(Filled(*view_));
+        QCOMPARE(view_->document()->defaultFont().pointSizeF(), zoomed);
+    }
+
     // The view is read only while it builds; a key that edits builds the rest at once and
     // then edits, a key that moves or scrolls leaves the building to the event loop.
     void anEditingKeyBuildsTheRestFirst()
