@@ -37,12 +37,18 @@ void LoadAsTheView(std::string_view bytes, std::size_t capacityCharacters,
                    const std::function<bool(bool textMayFit)>& loadRtf,
                    const std::function<void()>& loadPlain)
 {
-    // Running out of memory is the view's load failing, which it reports as a stream error.
-    try {
+    AsTheViewsLoad([&] {
         if (rtf::LooksLikeRtf(bytes) && loadRtf(RtfTextMayFit(bytes, capacityCharacters))) return;
         // One byte is one character of the code page, so the size is known before decoding.
         if (bytes.size() > capacityCharacters) throw EStreamError(messages::kCannotLoadStream);
         loadPlain();
+    });
+}
+
+void AsTheViewsLoad(const std::function<void()>& load)
+{
+    try {
+        load();
     } catch (const std::bad_alloc&) {
         throw EStreamError(messages::kCannotLoadStream);
     }

@@ -20,3 +20,7 @@ bool RtfTextMayFit(std::string_view bytes, std::size_t capacityCharacters);
 void LoadAsTheView(std::string_view bytes, std::size_t capacityCharacters,
                    const std::function<bool(bool textMayFit)>& loadRtf,
                    const std::function<void()>& loadPlain);
+
+// Runs a part of the view's load: memory that runs out in it is the load failing, which the
+// view reports as a stream error (EStreamError, "Erreur au chargement du flux").
+void AsTheViewsLoad(const std::function<void()>& load);

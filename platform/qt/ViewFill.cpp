@@ -1,12 +1,10 @@
 #include "ViewFill.h"
 
-#include "Exceptions.h"
-#include "Messages.h"
+#include "ViewLoad.h"
 
 #include <QTextDocument>
 
 #include <algorithm>
-#include <new>
 
 namespace {
 // Events told between two looks at the clock: a few microseconds' work.
@@ -26,29 +24,31 @@ ViewFill::~ViewFill()
     if (sink_) sink_->Abandon();
 }
 
+bool ViewFill::ReplayUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const rtf::RecordedEvents& events = recorded_->events;
+    while (next_ < events.Size()) {
+        const std::size_t end = std::min(events.Size(), next_ + kEventsBetweenLooks);
+        events.ReplayInto(*sink_, next_, end);
+        next_ = end;
+        if (std::chrono::steady_clock::now() >= deadline && next_ < events.Size()) return false;
+    }
+    return true;
+}
+
 bool ViewFill::BuildUntil(std::chrono::steady_clock::time_point deadline)
 {
     if (!sink_) return true;
-    const rtf::RecordedEvents& events = recorded_->events;
+    bool whole = false;
     try {
-        while (next_ < events.Size()) {
-            const std::size_t end = std::min(events.Size(), next_ + kEventsBetweenLooks);
-            events.ReplayInto(*sink_, next_, end);
-            next_ = end;
-            if (std::chrono::steady_clock::now() >= deadline && next_ < events.Size()) return false;
-        }
+        AsTheViewsLoad([&] { whole = ReplayUntil(deadline); });
     } catch (...) {
         sink_->Abandon();
         sink_.reset();
         document_.reset();
-        // Running out of memory is the view's load failing, which it reports as a stream
-        // error.
-        try {
-            throw;
-        } catch (const std::bad_alloc&) {
-            throw EStreamError(messages::kCannotLoadStream);
-        }
+        throw;
     }
+    if (!whole) return false;
     sink_.reset(); // the document's end was the last event: the sink has completed it
     recorded_->WaitForText();
     recorded_->events = rtf::RecordedEvents(rtf::RecordedEvents::WholeDocument{});

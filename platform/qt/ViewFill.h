@@ -35,6 +35,9 @@ public:
     std::unique_ptr<QTextDocument> TakeDocument() { return std::move(document_); }
 
 private:
+    // Tells the sink the events until `deadline` has passed; true once all are told.
+    bool ReplayUntil(std::chrono::steady_clock::time_point deadline);
+
     std::unique_ptr<RecordedView> recorded_;
     std::unique_ptr<QTextDocument> document_;
     std::unique_ptr<QtDocumentSink> sink_;
