@@ -40,7 +40,15 @@ public:
     // the error box, and the program goes on.
     // The memory that the handler freed goes back to the system before the program waits
     // again, the error box included.
-    template <class Handler> void CallEventHandler(Handler&& handler) noexcept
+    // A handler that the event loop calls again and again (a slice of work on a timer) gives
+    // freed memory back only where it fails: the rest of its work frees the memory once.
+    enum class FreedMemory
+    {
+        GoesBack,
+        StaysUnlessItFails
+    };
+    template <class Handler>
+    void CallEventHandler(Handler&& handler, FreedMemory freed = FreedMemory::GoesBack) noexcept
     {
         try {
             std::forward<Handler>(handler)();
@@ -49,7 +57,7 @@ public:
             HandleException();
             return;
         }
-        ReturnFreedMemory();
+        if (freed == FreedMemory::GoesBack) ReturnFreedMemory();
     }
 
     // Shows the exception being handled; call it only inside a catch block.

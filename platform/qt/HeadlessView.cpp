@@ -64,8 +64,7 @@ std::string ViewTextOfBytes(std::string_view bytes, bool utf8, std::size_t capac
     std::unique_ptr<ViewFill> fill =
         LoadViewDocumentFirstPart(bytes, first, FirstPart{}, capacityCharacters);
     if (!fill) return utf8 ? DocumentPlainTextUtf8(first) : DocumentPlainText(first);
-    while (!fill->BuildUntil(std::chrono::steady_clock::time_point::max())) {
-    }
+    fill->BuildUntil(std::chrono::steady_clock::time_point::max());
     const std::unique_ptr<QTextDocument> document = fill->TakeDocument();
     return utf8 ? DocumentPlainTextUtf8(*document) : DocumentPlainText(*document);
 }

@@ -70,15 +70,9 @@ bool KeyEdits(const QKeyEvent& event)
 TRichEdit::TRichEdit(TForm* Owner) : TTextView(Owner)
 {
     fillTimer_.setInterval(0);
-    // Not as an event handler: the memory freed goes back to the system once the fill is
-    // over, not after each of its slices.
     QObject::connect(&fillTimer_, &QTimer::timeout, this, [this] {
-        try {
-            FillSlice();
-        } catch (...) {
-            TApplication::ReturnFreedMemory();
-            this->Owner().Application().HandleException();
-        }
+        this->Owner().Application().CallEventHandler([this] { FillSlice(); },
+                                                     TApplication::FreedMemory::StaysUnlessItFails);
     });
 }
 
@@ -130,31 +124,27 @@ void TRichEdit::StopFilling()
     setReadOnly(readOnlyBeforeFill_);
 }
 
-void TRichEdit::FillSlice()
+bool TRichEdit::BuildRest(std::chrono::steady_clock::time_point deadline)
 {
-    if (!fill_) return;
-    bool whole = false;
     try {
-        whole = fill_->BuildUntil(std::chrono::steady_clock::now() + kFillSlice);
+        return fill_->BuildUntil(deadline);
     } catch (...) {
         // The view keeps the part that it shows; the failure is the load's.
         StopFilling();
         throw;
     }
-    if (whole) ShowFilled();
+}
+
+void TRichEdit::FillSlice()
+{
+    if (fill_ && BuildRest(std::chrono::steady_clock::now() + kFillSlice)) ShowFilled();
 }
 
 void TRichEdit::FinishFilling()
 {
     if (!fill_) return;
     const BusyCursor busy;
-    try {
-        while (!fill_->BuildUntil(std::chrono::steady_clock::time_point::max())) {
-        }
-    } catch (...) {
-        StopFilling();
-        throw;
-    }
+    BuildRest(std::chrono::steady_clock::time_point::max());
     ShowFilled();
 }
 

@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 class ViewFill;
@@ -44,6 +45,8 @@ private:
 
     // The rest of the document shown, being built.
     void StartFilling(std::unique_ptr<ViewFill> fill);
+    // Builds the rest until `deadline`; true once it is whole.
+    bool BuildRest(std::chrono::steady_clock::time_point deadline);
     void FillSlice();
     void StopFilling();
     // Puts the whole document in place of its first part, where the view was scrolled to and
