@@ -35,10 +35,13 @@ bool RtfTextMayFit(std::string_view bytes, std::size_t capacityCharacters)
 
 void LoadAsTheView(std::string_view bytes, std::size_t capacityCharacters,
                    const std::function<bool(bool textMayFit)>& loadRtf,
-                   const std::function<void()>& loadPlain)
+                   const std::function<void()>& loadPlain, RtfTextCount count)
 {
     AsTheViewsLoad([&] {
-        if (rtf::LooksLikeRtf(bytes) && loadRtf(RtfTextMayFit(bytes, capacityCharacters))) return;
+        const auto textMayFit = [&] {
+            return count == RtfTextCount::ByTheLoad || RtfTextMayFit(bytes, capacityCharacters);
+        };
+        if (rtf::LooksLikeRtf(bytes) && loadRtf(textMayFit())) return;
         // One byte is one character of the code page, so the size is known before decoding.
         if (bytes.size() > capacityCharacters) throw EStreamError(messages::kCannotLoadStream);
         loadPlain();

@@ -17,9 +17,19 @@ bool RtfTextMayFit(std::string_view bytes, std::size_t capacityCharacters);
 // already (the load then only undoes what it must). Then `loadPlain()` loads the bytes as
 // plain text if they fit. Throws EStreamError ("Erreur au chargement du flux") where neither
 // load works, and where memory runs out.
+//
+// `count` says who counts the text: the reader first, where the bytes come near the capacity,
+// or the RTF load itself, which then always has `textMayFit` true (it keeps what the reader
+// reports and counts that, rather than read the bytes twice).
+enum class RtfTextCount
+{
+    ReaderFirst,
+    ByTheLoad
+};
 void LoadAsTheView(std::string_view bytes, std::size_t capacityCharacters,
                    const std::function<bool(bool textMayFit)>& loadRtf,
-                   const std::function<void()>& loadPlain);
+                   const std::function<void()>& loadPlain,
+                   RtfTextCount count = RtfTextCount::ReaderFirst);
 
 // Runs a part of the view's load: memory that runs out in it is the load failing, which the
 // view reports as a stream error (EStreamError, "Erreur au chargement du flux").

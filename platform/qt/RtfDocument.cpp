@@ -66,9 +66,9 @@ std::unique_ptr<ViewFill> LoadViewDocumentFirstPart(std::string_view bytes, QTex
                                                     std::size_t capacityCharacters)
 {
     std::unique_ptr<ViewFill> fill;
-    const auto loadRtf = [&](bool textMayFit) {
-        std::unique_ptr<RecordedView> recorded =
-            textMayFit ? RecordView(bytes, capacityCharacters) : nullptr;
+    // The kept events are counted where their text may come near the capacity.
+    const auto loadRtf = [&](bool) {
+        std::unique_ptr<RecordedView> recorded = RecordView(bytes, capacityCharacters);
         if (!recorded) return false;
         const rtf::RecordedEvents& events = recorded->events;
         // A first part that is most of the document is the whole of it: built twice, it
@@ -88,7 +88,9 @@ std::unique_ptr<ViewFill> LoadViewDocumentFirstPart(std::string_view bytes, QTex
                                               capacityCharacters);
         return true;
     };
-    LoadAsTheView(bytes, capacityCharacters, loadRtf, [&] { LoadPlainText(bytes, document); });
+    LoadAsTheView(
+        bytes, capacityCharacters, loadRtf, [&] { LoadPlainText(bytes, document); },
+        RtfTextCount::ByTheLoad);
     return fill;
 }
 
