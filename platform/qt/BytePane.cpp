@@ -61,8 +61,9 @@ void BytePane::SetBytes(std::string bytes)
 
 void BytePane::appendPlainText(const QString& text)
 {
-    const std::string added = PaneText(windows1252::FromQString(text));
-    Replace(text_.Size(), text_.Size(), (text_.Size() ? "\r\n" : "") + added);
+    std::string added(text_.Size() ? kPaneLineBreak : std::string_view());
+    added += PaneText(windows1252::FromQString(text));
+    Replace(text_.Size(), text_.Size(), std::move(added));
 }
 
 void BytePane::setLineWrapMode(LineWrapMode mode)

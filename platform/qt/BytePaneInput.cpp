@@ -394,9 +394,9 @@ void BytePane::AutoScroll()
 
 void BytePane::SelectLine(std::size_t position)
 {
-    const std::size_t piece = text_.PieceAt(position);
-    SetCursorPosition(text_.PieceStart(text_.FirstPieceOfLine(piece)));
-    SetCursorPosition(text_.PieceEnd(text_.LastPieceOfLine(piece)), true);
+    const Span line = LineAround(text_, position);
+    SetCursorPosition(line.from);
+    SetCursorPosition(line.to, true);
 }
 
 void BytePane::mouseReleaseEvent(QMouseEvent* event)

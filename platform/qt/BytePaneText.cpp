@@ -23,7 +23,7 @@ void BytePaneText::Assign(std::string bytes)
     starts_ = std::move(starts);
     shiftFrom_ = starts_.size();
     shift_ = 0;
-    FindContinuations();
+    continuations_ = ContinuationsIn(1, starts_.size());
 }
 
 std::array<std::string_view, 2> BytePaneText::Runs(std::size_t from, std::size_t to) const noexcept
@@ -69,11 +69,12 @@ void BytePaneText::IndexLines(std::size_t from, std::size_t to,
     }
 }
 
-void BytePaneText::FindContinuations()
+std::vector<std::size_t> BytePaneText::ContinuationsIn(std::size_t first, std::size_t end) const
 {
-    continuations_ = {};
-    for (std::size_t piece = 1; piece < starts_.size(); ++piece)
-        if (!StartsLine(piece)) continuations_.push_back(piece);
+    std::vector<std::size_t> continuations;
+    for (std::size_t piece = first; piece < end; ++piece)
+        if (!StartsLine(piece)) continuations.push_back(piece);
+    return continuations;
 }
 
 std::size_t BytePaneText::PieceEnd(std::size_t piece) const noexcept
@@ -220,9 +221,8 @@ BytePaneText::Replaced BytePaneText::Replace(std::size_t from, std::size_t to,
     const auto after = std::ptrdiff_t(replaced.added) - std::ptrdiff_t(replaced.removed);
     for (auto it = end; it != continuations_.end(); ++it)
         *it = std::size_t(std::ptrdiff_t(*it) + after);
-    std::vector<std::size_t> regionContinuations;
-    for (std::size_t piece = first + 1; piece < first + region.size(); ++piece)
-        if (!StartsLine(piece)) regionContinuations.push_back(piece);
+    const std::vector<std::size_t> regionContinuations =
+        ContinuationsIn(first + 1, first + region.size());
     continuations_.insert(continuations_.erase(begin, end), regionContinuations.begin(),
                           regionContinuations.end());
     return replaced;

@@ -81,7 +81,8 @@ private:
     // The starts of the pieces of the bytes from `from` to `to`, a run of whole lines starting
     // at `from` that the gap does not split.
     void IndexLines(std::size_t from, std::size_t to, std::vector<std::size_t>& starts) const;
-    void FindContinuations();
+    // The pieces from `first` to `end` that go on with a line.
+    std::vector<std::size_t> ContinuationsIn(std::size_t first, std::size_t end) const;
     // The number of line breaks before `position`.
     std::size_t BreaksBefore(std::size_t position) const noexcept;
     // Moves the gap to `position`, the bytes between the two places across it.
