@@ -176,11 +176,7 @@ int DocumentReader::CodePageOfFont(const Font* font) const noexcept
 const CharacterFormat& DocumentReader::CharacterFormatWithFace()
 {
     EnsureGroupFontLookedUp();
-    CopyFieldByField(formatWithFace_, groups_.Top().character);
-    formatWithFace_.fontFamily = face_.family;
-    formatWithFace_.fontKind = face_.kind;
-    formatWithFace_.fixedPitch = face_.fixedPitch;
-    formatWithFace_.symbolCharset = face_.symbolCharset;
+    CopyInFace(formatWithFace_, groups_.Top().character, face_);
     return formatWithFace_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The state of one reading: tokens in, the document out to a sink through a RunWriter.
 // DocumentReader.cpp reads the tokens, groups and text; DocumentReaderWords.cpp applies the
-// control words; DocumentReaderStructure.cpp builds tables, pictures, fields and notes.
+// control words; DocumentReaderStructure.cpp builds tables, pictures, fields and notes;
+// DocumentReaderListMarks.cpp writes the marks of list paragraphs.
 
 #include "Borders.h"
 #include "CodePage.h"
@@ -143,7 +144,7 @@ private:
         EnsureRunInGroupFormat();
         writer_.AppendCharacter(c);
     }
-    // List marks (DocumentReaderStructure.cpp). The paragraph's first text: that of a
+    // List marks (DocumentReaderListMarks.cpp). The paragraph's first text: that of a
     // \listtext before the paragraph's own content is held (true), for the paragraph's list
     // may say its mark and its words come later; other text begins the paragraph's text.
     [[gnu::noinline]] bool HeldAsListText(std::string_view utf8)
@@ -155,14 +156,9 @@ private:
     }
     [[gnu::noinline]] bool HeldAsListText(char32_t c)
     {
-        if (!paragraphBegun_ && groups_.Top().listMark) {
-            std::string utf8;
-            AppendUtf8(utf8, c);
-            return HoldListText(utf8);
-        }
-        BeginParagraphContent();
-        paragraphHasText_ = true;
-        return false;
+        std::string utf8;
+        AppendUtf8(utf8, c);
+        return HeldAsListText(utf8);
     }
     bool HoldListText(std::string_view utf8);
     // The paragraph's first content comes: its mark goes before it, from the list table where

@@ -218,10 +218,7 @@ void DocumentReader::WriteMarkText(std::string_view utf8, int follow)
     writer_.SetFormat(heldListFormat_, heldListFace_);
     runFormatStale_ = true; // the text after the mark takes its group's format again
     CharacterFormat tabFormat;
-    CopyFieldByField(tabFormat, heldListFormat_);
-    tabFormat.fontFamily = heldListFace_.family;
-    tabFormat.fontKind = heldListFace_.kind;
-    tabFormat.fixedPitch = heldListFace_.fixedPitch;
+    CopyInFace(tabFormat, heldListFormat_, heldListFace_);
     for (std::size_t tab; (tab = utf8.find('\t')) != std::string_view::npos;
          utf8.remove_prefix(tab + 1)) {
         if (tab != 0) writer_.AppendText(utf8.substr(0, tab));

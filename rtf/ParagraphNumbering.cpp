@@ -1,5 +1,6 @@
 #include "ParagraphNumbering.h"
 
+#include "DocumentSink.h"
 #include "Lists.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void NumberingWordsReader::OnWord(const ControlWordEntry& entry, bool hasParamet
         words_.font = parameter;
         break;
     case ControlWord::NumberingSize:
-        if (parameter > 0) words_.sizeHalfPoints = std::min(parameter, 3276);
+        if (parameter > 0) words_.sizeHalfPoints = std::min(parameter, kLargestFontHalfPoints);
         break;
     case ControlWord::NumberingBold:
         words_.bold = on;

@@ -23,6 +23,17 @@ struct FontFace
     bool symbolCharset = false;
 };
 
+// `to` becomes `format` set in `face`: the format's own fields, and the face's in place of its.
+inline void CopyInFace(CharacterFormat& to, const CharacterFormat& format,
+                       const FontFace& face) noexcept
+{
+    CopyFieldByField(to, format);
+    to.fontFamily = face.family;
+    to.fontKind = face.kind;
+    to.fixedPitch = face.fixedPitch;
+    to.symbolCharset = face.symbolCharset;
+}
+
 class RunWriter
 {
 public:
@@ -34,11 +45,7 @@ public:
     {
         if (SameFormat(format, face, runFormat_)) return;
         FlushRun();
-        CopyFieldByField(runFormat_, format);
-        runFormat_.fontFamily = face.family;
-        runFormat_.fontKind = face.kind;
-        runFormat_.fixedPitch = face.fixedPitch;
-        runFormat_.symbolCharset = face.symbolCharset;
+        CopyInFace(runFormat_, format, face);
     }
     // Text in the current format, after any paragraph end that was held back.
     void AppendText(std::string_view utf8)
