@@ -325,6 +325,14 @@ constexpr std::uint32_t kEnhancedEnd = 14;
 constexpr std::uint32_t kEnhancedSignature = 0x464D4520;
 constexpr std::size_t kEnhancedRecordHeaderSize = 8;
 
+// The bounds that an enhanced metafile's header and its bitmap records keep after their type
+// and size, whose right and bottom are their last units.
+Box BoundsOf(const Fields& fields)
+{
+    return {fields.Signed32(8), fields.Signed32(12), fields.Signed32(16) + 1,
+            fields.Signed32(20) + 1};
+}
+
 // The bitmap records of an enhanced metafile: where each keeps its source and its DIB's
 // header and pixels, and its raster operation; a record whose `sourceWidth` is 0 draws its
 // source at its shown size.
@@ -366,8 +374,7 @@ void DrawEnhancedBitmap(Drawing& drawing, const Fields& record, const EnhancedBi
     if (shape.dib.empty()) return;
     shape.rasterOperation = record.Unsigned32(layout.operation);
     // The record's bounds are in the frame's units, whatever the record's own mapping is.
-    shape.box = {record.Signed32(8), record.Signed32(12), record.Signed32(16) + 1,
-                 record.Signed32(20) + 1};
+    shape.box = BoundsOf(record);
     const auto sourceSide = [&](std::size_t source, std::size_t shown) {
         return layout.sourceWidth != 0 ? record.Signed32(source) : record.Signed32(shown);
     };
@@ -385,8 +392,7 @@ std::optional<Drawing> ReadEnhancedMetafile(std::string_view bytes)
     if (file.Unsigned32(0) != kEnhancedHeader || file.Unsigned32(40) != kEnhancedSignature)
         return std::nullopt;
     Drawing drawing;
-    drawing.frame = {file.Signed32(8), file.Signed32(12), file.Signed32(16) + 1,
-                     file.Signed32(20) + 1};
+    drawing.frame = BoundsOf(file);
     std::size_t at = 0;
     while (file.Has(at, kEnhancedRecordHeaderSize)) {
         const std::uint32_t type = file.Unsigned32(at);

@@ -209,9 +209,9 @@ UnderlineRow UnderlineRowOf(const QFontMetricsF& metrics)
 
 // The second line, or the thickening, of a run whose line Qt draws single: the offsets of
 // the lines' middles from the baseline, downwards.
-std::vector<qreal> ExtraLineOffsets(int extra, const QFontMetricsF& metrics)
+std::vector<qreal> ExtraLineOffsets(int extra, const QFontMetricsF& metrics,
+                                    const UnderlineRow& underline)
 {
-    const UnderlineRow underline = UnderlineRowOf(metrics);
     const qreal width = underline.width;
     const qreal strike = std::floor(-metrics.strikeOutPos()) + width / 2;
     std::vector<qreal> offsets;
@@ -227,7 +227,8 @@ std::vector<qreal> ExtraLineOffsets(int extra, const QFontMetricsF& metrics)
 // document may draw a rule so, as a run of underlined spaces or tabs. Qt lays a run of spaces
 // that overflows the line on that line, past its end.
 void PaintTrailingUnderline(QPainter& painter, const QTextCharFormat& format, const QTextLine& line,
-                            const Stretch& stretch, qreal baseline, const QColor& color)
+                            const Stretch& stretch, qreal baseline, const UnderlineRow& row,
+                            const QColor& color)
 {
     // The text of an aligned line starts right of the line's start, never left of it.
     if (stretch.right <= line.x() + line.naturalTextWidth()) return;
@@ -235,7 +236,6 @@ void PaintTrailingUnderline(QPainter& painter, const QTextCharFormat& format, co
     const qreal left = std::max(stretch.left, naturalEnd);
     const qreal right = std::min(stretch.right, line.x() + line.width());
     if (right <= left) return;
-    const UnderlineRow row = UnderlineRowOf(QFontMetricsF(format.font()));
     const qreal y = baseline + row.offset;
     const QTextCharFormat::UnderlineStyle style = format.underlineStyle();
     if (style == QTextCharFormat::WaveUnderline) {
@@ -268,9 +268,9 @@ void PaintRunLines(QPainter& painter, const QTextBlock& block, const QPointF& or
             trailingRight && format.underlineStyle() != QTextCharFormat::NoUnderline;
         if (extra == 0 && !underlined) return;
         const QFontMetricsF metrics(format.font());
-        const std::vector<qreal> offsets = ExtraLineOffsets(extra, metrics);
-        const QPen pen(TextColorOf(format, textColor), UnderlineRowOf(metrics).width, Qt::SolidLine,
-                       Qt::FlatCap);
+        const UnderlineRow row = UnderlineRowOf(metrics);
+        const std::vector<qreal> offsets = ExtraLineOffsets(extra, metrics, row);
+        const QPen pen(TextColorOf(format, textColor), row.width, Qt::SolidLine, Qt::FlatCap);
         const int to = from + fragment.length();
         for (QTextLine line = lines.EndingPast(from); line.isValid() && line.textStart() < to;
              line = lines.After(line)) {
@@ -282,7 +282,7 @@ void PaintRunLines(QPainter& painter, const QTextBlock& block, const QPointF& or
                 painter.drawLine(
                     QLineF(stretch.left, baseline + offset, stretch.right, baseline + offset));
             if (underlined)
-                PaintTrailingUnderline(painter, format, line, stretch, baseline, pen.color());
+                PaintTrailingUnderline(painter, format, line, stretch, baseline, row, pen.color());
         }
     });
     painter.restore();

@@ -295,7 +295,7 @@ void FinishTable(QTextTable& table)
     for (int r = 0; r < table.rows(); ++r) {
         bool heightFitted = false; // by one of the row's cells
         for (int c = 0; c < table.columns(); ++c) {
-            const QTextTableCell cell = table.cellAt(r, c);
+            QTextTableCell cell = table.cellAt(r, c);
             if (cell.row() != r || cell.column() != c) continue;
             QTextTableCellFormat format = cell.format().toTableCellFormat();
             if (!format.boolProperty(kDocumentCellProperty)) continue;
@@ -322,7 +322,7 @@ void FinishTable(QTextTable& table)
                 format.setBottomPadding(format.bottomPadding() + spaceAfter);
             if (r == 0 && continuesAbove) ShareBorderWithPieceAbove(format);
             if (!heightFitted) heightFitted = FitToRowHeight(columns, cell, format);
-            if (!(format == given)) table.cellAt(r, c).setFormat(format);
+            if (!(format == given)) cell.setFormat(format);
         }
     }
     if (!widened) return;
